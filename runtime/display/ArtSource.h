@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display/Geometry.h"
+
+namespace rt {
+
+// Premultiplied ARGB32 pixels (cairo's ARGB32 layout) of some art at a display scale. Pixel
+// (0, 0) covers the local point (originX, originY); one local unit is `scale` pixels.
+struct Raster {
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // bytes per row
+    double originX = 0;
+    double originY = 0;
+    double scale = 1;
+    std::vector<std::uint8_t> pixels;
+
+    std::uint8_t alphaAtPixel(int px, int py) const {
+        if (px < 0 || py < 0 || px >= width || py >= height) return 0;
+        return pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(stride) +
+                      static_cast<std::size_t>(px) * 4 + 3];
+    }
+    std::uint8_t alphaAt(Point local) const {
+        double fx = (local.x - originX) * scale, fy = (local.y - originY) * scale;
+        if (fx < 0 || fy < 0) return 0;
+        return alphaAtPixel(static_cast<int>(fx), static_cast<int>(fy));
+    }
+    std::size_t bytes() const { return pixels.size(); }
+};
+
+// Drawn art of one shape node: its bounds, its pixels at a scale, and the hit test of its
+// shape. Implemented by the art library (vector art) and by simple fills for code-made shapes.
+class ArtSource {
+public:
+    virtual ~ArtSource() = default;
+    virtual Rect bounds() const = 0;
+    virtual std::shared_ptr<const Raster> raster(double scale) const = 0;
+    // True where the shape is drawn (alpha above zero), in local units.
+    virtual bool hit(Point local) const = 0;
+};
+
+// A filled rectangle, for shapes drawn by code.
+class RectArt : public ArtSource {
+public:
+    RectArt(Rect rect, std::uint32_t argb) : rect_(rect), argb_(argb) {}
+    Rect bounds() const override { return rect_; }
+    bool hit(Point local) const override { return rect_.contains(local) && (argb_ >> 24) != 0; }
+    std::shared_ptr<const Raster> raster(double scale) const override;
+
+private:
+    Rect rect_;
+    std::uint32_t argb_;
+};
+
+}  // namespace rt

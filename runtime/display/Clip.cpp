@@ -1,0 +1,168 @@
+#include "display/Clip.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace rt {
+
+namespace {
+std::shared_ptr<const Timeline> emptyTimeline() {
+    static const auto empty = std::make_shared<const Timeline>();
+    return empty;
+}
+}  // namespace
+
+Clip::Clip() : timeline_(emptyTimeline()) {}
+Clip::~Clip() = default;
+
+std::string Clip::currentFrameLabel() const {
+    for (auto& [f, l] : timeline_->labels)
+        if (f == currentFrame_) return l;
+    return {};
+}
+
+void Clip::addFrameScript(int frame, std::function<void()> script) {
+    if (frame < 1) return;
+    if (scripts_.size() <= static_cast<std::size_t>(frame))
+        scripts_.resize(static_cast<std::size_t>(frame) + 1);
+    scripts_[static_cast<std::size_t>(frame)] = std::move(script);
+}
+
+void Clip::setTimeline(std::shared_ptr<const Timeline> timeline) {
+    for (auto& w : placed_)
+        if (auto c = w.lock(); c && c->parent().get() == this) removeChild(*c);
+    timeline_ = timeline ? std::move(timeline) : emptyTimeline();
+    placed_.assign(timeline_->placements.size(), {});
+    currentFrame_ = 1;
+    pendingEntry_.clear();
+    constructFrame(1, pendingEntry_);
+    entryPending_ = true;
+}
+
+void Clip::constructFrame(int frame, std::vector<std::shared_ptr<Clip>>& created) {
+    const auto& ps = timeline_->placements;
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+        const Placement& p = ps[i];
+        auto live = placed_[i].lock();
+        bool here = live && live->parent().get() == this;
+        bool on = p.onFrame(frame);
+        if (!on) {
+            if (here) removeChild(*live);
+            placed_[i].reset();
+            continue;
+        }
+        if (live) {  // stays (or was taken away by code: it comes back with the next range)
+            if (here) applyKeys(p, *live, frame);
+            continue;
+        }
+        auto child = p.create ? p.create() : nullptr;
+        if (!child) continue;
+        if (!p.name.empty()) child->setName(p.name);
+        applyKeys(p, *child, frame);
+        // Stack below the children of later placements; children added by code stay on top.
+        int at = 0;
+        for (std::size_t j = 0; j < i; ++j)
+            if (auto before = placed_[j].lock(); before && before->parent().get() == this)
+                at = std::max(at, getChildIndex(*before) + 1);
+        placed_[i] = child;
+        addChildAt(child, at);
+        if (auto clip = std::dynamic_pointer_cast<Clip>(child)) created.push_back(clip);
+    }
+}
+
+void Clip::applyKeys(const Placement& p, DisplayObject& child, int frame) const {
+    if (p.keys.empty()) return;
+    auto value = [&](auto member) -> std::optional<double> {
+        const KeyFrame* before = nullptr;
+        const KeyFrame* after = nullptr;
+        for (auto& k : p.keys) {
+            if (!(k.*member)) continue;
+            if (k.frame <= frame) before = &k;
+            if (k.frame >= frame && !after) after = &k;
+        }
+        if (!before && !after) return std::nullopt;
+        if (!before) return *(after->*member);
+        if (!after || after->frame == before->frame) return *(before->*member);
+        double t = double(frame - before->frame) / double(after->frame - before->frame);
+        return *(before->*member) + (*(after->*member) - *(before->*member)) * t;
+    };
+    if (auto v = value(&KeyFrame::x)) child.setX(*v);
+    if (auto v = value(&KeyFrame::y)) child.setY(*v);
+    if (auto v = value(&KeyFrame::scaleX)) child.setScaleX(*v);
+    if (auto v = value(&KeyFrame::scaleY)) child.setScaleY(*v);
+    if (auto v = value(&KeyFrame::rotation)) child.setRotation(*v);
+    if (auto v = value(&KeyFrame::alpha)) child.setAlpha(*v);
+}
+
+void Clip::runEntryScripts() {
+    if (!entryPending_) return;
+    entryPending_ = false;
+    auto created = std::move(pendingEntry_);
+    pendingEntry_.clear();
+    auto keep = weak_from_this().lock();
+    int frame = currentFrame_;
+    if (static_cast<std::size_t>(frame) < scripts_.size() && scripts_[frame]) {
+        auto script = scripts_[frame];  // the script may replace itself
+        script();
+    }
+    for (auto& c : created)
+        if (c->parent().get() == this) c->runEntryScripts();
+}
+
+void Clip::enterFrame(int frame) {
+    // A child still waiting for its first-frame scripts gets them before it moves on.
+    if (entryPending_) runEntryScripts();
+    currentFrame_ = frame;
+    invalidate();
+    std::vector<std::shared_ptr<Clip>> created;
+    constructFrame(frame, created);
+    pendingEntry_ = std::move(created);
+    entryPending_ = true;
+    runEntryScripts();
+}
+
+int Clip::resolve(const std::string& label) const {
+    int f = timeline_->frameOfLabel(label);
+    if (f == 0)
+        std::cerr << "warning: frame label '" << label << "' not found in " << name() << "\n";
+    return f;
+}
+
+void Clip::play() { playing_ = true; }
+void Clip::stop() { playing_ = false; }
+
+void Clip::gotoAndStop(int frame) {
+    playing_ = false;
+    frame = std::clamp(frame, 1, totalFrames());
+    if (frame != currentFrame_) enterFrame(frame);
+}
+
+void Clip::gotoAndPlay(int frame) {
+    playing_ = true;
+    frame = std::clamp(frame, 1, totalFrames());
+    if (frame != currentFrame_) enterFrame(frame);
+}
+
+void Clip::gotoAndStop(const std::string& label) {
+    if (int f = resolve(label)) gotoAndStop(f);
+}
+void Clip::gotoAndPlay(const std::string& label) {
+    if (int f = resolve(label)) gotoAndPlay(f);
+}
+
+void Clip::nextFrame() {
+    playing_ = false;
+    if (currentFrame_ < totalFrames()) enterFrame(currentFrame_ + 1);
+}
+
+void Clip::prevFrame() {
+    playing_ = false;
+    if (currentFrame_ > 1) enterFrame(currentFrame_ - 1);
+}
+
+void Clip::advance() {
+    if (!playing_ || totalFrames() <= 1) return;
+    enterFrame(currentFrame_ < totalFrames() ? currentFrame_ + 1 : 1);
+}
+
+}  // namespace rt

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace rt {
+
+using TimerId = std::uint64_t;
+
+// Owns the clock. Display ticks recur at the frame rate; one-shot calls fall due at their
+// times. Everything that is due runs in time order (ties in the order they were scheduled),
+// so timers run between ticks. Headless, the clock is virtual and moves only when told.
+class Scheduler {
+public:
+    Scheduler() = default;
+
+    double now() const { return now_; }
+
+    // Runs `fn` at now + delayMs. With an owner, the call lapses when the owner is gone.
+    TimerId callLater(double delayMs, std::function<void()> fn,
+                      std::weak_ptr<const void> owner = {});
+    void cancel(TimerId id);
+    bool pending(TimerId id) const;
+
+    // The display tick: `onTick` runs every 1000 / fps milliseconds from the first call.
+    void startTicks(std::function<void()> onTick, std::function<double()> fps);
+    double nextTickTime() const { return nextTick_; }
+    // When the next tick or call falls due.
+    double nextDue() const;
+
+    // Moves the clock to `time`, running whatever falls due up to and including it.
+    void advanceTo(double time);
+    void advanceBy(double ms) { advanceTo(now_ + ms); }
+    // Runs `n` display ticks, with the calls due before each.
+    void runTicks(int n);
+
+private:
+    struct Call {
+        std::function<void()> fn;
+        std::weak_ptr<const void> owner;
+        bool guarded = false;
+        TimerId id = 0;
+    };
+    // Keyed by (due time, sequence).
+    std::map<std::pair<double, std::uint64_t>, Call> calls_;
+    std::uint64_t seq_ = 0;
+    double now_ = 0;
+    std::function<void()> onTick_;
+    std::function<double()> fps_;
+    double nextTick_ = 0;
+    std::uint64_t tickSeq_ = 0;
+    bool ticking_ = false;
+    void runTickAt(double time);
+};
+
+}  // namespace rt
