@@ -1,16 +1,30 @@
 #include "Runtime.h"
 
+#include "media/HeadlessMixer.h"
+#include "render/Renderer.h"
+
 namespace rt {
 
 Runtime::Runtime()
     : stage_(std::make_shared<Stage>()),
       scheduler_(std::make_shared<Scheduler>()),
       pointer_(stage_),
-      mouse_(trace_) {}
+      mouse_(trace_),
+      app_(std::make_shared<App>(trace_, stage_)),
+      browser_(trace_),
+      network_(std::make_shared<Network>()) {}
 
 std::shared_ptr<Runtime> Runtime::create() {
     auto r = std::shared_ptr<Runtime>(new Runtime());
     r->stage_->setRuntime(r);
+    r->library_.setRuntime(r);
+    r->mixer_ = std::make_shared<HeadlessMixer>(r->trace_, r->scheduler_);
+    r->fpsOverlay_ = std::make_unique<FpsOverlay>(r->stage_, r->scheduler_);
+    std::weak_ptr<Stage> stage = r->stage_;
+    r->capture_.setRenderer([stage](const std::string& path, int w, int h) {
+        auto s = stage.lock();
+        return s && writePng(*s, w, h, path);
+    });
     return r;
 }
 

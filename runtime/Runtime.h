@@ -2,9 +2,21 @@
 
 #include <memory>
 
+#include "art/Library.h"
 #include "display/Stage.h"
 #include "event/Pointer.h"
+#include "media/Mixer.h"
+#include "render/FpsOverlay.h"
+#include "system/App.h"
+#include "system/Browser.h"
+#include "system/Console.h"
+#include "system/DebugLog.h"
+#include "system/Device.h"
 #include "system/Mouse.h"
+#include "system/Network.h"
+#include "system/Random.h"
+#include "system/ScriptHooks.h"
+#include "system/StageCapture.h"
 #include "system/Trace.h"
 #include "time/Scheduler.h"
 
@@ -24,6 +36,31 @@ public:
     Pointer& pointer() { return pointer_; }
     Trace& trace() { return trace_; }
     Mouse& mouse() { return mouse_; }
+    // The art symbols by class name.
+    Library& library() { return library_; }
+    // The platform facilities: system description, native application, browser, network,
+    // random source, the debug log and log console, stage capture.
+    Device& device() { return device_; }
+    App& app() { return *app_; }
+    const std::shared_ptr<App>& appPtr() const { return app_; }
+    Browser& browser() { return browser_; }
+    Network& network() { return *network_; }
+    const std::shared_ptr<Network>& networkPtr() const { return network_; }
+    Random& random() { return random_; }
+    DebugLog& log() { return log_; }
+    Console& console() { return console_; }
+    StageCapture& capture() { return capture_; }
+    // What scripted `hub` and `dialog` commands reach.
+    ScriptHooks& scriptHooks() { return scriptHooks_; }
+    // Plays sounds: a silent stand-in on the scheduler's clock until a backend installs the
+    // real one, which it does before any sound is loaded.
+    Mixer& mixer() { return *mixer_; }
+    const std::shared_ptr<Mixer>& mixerPtr() const { return mixer_; }
+    void setMixer(std::shared_ptr<Mixer> mixer) {
+        if (mixer) mixer_ = std::move(mixer);
+    }
+    // The frame-rate overlay (hidden until shown).
+    FpsOverlay& fpsOverlay() { return *fpsOverlay_; }
 
     // Starts the display ticks at the stage's frame rate.
     void startTicks();
@@ -35,6 +72,18 @@ private:
     Pointer pointer_;
     Trace trace_;
     Mouse mouse_;
+    Library library_;
+    Device device_;
+    std::shared_ptr<App> app_;
+    Browser browser_;
+    std::shared_ptr<Network> network_;
+    Random random_;
+    DebugLog log_;
+    Console console_;
+    StageCapture capture_;
+    ScriptHooks scriptHooks_;
+    std::shared_ptr<Mixer> mixer_;
+    std::unique_ptr<FpsOverlay> fpsOverlay_;
 };
 
 }  // namespace rt

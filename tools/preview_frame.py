@@ -107,10 +107,10 @@ def parse_ranges(text):
 
 
 def on_frame(elem, frame):
-    spec = elem.get("data-on")
-    if spec is None:
+    frames = elem.get("data-on")
+    if frames is None:
         return True
-    return any(a <= frame <= b for a, b in parse_ranges(spec))
+    return any(a <= frame <= b for a, b in parse_ranges(frames))
 
 
 def parse_keys(text):

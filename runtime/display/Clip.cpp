@@ -66,7 +66,18 @@ void Clip::constructFrame(int frame, std::vector<std::shared_ptr<Clip>>& created
                 at = std::max(at, getChildIndex(*before) + 1);
         placed_[i] = child;
         addChildAt(child, at);
-        if (auto clip = std::dynamic_pointer_cast<Clip>(child)) created.push_back(clip);
+        collectEntry(child, created);
+    }
+}
+
+void Clip::collectEntry(const std::shared_ptr<DisplayObject>& node,
+                        std::vector<std::shared_ptr<Clip>>& created) {
+    // A clip runs its own subtree's first-frame scripts; a plain container passes the
+    // clips inside it on to the clip that created it.
+    if (auto clip = std::dynamic_pointer_cast<Clip>(node)) {
+        created.push_back(clip);
+    } else if (auto c = std::dynamic_pointer_cast<Container>(node)) {
+        for (auto& k : c->children()) collectEntry(k, created);
     }
 }
 
@@ -106,7 +117,7 @@ void Clip::runEntryScripts() {
         script();
     }
     for (auto& c : created)
-        if (c->parent().get() == this) c->runEntryScripts();
+        if (contains(*c)) c->runEntryScripts();
 }
 
 void Clip::enterFrame(int frame) {

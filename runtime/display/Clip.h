@@ -56,6 +56,8 @@ public:
 private:
     void enterFrame(int frame);
     void constructFrame(int frame, std::vector<std::shared_ptr<Clip>>& created);
+    static void collectEntry(const std::shared_ptr<DisplayObject>& node,
+                             std::vector<std::shared_ptr<Clip>>& created);
     void applyKeys(const Placement& p, DisplayObject& child, int frame) const;
     int resolve(const std::string& label) const;
 

@@ -23,6 +23,10 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
+    // The library symbol or class this object was made as ("PlayButton"); empty for nodes
+    // made by plain construction.
+    const std::string& className() const { return className_; }
+    void setClassName(std::string name) { className_ = std::move(name); }
 
     double x() const { return x_; }
     double y() const { return y_; }
@@ -120,6 +124,7 @@ private:
     }
 
     std::string name_;
+    std::string className_;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true;
     bool mouseEnabled_ = true;

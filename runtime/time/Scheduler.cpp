@@ -29,21 +29,24 @@ void Scheduler::startTicks(std::function<void()> onTick, std::function<double()>
     onTick_ = std::move(onTick);
     fps_ = std::move(fps);
     ticking_ = true;
-    double f = fps_ ? fps_() : 24;
-    nextTick_ = now_ + 1000.0 / (f > 0 ? f : 24);
+    lastTick_ = now_;
     tickSeq_ = ++seq_;
 }
 
+double Scheduler::nextTickTime() const {
+    double f = fps_ ? fps_() : 24;
+    return std::max(now_, lastTick_ + 1000.0 / (f > 0 ? f : 24));
+}
+
 double Scheduler::nextDue() const {
-    double due = ticking_ ? nextTick_ : std::numeric_limits<double>::infinity();
+    double due = ticking_ ? nextTickTime() : std::numeric_limits<double>::infinity();
     if (!calls_.empty()) due = std::min(due, calls_.begin()->first.first);
     return due;
 }
 
 void Scheduler::runTickAt(double time) {
     now_ = time;
-    double f = fps_ ? fps_() : 24;
-    nextTick_ = time + 1000.0 / (f > 0 ? f : 24);
+    lastTick_ = time;
     tickSeq_ = ++seq_;
     if (onTick_) onTick_();
 }
@@ -51,10 +54,11 @@ void Scheduler::runTickAt(double time) {
 void Scheduler::advanceTo(double time) {
     while (true) {
         bool haveCall = !calls_.empty() && calls_.begin()->first.first <= time;
-        bool haveTick = ticking_ && nextTick_ <= time;
+        double nextTick = ticking_ ? nextTickTime() : 0;
+        bool haveTick = ticking_ && nextTick <= time;
         if (!haveCall && !haveTick) break;
         bool callFirst = haveCall && (!haveTick || calls_.begin()->first <
-                                                       std::make_pair(nextTick_, tickSeq_));
+                                                       std::make_pair(nextTick, tickSeq_));
         if (callFirst) {
             auto node = calls_.extract(calls_.begin());
             now_ = node.key().first;
@@ -67,7 +71,7 @@ void Scheduler::advanceTo(double time) {
                 c.fn();
             }
         } else {
-            runTickAt(nextTick_);
+            runTickAt(nextTick);
         }
     }
     now_ = std::max(now_, time);
@@ -76,7 +80,7 @@ void Scheduler::advanceTo(double time) {
 void Scheduler::runTicks(int n) {
     for (int i = 0; i < n; ++i) {
         if (!ticking_) return;
-        advanceTo(nextTick_);
+        advanceTo(nextTickTime());
     }
 }
 

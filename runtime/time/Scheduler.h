@@ -26,7 +26,9 @@ public:
 
     // The display tick: `onTick` runs every 1000 / fps milliseconds from the first call.
     void startTicks(std::function<void()> onTick, std::function<double()> fps);
-    double nextTickTime() const { return nextTick_; }
+    // The next tick follows the last one by the current frame interval, so a change of the
+    // frame rate takes effect at once (never earlier than now).
+    double nextTickTime() const;
     // When the next tick or call falls due.
     double nextDue() const;
 
@@ -49,7 +51,7 @@ private:
     double now_ = 0;
     std::function<void()> onTick_;
     std::function<double()> fps_;
-    double nextTick_ = 0;
+    double lastTick_ = 0;
     std::uint64_t tickSeq_ = 0;
     bool ticking_ = false;
     void runTickAt(double time);

@@ -24,18 +24,18 @@ private:
 };
 
 // A timeline of `frames` frames with children that are placed on frame ranges.
-struct Spec {
+struct ChildOn {
     std::string name;
     std::vector<std::pair<int, int>> ranges;
     std::function<std::shared_ptr<rt::DisplayObject>()> make;
 };
 
-std::shared_ptr<rt::Timeline> timeline(int frames, std::vector<Spec> specs,
+std::shared_ptr<rt::Timeline> timeline(int frames, std::vector<ChildOn> children,
                                        std::vector<std::pair<int, std::string>> labels = {}) {
     auto t = std::make_shared<rt::Timeline>();
     t->totalFrames = frames;
     t->labels = std::move(labels);
-    for (auto& s : specs) {
+    for (auto& s : children) {
         rt::Placement p;
         p.name = s.name;
         p.ranges = s.ranges;
@@ -46,10 +46,10 @@ std::shared_ptr<rt::Timeline> timeline(int frames, std::vector<Spec> specs,
 }
 
 std::shared_ptr<Probe> probe(std::shared_ptr<Log> log, std::string tag, int frames,
-                             std::vector<Spec> specs = {}) {
+                             std::vector<ChildOn> children = {}) {
     auto c = std::make_shared<Probe>(log, tag, frames);
     c->setName(tag);
-    c->setTimeline(timeline(frames, std::move(specs), {{2, "two"}}));
+    c->setTimeline(timeline(frames, std::move(children), {{2, "two"}}));
     return c;
 }
 

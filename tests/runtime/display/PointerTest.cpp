@@ -30,9 +30,11 @@ struct PointerFixture : ::testing::Test {
     std::vector<std::string> log;
 
     void listen(const std::shared_ptr<rt::DisplayObject>& o) {
+        // The closure lives in `o`'s own listener list: it may only know `o` by address.
+        const rt::DisplayObject* self = o.get();
         for (auto type : {rt::Event::MOUSE_OVER, rt::Event::MOUSE_OUT, rt::Event::CLICK}) {
-            o->addEventListener(type, [this, o, type](rt::Event& e) {
-                if (e.target() == o) log.push_back(std::string(type) + " " + o->name());
+            o->addEventListener(type, [this, self, type](rt::Event& e) {
+                if (e.target().get() == self) log.push_back(std::string(type) + " " + self->name());
             });
         }
     }

@@ -67,3 +67,21 @@ TEST(Runtime, TicksAdvancePlayingClipsOnStageAtTheFrameRate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scheduler, FrameRateChangeTakesEffectAtOnce) {
+    auto s = std::make_shared<rt::Scheduler>();
+    double fps = 10;
+    std::vector<int> ticks;
+    s->startTicks([&] { ticks.push_back(int(s->now())); }, [&] { return fps; });
+    s->advanceBy(100);
+    fps = 1e-7;  // all but stopped, as in the background
+    s->advanceBy(1000);
+    EXPECT_EQ(ticks, (std::vector<int>{100}));
+    fps = 10;  // back: the overdue tick runs now, then the normal rhythm
+    s->advanceBy(200);
+    EXPECT_EQ(ticks, (std::vector<int>{100, 1100, 1200, 1300}));
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "display/ArtSource.h"
+
+namespace rt {
+
+// Rasters of art by (art id, scale), bounded by bytes: the least recently used go first.
+// Rasters still held elsewhere live on; the cache only forgets them.
+class RasterCache {
+public:
+    static constexpr std::size_t kDefaultBudget = 96u << 20;
+
+    explicit RasterCache(std::size_t budget = kDefaultBudget) : budget_(budget) {}
+
+    std::shared_ptr<const Raster> find(std::uint64_t art, double scale);
+    void insert(std::uint64_t art, double scale, std::shared_ptr<const Raster> raster);
+    void clear();
+
+    std::size_t budget() const { return budget_; }
+    void setBudget(std::size_t bytes);
+    std::size_t bytes() const { return bytes_; }
+    std::size_t count() const { return entries_.size(); }
+
+    // A fresh key for one art source.
+    std::uint64_t newArtId() { return ++lastId_; }
+
+private:
+    using Key = std::pair<std::uint64_t, double>;
+    struct Entry {
+        Key key;
+        std::shared_ptr<const Raster> raster;
+    };
+    void trim();
+
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    std::list<Entry> lru_;  // most recent first
+    std::map<Key, std::list<Entry>::iterator> entries_;
+    std::uint64_t lastId_ = 0;
+};
+
+// What the art sources of one library share: the cache and the scale hit tests read at.
+struct ArtContext {
+    RasterCache cache;
+    double hitScale = 1;
+};
+
+}  // namespace rt

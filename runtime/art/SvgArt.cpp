@@ -1,0 +1,185 @@
+#include "art/SvgArt.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <iostream>
+
+namespace rt {
+
+std::shared_ptr<Raster> blankRaster(Rect bounds, double scale) {
+    auto r = std::make_shared<Raster>();
+    r->scale = scale;
+    if (bounds.empty() || scale <= 0) return r;
+    double x0 = std::floor(bounds.x * scale), y0 = std::floor(bounds.y * scale);
+    double x1 = std::ceil(bounds.right() * scale), y1 = std::ceil(bounds.bottom() * scale);
+    r->originX = x0 / scale;
+    r->originY = y0 / scale;
+    r->width = static_cast<int>(x1 - x0);
+    r->height = static_cast<int>(y1 - y0);
+    r->stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, r->width);
+    r->pixels.assign(static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(r->height), 0);
+    return r;
+}
+
+SvgArt::SvgArt(std::shared_ptr<const SvgFile> file, std::vector<std::string> ids, Matrix docToLocal,
+               Ink ink, std::shared_ptr<ArtContext> context)
+    : file_(std::move(file)),
+      docToLocal_(docToLocal),
+      ink_(ink),
+      context_(std::move(context)),
+      key_(context_->cache.newArtId()) {
+    for (auto& id : ids) ids_.push_back("#" + id);
+}
+
+Rect SvgArt::bounds() const {
+    if (bounds_) return *bounds_;
+    RsvgHandle* h = file_->handle();
+    Rect doc = docToLocal_.apply(file_->viewBox());
+    if (!h)
+        bounds_ = Rect{};
+    else if (ink_ == Ink::Exact)
+        bounds_ = inkBounds(h);
+    else if (ink_ == Ink::Loose)
+        bounds_ = drawnBounds(h, inkBounds(h).intersected(doc));
+    else
+        bounds_ = drawnBounds(h, doc);
+    return *bounds_;
+}
+
+Rect SvgArt::inkBounds(RsvgHandle* h) const {
+    // With the viewport at the origin librsvg places every element alike (with the viewBox's
+    // position it misplaces groups that have opacity); nothing outside the document is drawn.
+    Rect vb = file_->viewBox();
+    RsvgRectangle viewport{0, 0, vb.width, vb.height};
+    Rect b;
+    for (auto& id : ids_) {
+        RsvgRectangle ink{}, logical{};
+        GError* error = nullptr;
+        if (!rsvg_handle_get_geometry_for_layer(h, id.c_str(), &viewport, &ink, &logical, &error)) {
+            std::cerr << "art: " << file_->label() << ": no geometry for " << id << ": "
+                      << (error ? error->message : "unknown error") << "\n";
+            if (error) g_error_free(error);
+            continue;
+        }
+        Rect inDoc = Rect{ink.x + vb.x, ink.y + vb.y, ink.width, ink.height}.intersected(vb);
+        b = b.united(docToLocal_.apply(inDoc));
+    }
+    return b;
+}
+
+Rect SvgArt::drawnBounds(RsvgHandle* h, Rect region) const {
+    // The drawn pixels are exact. They are drawn over the region that may hold them at the
+    // display scale and kept, cropped, as the raster of that scale: measuring costs no extra
+    // drawing.
+    if (region.empty()) return {};
+    double m = context_->hitScale;
+    bool keep = true;
+    constexpr double kMaxPixels = 4096.0 * 4096.0;
+    if (double px = region.width * region.height * m * m; px > kMaxPixels) {
+        m *= std::sqrt(kMaxPixels / px);
+        keep = false;
+    }
+    double ox = std::floor(region.x * m), oy = std::floor(region.y * m);
+    int w = static_cast<int>(std::ceil(region.right() * m) - ox);
+    int hgt = static_cast<int>(std::ceil(region.bottom() * m) - oy);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, hgt);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -ox, -oy);
+    cairo_scale(cr, m, m);
+    cairo_matrix_t cm{docToLocal_.a, docToLocal_.b,  docToLocal_.c,
+                      docToLocal_.d, docToLocal_.tx, docToLocal_.ty};
+    cairo_transform(cr, &cm);
+    draw(h, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    auto rowAt = [&](int y) {
+        return reinterpret_cast<const std::uint32_t*>(data +
+                                                      static_cast<std::ptrdiff_t>(y) * stride);
+    };
+    int x0 = w, x1 = -1, y0 = hgt, y1 = -1;
+    for (int y = 0; data && y < hgt; ++y) {
+        // Premultiplied: a pixel is drawn exactly when its word is not zero.
+        const std::uint32_t* row = rowAt(y);
+        int a = 0;
+        while (a < w && !row[a]) ++a;
+        if (a == w) continue;
+        int b = w - 1;
+        while (!row[b]) --b;
+        x0 = std::min(x0, a);
+        x1 = std::max(x1, b);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    Rect found;
+    if (x1 >= x0) {
+        found = {(ox + x0) / m, (oy + y0) / m, (x1 - x0 + 1) / m, (y1 - y0 + 1) / m};
+        if (keep) {
+            auto r = std::make_shared<Raster>();
+            r->scale = m;
+            r->originX = found.x;
+            r->originY = found.y;
+            r->width = x1 - x0 + 1;
+            r->height = y1 - y0 + 1;
+            r->stride = r->width * 4;
+            r->pixels.resize(static_cast<std::size_t>(r->stride) *
+                             static_cast<std::size_t>(r->height));
+            for (int y = 0; y < r->height; ++y)
+                std::memcpy(
+                    &r->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(r->stride)],
+                    rowAt(y0 + y) + x0, static_cast<std::size_t>(r->stride));
+            context_->cache.insert(key_, m, std::move(r));
+        }
+    }
+    cairo_surface_destroy(surface);
+    return found;
+}
+
+void SvgArt::draw(RsvgHandle* h, cairo_t* cr) const {
+    RsvgRectangle viewport = file_->viewport();
+    for (auto& id : ids_) {
+        GError* error = nullptr;
+        if (!rsvg_handle_render_layer(h, cr, id.c_str(), &viewport, &error)) {
+            std::cerr << "art: " << file_->label() << ": cannot draw " << id << ": "
+                      << (error ? error->message : "unknown error") << "\n";
+            if (error) g_error_free(error);
+        }
+    }
+}
+
+std::shared_ptr<const Raster> SvgArt::raster(double scale) const {
+    if (auto hit = context_->cache.find(key_, scale)) return hit;
+    if (!bounds_) {
+        Rect b = bounds();  // measuring may leave the raster of the display scale
+        (void)b;
+        if (auto hit = context_->cache.find(key_, scale)) return hit;
+    }
+    auto r = blankRaster(bounds(), scale);
+    RsvgHandle* h = file_->handle();
+    if (h && r->width > 0 && r->height > 0) {
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            r->pixels.data(), CAIRO_FORMAT_ARGB32, r->width, r->height, r->stride);
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, scale, scale);
+        cairo_translate(cr, -r->originX, -r->originY);
+        cairo_matrix_t m{docToLocal_.a, docToLocal_.b,  docToLocal_.c,
+                         docToLocal_.d, docToLocal_.tx, docToLocal_.ty};
+        cairo_transform(cr, &m);
+        draw(h, cr);
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+    }
+    context_->cache.insert(key_, scale, r);
+    return r;
+}
+
+bool SvgArt::hit(Point local) const {
+    if (!bounds().contains(local)) return false;
+    return raster(context_->hitScale)->alphaAt(local) > 0;
+}
+
+}  // namespace rt

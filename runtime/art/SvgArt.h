@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "art/RasterCache.h"
+#include "art/SvgFile.h"
+#include "display/ArtSource.h"
+
+namespace rt {
+
+// One run of unnamed elements of an SVG file, drawn in the space of the named node that owns
+// it. Bounds and pixels come from librsvg on first use; pixels are cached per scale.
+class SvgArt : public ArtSource {
+public:
+    // How far librsvg's ink rectangles can be trusted as the bounds: exactly, as an area that
+    // holds the drawing, or not at all.
+    enum class Ink { Exact, Loose, Unknown };
+
+    // `ids` are the run's elements (or wrappers around them) in drawing order; `docToLocal`
+    // maps document coordinates into the owning node's. Unless the ink is exact, the bounds
+    // are measured from the drawn pixels.
+    SvgArt(std::shared_ptr<const SvgFile> file, std::vector<std::string> ids, Matrix docToLocal,
+           Ink ink, std::shared_ptr<ArtContext> context);
+
+    Rect bounds() const override;
+    std::shared_ptr<const Raster> raster(double scale) const override;
+    bool hit(Point local) const override;
+
+    const std::vector<std::string>& ids() const { return ids_; }
+
+private:
+    void draw(RsvgHandle* h, cairo_t* cr) const;
+    Rect inkBounds(RsvgHandle* h) const;
+    Rect drawnBounds(RsvgHandle* h, Rect within) const;
+
+    std::shared_ptr<const SvgFile> file_;
+    std::vector<std::string> ids_;  // "#id" as librsvg takes them
+    Matrix docToLocal_;
+    Ink ink_;
+    std::shared_ptr<ArtContext> context_;
+    std::uint64_t key_;
+    mutable std::optional<Rect> bounds_;
+};
+
+// Pixels of the given local bounds at a scale, aligned to whole pixels, all transparent.
+std::shared_ptr<Raster> blankRaster(Rect bounds, double scale);
+
+}  // namespace rt

@@ -1,0 +1,585 @@
+#include "art/SymbolParser.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "art/ArtError.h"
+#include "art/Attributes.h"
+#include "art/SvgArt.h"
+
+namespace rt {
+
+namespace {
+
+using svg::BadValue;
+using svg::FrameSet;
+
+// The attributes this format adds to SVG.
+constexpr const char* kDataAttributes[] = {"data-frames", "data-labels", "data-on",
+                                           "data-keys",   "data-symbol", "data-visible",
+                                           "data-width",  "data-wrap"};
+
+std::string_view localName(const char* name) {
+    std::string_view n(name);
+    if (n.substr(0, 4) == "svg:") n.remove_prefix(4);
+    return n;
+}
+
+bool isGraphic(std::string_view n) {
+    static const std::set<std::string_view> graphic = {
+        "g",    "a",        "switch",  "svg",  "path",  "rect", "circle",       "ellipse",
+        "line", "polyline", "polygon", "text", "image", "use",  "foreignObject"};
+    return graphic.count(n) > 0;
+}
+
+bool isGroup(std::string_view n) {
+    return n == "g" || n == "a";
+}
+
+// A run of unnamed art being collected: consecutive elements on the same frames. Segments
+// are runs of siblings, split where the run goes into or out of an unnamed group.
+struct Run {
+    bool open = false;
+    FrameSet frames;
+    std::vector<std::vector<pugi::xml_node>> segments;
+};
+
+// The named node whose content is being read.
+struct Scope {
+    Scope(NodeTemplate& n, Matrix toLocal, int f) : node(n), docToLocal(toLocal), frames(f) {}
+    NodeTemplate& node;
+    Matrix docToLocal;
+    int frames;
+    Run run;
+    bool newSegment = true;
+    std::map<std::string, std::vector<FrameSet>> names;
+    std::vector<std::shared_ptr<const ChildTemplate>> children;
+};
+
+class Walker {
+public:
+    Walker(const std::string& label, const std::string& bytes, std::shared_ptr<SvgFile> file,
+           std::shared_ptr<ArtContext> context, const TimelineMaker& makeTimeline)
+        : label_(label),
+          bytes_(bytes),
+          file_(std::move(file)),
+          context_(std::move(context)),
+          makeTimeline_(makeTimeline) {}
+
+    void setFile(std::shared_ptr<SvgFile> file) { file_ = std::move(file); }
+
+    void setPrefix(const std::string& prefix) {
+        labelAttr_ = prefix + ":label";
+        groupModeAttr_ = prefix + ":groupmode";
+    }
+
+    void collectIds(pugi::xml_node n) {
+        for (auto c = n.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            if (auto id = c.attribute("id")) ids_.insert(id.value());
+            collectIds(c);
+        }
+    }
+
+    [[noreturn]] void fail(pugi::xml_node n, const std::string& what) const {
+        throw ArtError(label_ + ": " + describe(n) + ": " + what);
+    }
+
+    int lineOf(pugi::xml_node n) const {
+        auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, n.offset_debug()));
+        offset = std::min(offset, bytes_.size());
+        return 1 + static_cast<int>(std::count(
+                       bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    }
+
+    std::string describe(pugi::xml_node n) const {
+        std::string what;
+        if (auto l = n.attribute(labelAttr_.c_str()); l && *l.value())
+            what = "element '" + std::string(l.value()) + "'";
+        else if (auto id = n.attribute("id"); id && *id.value())
+            what = "element #" + std::string(id.value());
+        else
+            what = "<" + std::string(n.name()) + ">";
+        return what + " (line " + std::to_string(lineOf(n)) + ")";
+    }
+
+    bool named(pugi::xml_node n) const {
+        auto l = n.attribute(labelAttr_.c_str());
+        if (!l || !*l.value()) return false;
+        // Inkscape layers only organise the drawing: their label is no instance name.
+        return std::string_view(n.attribute(groupModeAttr_.c_str()).value()) != "layer";
+    }
+
+    // Whether an unnamed group holds anything that must be read one by one: named elements
+    // or elements that carry the format's attributes.
+    bool needsSplit(pugi::xml_node g) const {
+        for (auto c = g.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element || !isGraphic(localName(c.name()))) continue;
+            if (named(c)) return true;
+            for (auto* a : kDataAttributes)
+                if (c.attribute(a)) return true;
+            if (isGroup(localName(c.name())) && needsSplit(c)) return true;
+        }
+        return false;
+    }
+
+    Matrix transformOf(pugi::xml_node n) const {
+        auto t = n.attribute("transform");
+        if (!t) return {};
+        try {
+            return svg::parseTransform(t.value());
+        } catch (const BadValue& e) {
+            fail(n, e.what());
+        }
+    }
+
+    template <class F>
+    auto attr(pugi::xml_node n, const char* name, F parse) const {
+        try {
+            return parse(std::string_view(n.attribute(name).value()));
+        } catch (const BadValue& e) {
+            fail(n, std::string(name) + " " + e.what());
+        }
+    }
+
+    // How far librsvg's ink rectangle of an element is its drawn extent: loose under rotation,
+    // clip paths and masks (not applied); too small under filters (left out); unknown for
+    // <use>, whose content lies elsewhere.
+    static SvgArt::Ink inkOf(pugi::xml_node n) {
+        auto worst = SvgArt::Ink::Exact;
+        auto note = [&](SvgArt::Ink i) { worst = std::max(worst, i); };
+        auto property = [&](const char* p) {
+            std::string v = n.attribute(p).value();
+            if (v.empty()) v = svg::styleProperty(n.attribute("style").value(), p);
+            return !v.empty() && v != "none";
+        };
+        if (property("filter") || localName(n.name()) == "use") note(SvgArt::Ink::Unknown);
+        if (property("clip-path") || property("mask")) note(SvgArt::Ink::Loose);
+        if (auto t = n.attribute("transform")) {
+            try {
+                Matrix m = svg::parseTransform(t.value());
+                if (std::abs(m.b) > 1e-12 || std::abs(m.c) > 1e-12) note(SvgArt::Ink::Loose);
+            } catch (const BadValue&) {
+                note(SvgArt::Ink::Unknown);
+            }
+        }
+        return worst;
+    }
+    static SvgArt::Ink inkOfSubtree(pugi::xml_node n) {
+        auto worst = inkOf(n);
+        for (auto c = n.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && isGraphic(localName(c.name())))
+                worst = std::max(worst, inkOfSubtree(c));
+        return worst;
+    }
+    // Ancestors count too: their transforms, clips and filters apply to the element.
+    static SvgArt::Ink inkOfElement(pugi::xml_node n) {
+        auto worst = inkOfSubtree(n);
+        for (auto p = n.parent(); p && p.type() == pugi::node_element; p = p.parent())
+            worst = std::max(worst, inkOf(p));
+        return worst;
+    }
+
+    std::string idOf(pugi::xml_node n) {
+        auto id = n.attribute("id");
+        if (id && *id.value()) return id.value();
+        std::string fresh = newId();
+        n.append_attribute("id") = fresh.c_str();
+        return fresh;
+    }
+
+    std::string newId() {
+        std::string id;
+        do id = "mayday-art-" + std::to_string(++lastId_);
+        while (ids_.count(id));
+        ids_.insert(id);
+        return id;
+    }
+
+    // Reads the content of `parent` (the named node of `s` or an unnamed group inside it).
+    void content(Scope& s, pugi::xml_node parent, const Matrix& parentDoc, const FrameSet& on) {
+        for (auto c = parent.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            std::string_view tag = localName(c.name());
+            if (!isGraphic(tag)) continue;
+            if (named(c)) {
+                flush(s);
+                namedChild(s, c, parentDoc, on);
+                continue;
+            }
+            for (auto* a : {"data-keys", "data-symbol", "data-visible", "data-frames",
+                            "data-labels", "data-width", "data-wrap"})
+                if (c.attribute(a))
+                    fail(c, std::string(a) + " needs a named element (give it an inkscape:label)");
+            FrameSet frames = on;
+            if (c.attribute("data-on"))
+                frames = svg::intersect(on, attr(c, "data-on", [&](std::string_view v) {
+                                            return svg::parseFrameRanges(v, s.frames);
+                                        }));
+            if (isGroup(tag) && needsSplit(c)) {
+                // Its own art joins the runs around it; its transform passes on to the named
+                // elements inside.
+                s.newSegment = true;
+                content(s, c, parentDoc * transformOf(c), frames);
+                s.newSegment = true;
+                continue;
+            }
+            if (s.run.open && s.run.frames != frames) flush(s);
+            if (!s.run.open) {
+                s.run.open = true;
+                s.run.frames = frames;
+                s.newSegment = true;
+            }
+            if (s.newSegment) s.run.segments.emplace_back();
+            s.newSegment = false;
+            s.run.segments.back().push_back(c);
+        }
+    }
+
+    // Ends the current run: one shape of art drawn from its elements.
+    void flush(Scope& s) {
+        if (!s.run.open) return;
+        Run run = std::move(s.run);
+        s.run = Run{};
+        s.newSegment = true;
+        bool anyFrame =
+            std::find(run.frames.begin() + 1, run.frames.end(), true) != run.frames.end();
+        if (!anyFrame) return;
+        std::vector<std::string> ids;
+        auto ink = SvgArt::Ink::Exact;
+        for (auto& seg : run.segments)
+            for (auto& n : seg) ink = std::max(ink, inkOfElement(n));
+        for (auto& seg : run.segments) {
+            if (seg.size() == 1) {
+                ids.push_back(idOf(seg.front()));
+                continue;
+            }
+            // Several siblings are drawn as one layer: a group of their own around them.
+            pugi::xml_node first = seg.front(), last = seg.back();
+            std::string_view firstName(first.name());
+            std::string tag = firstName.substr(0, 4) == "svg:" ? "svg:g" : "g";
+            pugi::xml_node wrapper = first.parent().insert_child_before(pugi::node_element, first);
+            wrapper.set_name(tag.c_str());
+            std::string id = newId();
+            wrapper.append_attribute("id") = id.c_str();
+            for (pugi::xml_node n = first; n;) {
+                pugi::xml_node next = n.next_sibling();
+                bool end = n == last;
+                wrapper.append_move(n);
+                if (end) break;
+                n = next;
+            }
+            ids.push_back(id);
+        }
+        auto child = std::make_shared<ChildTemplate>();
+        child->kind = ChildTemplate::Kind::Art;
+        child->ranges = svg::toRanges(run.frames);
+        child->art = std::make_shared<SvgArt>(file_, std::move(ids), s.docToLocal, ink, context_);
+        s.children.push_back(std::move(child));
+    }
+
+    void namedChild(Scope& s, pugi::xml_node c, const Matrix& parentDoc, const FrameSet& on) {
+        std::string name = c.attribute(labelAttr_.c_str()).value();
+        std::string_view tag = localName(c.name());
+        FrameSet frames = on;
+        if (c.attribute("data-on"))
+            frames = svg::intersect(on, attr(c, "data-on", [&](std::string_view v) {
+                                        return svg::parseFrameRanges(v, s.frames);
+                                    }));
+        for (auto& other : s.names[name]) {
+            for (std::size_t f = 1; f < frames.size(); ++f)
+                if (frames[f] && other[f])
+                    fail(c, "the name '" + name + "' is used twice among its siblings (on frame " +
+                                std::to_string(f) + ")");
+        }
+        s.names[name].push_back(frames);
+
+        Matrix doc = parentDoc * transformOf(c);
+        auto child = std::make_shared<ChildTemplate>();
+        child->name = name;
+        child->ranges = svg::toRanges(frames);
+        if (c.attribute("data-keys"))
+            child->keys = attr(c, "data-keys",
+                               [&](std::string_view v) { return svg::parseKeys(v, s.frames); });
+        if (c.attribute("data-visible")) child->visible = attr(c, "data-visible", svg::parseFlag);
+        if (tag != "text")
+            for (auto* a : {"data-width", "data-wrap"})
+                if (c.attribute(a)) fail(c, std::string(a) + " is only for a named <text>");
+        bool ownTimeline = c.attribute("data-frames") || c.attribute("data-labels");
+
+        Matrix placed = s.docToLocal * doc;
+        if (c.attribute("data-symbol")) {
+            if (ownTimeline)
+                fail(c,
+                     "an instance of a symbol takes its timeline from that symbol (no data-frames "
+                     "here)");
+            std::string symbol(svg::trim(c.attribute("data-symbol").value()));
+            if (symbol.empty()) fail(c, "data-symbol is empty");
+            child->kind = ChildTemplate::Kind::Instance;
+            child->symbol = symbol;
+            references_.push_back({symbol, label_ + ": " + describe(c)});
+        } else if (tag == "text") {
+            if (ownTimeline) fail(c, "a text field has no timeline (no data-frames here)");
+            child->kind = ChildTemplate::Kind::Text;
+            placed = placed * textField(c, child->text);
+        } else {
+            auto node = std::make_shared<NodeTemplate>();
+            if (!isGroup(tag) && ownTimeline)
+                fail(c, "only the root or a named group has a timeline (no data-frames here)");
+            if (c.attribute("data-frames"))
+                node->frames = attr(c, "data-frames", svg::parseFrameCount);
+            if (c.attribute("data-labels"))
+                node->labels = attr(c, "data-labels", [&](std::string_view v) {
+                    return svg::parseLabels(v, node->frames);
+                });
+            Scope inner{*node, doc.inverted(), node->frames};
+            if (isGroup(tag)) {
+                content(inner, c, doc, svg::allFrames(node->frames));
+                flush(inner);
+            } else {
+                // A named shape is the art of its own node.
+                auto art = std::make_shared<ChildTemplate>();
+                art->art = std::make_shared<SvgArt>(file_, std::vector<std::string>{idOf(c)},
+                                                    doc.inverted(), inkOfElement(c), context_);
+                inner.children.push_back(std::move(art));
+            }
+            finish(inner);
+            child->kind = ChildTemplate::Kind::Clip;
+            child->content = std::move(node);
+        }
+        svg::Parts parts;
+        try {
+            parts = svg::decompose(placed);
+        } catch (const BadValue& e) {
+            fail(c, e.what());
+        }
+        child->x = parts.x;
+        child->y = parts.y;
+        child->scaleX = parts.scaleX;
+        child->scaleY = parts.scaleY;
+        child->rotation = parts.rotation;
+        s.children.push_back(std::move(child));
+    }
+
+    // A property of a text element as SVG resolves it: style before attribute, inherited.
+    std::string property(pugi::xml_node n, const char* name) const {
+        for (; n && n.type() == pugi::node_element; n = n.parent()) {
+            std::string v = svg::styleProperty(n.attribute("style").value(), name);
+            if (!v.empty()) return v;
+            if (auto a = n.attribute(name)) return a.value();
+        }
+        return {};
+    }
+
+    static std::string collapse(const std::string& s) {
+        std::string out;
+        bool space = false;
+        for (char ch : s) {
+            if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+                space = !out.empty();
+                continue;
+            }
+            if (space) out += ' ';
+            space = false;
+            out += ch;
+        }
+        return out;
+    }
+
+    static std::string textOf(pugi::xml_node n) {
+        std::string s;
+        for (auto c = n.first_child(); c; c = c.next_sibling()) {
+            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+                s += c.value();
+            else if (c.type() == pugi::node_element)
+                s += textOf(c);
+        }
+        return s;
+    }
+
+    // Fills the field's template; returns where the field's box lies in the text element's
+    // own space.
+    Matrix textField(pugi::xml_node c, TextTemplate& t) const {
+        // Lines are tspans of their own line (Inkscape's sodipodi:role="line" or their own y).
+        std::vector<std::string> lines;
+        bool byLine = false;
+        for (auto span = c.child("tspan"); span; span = span.next_sibling("tspan"))
+            if (span.attribute("y") ||
+                std::string_view(span.attribute("sodipodi:role").value()) == "line")
+                byLine = true;
+        if (byLine) {
+            for (auto n = c.first_child(); n; n = n.next_sibling())
+                if (n.type() == pugi::node_element && std::string_view(n.name()) == "tspan")
+                    lines.push_back(collapse(textOf(n)));
+        } else {
+            lines.push_back(collapse(textOf(c)));
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) t.text += (i ? "\n" : "") + lines[i];
+
+        pugi::xml_node styled = c;
+        if (auto span = c.child("tspan")) styled = span;  // Inkscape styles the first line
+        auto get = [&](const char* name) { return property(styled, name); };
+        try {
+            if (auto v = get("font-size"); !v.empty()) t.format.size = svg::parseLength(v);
+            std::string w = get("font-weight");
+            t.format.bold = w == "bold" || w == "bolder" ||
+                            (!w.empty() && std::isdigit(static_cast<unsigned char>(w[0])) &&
+                             svg::parseNumber(w) >= 600);
+            if (auto v = get("fill"); !v.empty() && v != "none")
+                t.format.color = svg::parseColor(v);
+            if (auto v = get("fill-opacity"); !v.empty()) {
+                double a = std::clamp(svg::parseNumber(v), 0.0, 1.0);
+                t.format.color =
+                    (t.format.color & 0xffffffu) | static_cast<std::uint32_t>(a * 255 + 0.5) << 24;
+            }
+            if (c.attribute("data-width"))
+                t.width = svg::parseLength(c.attribute("data-width").value());
+            if (c.attribute("data-wrap")) t.wrap = svg::parseFlag(c.attribute("data-wrap").value());
+        } catch (const BadValue& e) {
+            fail(c, e.what());
+        }
+        if (c.attribute("data-width") && t.width <= 0) fail(c, "data-width must be above 0");
+        if (t.wrap && t.width <= 0) fail(c, "data-wrap needs a data-width");
+        std::string anchor = get("text-anchor");
+        using Align = TextFormat::Align;
+        t.format.align = anchor == "middle" ? Align::Center
+                         : anchor == "end"  ? Align::Right
+                                            : Align::Left;
+
+        // The first number of a coordinate list such as x="10 20 30".
+        auto first = [&](pugi::xml_node n, const char* name) {
+            std::string_view t = svg::trim(n.attribute(name).value());
+            try {
+                return svg::parseNumber(t.substr(0, t.find_first_of(" ,")));
+            } catch (const BadValue&) {
+                return 0.0;
+            }
+        };
+        pugi::xml_node span = c.child("tspan");
+        double ax = c.attribute("x") ? first(c, "x") : span ? first(span, "x") : 0;
+        double ay = c.attribute("y") ? first(c, "y") : span ? first(span, "y") : 0;
+        // The field's box: a 2-unit gutter around the text, the first baseline one ascent of
+        // Liberation Sans (0.905 em) below the gutter.
+        double top = ay - 2 - 0.905 * t.format.size;
+        double left = ax;
+        if (t.width > 0) {
+            left = t.format.align == Align::Center  ? ax - t.width / 2
+                   : t.format.align == Align::Right ? ax - t.width + 2
+                                                    : ax - 2;
+        } else {
+            left = t.format.align == Align::Center  ? ax
+                   : t.format.align == Align::Right ? ax + 2
+                                                    : ax - 2;
+        }
+        return Matrix{1, 0, 0, 1, left, top};
+    }
+
+    void finish(Scope& s) {
+        s.node.children = std::move(s.children);
+        s.node.timeline = makeTimeline_(s.node);
+    }
+
+    std::vector<ParsedSvg::Reference> takeReferences() { return std::move(references_); }
+
+private:
+    const std::string& label_;
+    const std::string& bytes_;
+    std::shared_ptr<SvgFile> file_;
+    std::shared_ptr<ArtContext> context_;
+    const TimelineMaker& makeTimeline_;
+    std::string labelAttr_ = "inkscape:label";
+    std::string groupModeAttr_ = "inkscape:groupmode";
+    std::set<std::string> ids_;
+    int lastId_ = 0;
+    std::vector<ParsedSvg::Reference> references_;
+};
+
+int lineAt(const std::string& bytes, std::ptrdiff_t offset) {
+    auto end = bytes.begin() +
+               std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(bytes.size()));
+    return 1 + static_cast<int>(std::count(bytes.begin(), end, '\n'));
+}
+
+}  // namespace
+
+ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
+                   const std::string& bytes, bool structure,
+                   const std::shared_ptr<ArtContext>& context, const TimelineMaker& makeTimeline) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result ok =
+        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!ok)
+        throw ArtError(label + ": line " + std::to_string(lineAt(bytes, ok.offset)) +
+                       ": malformed XML (" + ok.description() + ")");
+    pugi::xml_node root = doc.document_element();
+    if (localName(root.name()) != "svg")
+        throw ArtError(label + ": <" + root.name() + "> (line " +
+                       std::to_string(lineAt(bytes, root.offset_debug())) +
+                       "): the root element is not <svg>");
+
+    std::string prefix = "inkscape";
+    for (auto a : root.attributes()) {
+        std::string_view n(a.name());
+        if (n.substr(0, 6) == "xmlns:" &&
+            std::string_view(a.value()) == "http://www.inkscape.org/namespaces/inkscape")
+            prefix = std::string(n.substr(6));
+    }
+
+    ParsedSvg out;
+    Walker walker(label, bytes, nullptr, context, makeTimeline);
+    walker.setPrefix(prefix);
+
+    Rect viewBox;
+    if (auto vb = root.attribute("viewBox")) {
+        std::string text = vb.value();
+        std::replace(text.begin(), text.end(), ',', ' ');
+        std::istringstream in(text);
+        double v[4];
+        std::string rest;
+        if (!(in >> v[0] >> v[1] >> v[2] >> v[3]) || (in >> rest) || v[2] <= 0 || v[3] <= 0)
+            walker.fail(root, "viewBox \"" + std::string(vb.value()) +
+                                  "\" is not \"minX minY width height\"");
+        viewBox = {v[0], v[1], v[2], v[3]};
+    } else {
+        try {
+            viewBox = {0, 0, svg::parseLength(root.attribute("width").value()),
+                       svg::parseLength(root.attribute("height").value())};
+        } catch (const BadValue&) {
+            walker.fail(root, "it needs a viewBox (or width and height in px)");
+        }
+        if (viewBox.empty()) walker.fail(root, "it needs a viewBox (or width and height in px)");
+    }
+    out.file = std::make_shared<SvgFile>(path, label, viewBox);
+
+    if (structure) {
+        Walker& w = walker;
+        w.setFile(out.file);
+        w.collectIds(doc);
+        auto node = std::make_shared<NodeTemplate>();
+        if (root.attribute("data-frames"))
+            node->frames = w.attr(root, "data-frames", svg::parseFrameCount);
+        if (root.attribute("data-labels"))
+            node->labels = w.attr(root, "data-labels", [&](std::string_view v) {
+                return svg::parseLabels(v, node->frames);
+            });
+        Scope scope{*node, Matrix{}, node->frames};
+        w.content(scope, root, Matrix{}, svg::allFrames(node->frames));
+        w.flush(scope);
+        w.finish(scope);
+        out.root = std::move(node);
+        out.references = w.takeReferences();
+        std::ostringstream text;
+        doc.save(text, "", pugi::format_raw);
+        out.file->setText(text.str());
+    } else {
+        out.file->setText(bytes);
+    }
+    return out;
+}
+
+}  // namespace rt

@@ -1,0 +1,352 @@
+#include "backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "Runtime.h"
+#include "render/Renderer.h"
+#include "system/KeyCodes.h"
+
+namespace rt {
+
+namespace {
+
+// A stall (a dragged window, a debugger) is not caught up tick by tick.
+constexpr double kMaxLagMs = 250;
+
+std::string keyNameOf(const SDL_Keysym& k) {
+    switch (k.scancode) {
+        case SDL_SCANCODE_AC_HOME:
+            return "home";
+        case SDL_SCANCODE_MENU:
+            return "menu";
+        case SDL_SCANCODE_AC_SEARCH:
+            return "search";
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return "enter";
+        default:
+            break;
+    }
+    std::string name = SDL_GetKeyName(k.sym);
+    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+class SdlWindow {
+  public:
+    SdlWindow(Runtime& runtime, const WindowOptions& options)
+        : runtime_(runtime), options_(options) {}
+    ~SdlWindow() {
+        releaseSurface();
+        if (hand_) SDL_FreeCursor(hand_);
+        if (arrow_) SDL_FreeCursor(arrow_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    int run() {
+        // The window surface must be the system's own framebuffer: the accelerated one goes
+        // through OpenGL, which is software (and ten times slower) on machines without a GPU.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "mayday: cannot open a window: %s\n", SDL_GetError());
+            return 1;
+        }
+        started_ = true;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ =
+            SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, options_.width), std::max(1, options_.height), flags);
+        if (!window_) {
+            std::fprintf(stderr, "mayday: cannot open a window: %s\n", SDL_GetError());
+            return 1;
+        }
+        hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        if (!options_.screenshotDir.empty())
+            runtime_.capture().setDirectory(options_.screenshotDir);
+        if (!acquireSurface()) return 1;
+
+        clockBase_ = static_cast<double>(SDL_GetTicks64()) - runtime_.scheduler().now();
+        while (!runtime_.app().exiting()) {
+            double due = runtime_.scheduler().nextDue();
+            double wait = std::isfinite(due) ? due - realNow() : 1000.0;
+            SDL_Event e;
+            int timeout = static_cast<int>(std::clamp(std::ceil(wait), 0.0, 1000.0));
+            if (SDL_WaitEventTimeout(&e, timeout)) {
+                handle(e);
+                while (!runtime_.app().exiting() && SDL_PollEvent(&e)) handle(e);
+            }
+            if (runtime_.app().exiting()) break;
+            // Completion reports wait here for the game thread (the mixer wakes the loop).
+            runtime_.mixer().pump();
+            advanceClock();
+            if (options_.onPass) options_.onPass();
+            updateCursor();
+            present();
+        }
+        return 0;
+    }
+
+  private:
+    double realNow() const { return static_cast<double>(SDL_GetTicks64()) - clockBase_; }
+
+    void advanceClock() {
+        Scheduler& s = runtime_.scheduler();
+        double now = realNow();
+        if (now - s.now() > kMaxLagMs) {
+            clockBase_ += now - s.now() - 1000.0 / std::max(1.0, runtime_.stage().frameRate());
+            now = realNow();
+        }
+        if (now > s.now()) s.advanceTo(now);
+    }
+
+    bool acquireSurface() {
+        releaseSurface();
+        surface_ = SDL_GetWindowSurface(window_);
+        if (!surface_) {
+            std::fprintf(stderr, "mayday: no window surface: %s\n", SDL_GetError());
+            return false;
+        }
+        int w = surface_->w, h = surface_->h;
+        // XRGB8888 is cairo's RGB24: draw straight into the window's pixels.
+        if (surface_->format->format == SDL_PIXELFORMAT_RGB888 ||
+            surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+            locked_ = SDL_MUSTLOCK(surface_);
+            cairo_ =
+                cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface_->pixels),
+                                                    CAIRO_FORMAT_RGB24, w, h, surface_->pitch);
+        } else {
+            // Some other pixel format: draw aside and let SDL convert the dirty parts.
+            cairo_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+            staging_ = SDL_CreateRGBSurfaceWithFormatFrom(
+                cairo_image_surface_get_data(cairo_), w, h, 32,
+                cairo_image_surface_get_stride(cairo_), SDL_PIXELFORMAT_RGB888);
+        }
+        if (cairo_surface_status(cairo_) != CAIRO_STATUS_SUCCESS) {
+            std::fprintf(stderr, "mayday: cannot draw into the window\n");
+            return false;
+        }
+        renderer_.reset();
+        runtime_.capture().setSize(w, h);
+        return true;
+    }
+
+    void releaseSurface() {
+        if (staging_) SDL_FreeSurface(staging_);
+        staging_ = nullptr;
+        if (cairo_) cairo_surface_destroy(cairo_);
+        cairo_ = nullptr;
+        if (locked_ && surface_) SDL_UnlockSurface(surface_);
+        locked_ = false;
+        surface_ = nullptr;
+    }
+
+    void present() {
+        if (!cairo_) return;
+        Uint64 begin = SDL_GetPerformanceCounter();
+        auto dirty = renderer_.render(runtime_.stage(), cairo_);
+        if (dirty.empty()) return;
+        std::vector<SDL_Rect> rects;
+        rects.reserve(dirty.size());
+        for (auto& d : dirty) rects.push_back({d.x, d.y, d.width, d.height});
+        if (staging_)
+            for (auto& r : rects) {
+                SDL_Rect dst = r;
+                SDL_BlitSurface(staging_, &r, surface_, &dst);
+            }
+        if (locked_) SDL_UnlockSurface(surface_);
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        if (locked_) SDL_LockSurface(surface_);
+        double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - begin) /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+        runtime_.fpsOverlay().noteFrameTime(ms);
+    }
+
+    // Window coordinates to stage units (the inverse of the letterbox mapping).
+    Point toStage(double wx, double wy) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        int pw = surface_ ? surface_->w : ww, ph = surface_ ? surface_->h : wh;
+        Point device{wx * pw / std::max(1, ww), wy * ph / std::max(1, wh)};
+        return stageToDevice(runtime_.stage(), pw, ph).inverted().apply(device);
+    }
+
+    void handle(const SDL_Event& e) {
+        Pointer& pointer = runtime_.pointer();
+        switch (e.type) {
+            case SDL_QUIT:
+                runtime_.app().requestExit();
+                break;
+            case SDL_WINDOWEVENT:
+                handleWindow(e.window);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger reports itself
+                moveTo(toStage(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                moveTo(toStage(e.button.x, e.button.y));
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    pointer.press();
+                else
+                    pointer.release();
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                handleFinger(e.tfinger);
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) handleKey(e.key.keysym);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                setActive(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                setActive(true);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void moveTo(Point p) {
+        Pointer& pointer = runtime_.pointer();
+        Point now = pointer.position();
+        if (runtime_.stage().mouseInside() && now.x == p.x && now.y == p.y) return;
+        pointer.moveTo(p.x, p.y);
+    }
+
+    void handleFinger(const SDL_TouchFingerEvent& f) {
+        Pointer& pointer = runtime_.pointer();
+        if (finger_ && f.fingerId != *finger_) return;  // one pointer: the first finger
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        Point p = toStage(f.x * ww, f.y * wh);
+        if (f.type == SDL_FINGERDOWN) {
+            if (finger_) return;
+            finger_ = f.fingerId;
+            touchBefore_ = pointer.touchMode();
+            pointer.setTouchMode(true);
+            moveTo(p);
+            pointer.press();
+        } else if (f.type == SDL_FINGERMOTION) {
+            if (finger_) moveTo(p);
+        } else {
+            moveTo(p);
+            pointer.release();
+            pointer.setTouchMode(touchBefore_);
+            finger_.reset();
+        }
+    }
+
+    void handleWindow(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                acquireSurface();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                renderer_.reset();
+                break;
+            case SDL_WINDOWEVENT_LEAVE:
+                runtime_.pointer().leave();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                setActive(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                setActive(true);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void setActive(bool active) {
+        if (active == active_) return;
+        active_ = active;
+        if (active)
+            runtime_.app().activate();
+        else
+            runtime_.app().deactivate();
+    }
+
+    void handleKey(const SDL_Keysym& k) {
+        if (k.scancode == SDL_SCANCODE_ESCAPE || k.scancode == SDL_SCANCODE_AC_BACK) {
+            runtime_.app().pressKey(KeyboardEvent::BACK, "back");
+            return;
+        }
+        if (k.scancode == SDL_SCANCODE_F11) {
+            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return;
+        }
+        if (k.scancode == SDL_SCANCODE_F12) {
+            std::string path = runtime_.capture().writeNext();
+            if (path.empty())
+                std::fprintf(stderr, "mayday: cannot write a screenshot in \"%s\"\n",
+                             runtime_.capture().directory().c_str());
+            else
+                std::fprintf(stderr, "mayday: screenshot %s\n", path.c_str());
+            return;
+        }
+        std::string name = keyNameOf(k);
+        if (auto code = keyCodeOf(name)) runtime_.app().pressKey(*code, name);
+    }
+
+    void updateCursor() {
+        bool visible = runtime_.mouse().visible();
+        if (visible != cursorShown_) {
+            SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+            cursorShown_ = visible;
+        }
+        SDL_Cursor* want = runtime_.pointer().handCursor() ? hand_ : arrow_;
+        if (want && want != current_) {
+            SDL_SetCursor(want);
+            current_ = want;
+        }
+    }
+
+    Runtime& runtime_;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Surface* staging_ = nullptr;
+    cairo_surface_t* cairo_ = nullptr;
+    bool locked_ = false;
+    bool started_ = false;
+    Renderer renderer_;
+    double clockBase_ = 0;
+    SDL_Cursor* hand_ = nullptr;
+    SDL_Cursor* arrow_ = nullptr;
+    SDL_Cursor* current_ = nullptr;
+    bool cursorShown_ = true;
+    bool active_ = true;
+    std::optional<SDL_FingerID> finger_;
+    bool touchBefore_ = false;
+};
+
+}  // namespace
+
+int runWindow(Runtime& runtime, const WindowOptions& options) {
+    SdlWindow window(runtime, options);
+    return window.run();
+}
+
+}  // namespace rt

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace rt {
+
+class Runtime;
+
+struct WindowOptions {
+    int width = 640;
+    int height = 480;
+    bool fullscreen = false;
+    std::string title = "Mayday";
+    // Where F12 writes screenshots (empty: the capture's own directory).
+    std::string screenshotDir;
+    // Runs once per loop pass on the game thread, after the events and the clock (for
+    // backends that report from other threads).
+    std::function<void()> onPass;
+};
+
+// Runs the game in a real window until it is closed or the game exits: events become pointer,
+// touch, key, activation and exiting reports; the scheduler runs on the real clock; the stage is
+// drawn straight into the window surface and only the dirty rectangles are presented.
+// Returns the process exit status (0, or 1 when no window can be opened).
+int runWindow(Runtime& runtime, const WindowOptions& options);
+
+}  // namespace rt

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "event/EventDispatcher.h"
+#include "media/SoundTransform.h"
+#include "time/Scheduler.h"
+
+namespace rt {
+
+class Mixer;
+struct SoundSample;
+
+// One playback of a sound. Reports sound-complete once when the playback (with its loops)
+// reached its end; a stopped playback never reports. The mixer keeps a playing channel alive,
+// so dropping the last reference does not stop the sound.
+class SoundChannel : public EventDispatcher {
+  public:
+    SoundChannel(std::weak_ptr<Mixer> mixer, std::shared_ptr<const SoundSample> sample,
+                 std::string name, SoundTransform transform);
+    ~SoundChannel() override;
+
+    void stop();
+    const SoundTransform& soundTransform() const { return transform_; }
+    void setSoundTransform(const SoundTransform& t);
+    // Milliseconds into the sound where the playback is now.
+    double position() const;
+    bool playing() const { return playing_; }
+    const std::string& soundName() const { return name_; }
+
+  private:
+    friend class Mixer;
+    friend class HeadlessMixer;
+    friend class SdlMixer;
+
+    // What a backend keeps of the playback.
+    struct Voice {
+        int index = -1;           // the SDL mixer channel
+        std::uint64_t token = 0;  // tells this playback from later ones on the same channel
+        double startedAt = 0;     // clock time of the (last) start
+        double startMs = 0;
+        int loops = 0;
+        TimerId timer = 0;
+        std::shared_ptr<void> chunk;  // a chunk made for a start offset
+    };
+
+    std::weak_ptr<Mixer> mixer_;
+    std::shared_ptr<const SoundSample> sample_;
+    std::string name_;
+    SoundTransform transform_;
+    bool playing_ = false;
+    Voice voice_;
+};
+
+}  // namespace rt

@@ -1,0 +1,554 @@
+#include "render/Renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "display/ArtSource.h"
+#include "display/Container.h"
+#include "display/Picture.h"
+#include "display/Shape.h"
+#include "display/TextField.h"
+#include "render/TextPainter.h"
+
+namespace rt {
+
+struct Renderer::Record {
+    std::weak_ptr<const EventDispatcher> object;
+    std::uint64_t revision = 0;
+    Matrix matrix;
+    double alpha = 1;
+    std::uint64_t clipSig = 0;
+    PixelRect bounds;
+    std::size_t order = 0;
+    std::uint64_t seen = 0;
+    // The raster last drawn for the object, so that art sources without a cache of their
+    // own are not rasterised every frame.
+    const ArtSource* art = nullptr;
+    double rasterScale = 0;
+    std::shared_ptr<const Raster> raster;
+};
+
+// What one drawn object looks like in a frame.
+struct Renderer::Entry {
+    const DisplayObject* object;
+    std::uint64_t revision;
+    Matrix matrix;
+    double alpha;
+    std::uint64_t clipSig;
+    PixelRect bounds;
+};
+
+struct Renderer::Frame {
+    std::vector<Entry> entries;
+};
+
+struct Renderer::DrawState {
+    Quality quality;
+    Rect extents;
+};
+
+namespace {
+
+bool sameMatrix(const Matrix& p, const Matrix& q) {
+    return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    return (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0x100000001b3ULL;
+}
+std::uint64_t mixDouble(std::uint64_t h, double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return mix(h, bits);
+}
+
+// Sum of the revisions in a subtree: a mask changes when any part of it does.
+std::uint64_t deepRevision(const DisplayObject& node) {
+    std::uint64_t r = node.revision();
+    if (auto* c = dynamic_cast<const Container*>(&node))
+        for (auto& k : c->children()) r = mix(r, deepRevision(*k));
+    return r;
+}
+
+double axisScale(const Matrix& m) {
+    return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+}
+
+// Raster scales come in steps of 2^(1/4) relative to the stage scale, so that objects
+// that scale a little (tweens) keep reusing cached rasters; unscaled art is exact.
+double quantiseScale(double relative) {
+    if (relative <= 0 || !std::isfinite(relative)) return 1;
+    double k = std::ceil(4 * std::log2(relative) - 1e-6);
+    return std::exp2(k / 4);
+}
+
+PixelRect united(const PixelRect& p, const PixelRect& q) {
+    int l = std::min(p.x, q.x), t = std::min(p.y, q.y);
+    int r = std::max(p.x + p.width, q.x + q.width), b = std::max(p.y + p.height, q.y + q.height);
+    return {l, t, r - l, b - t};
+}
+bool touches(const PixelRect& p, const PixelRect& q) {
+    return p.x <= q.x + q.width && q.x <= p.x + p.width && p.y <= q.y + q.height &&
+           q.y <= p.y + p.height;
+}
+PixelRect clipped(const PixelRect& p, const PixelRect& to) {
+    int l = std::max(p.x, to.x), t = std::max(p.y, to.y);
+    int r = std::min(p.x + p.width, to.x + to.width),
+        b = std::min(p.y + p.height, to.y + to.height);
+    if (r <= l || b <= t) return {};
+    return {l, t, r - l, b - t};
+}
+
+// Rasters are made at (or just above) the scale they show at, so bilinear is enough for High;
+// cairo's GOOD filter convolves when it scales down, at several frame copies a frame.
+cairo_filter_t filterFor(Quality q) {
+    switch (q) {
+        case Quality::Low:
+            return CAIRO_FILTER_FAST;
+        case Quality::Medium:
+            return CAIRO_FILTER_BILINEAR;
+        case Quality::High:
+            return CAIRO_FILTER_BILINEAR;
+        case Quality::Best:
+            return CAIRO_FILTER_GOOD;
+    }
+    return CAIRO_FILTER_BILINEAR;
+}
+
+cairo_matrix_t toCairo(const Matrix& m) {
+    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
+}
+
+// Where raster pixels land on the device for an object with matrix `m`.
+Matrix rasterPlacement(const Raster& r, const Matrix& m) {
+    return m * Matrix{1 / r.scale, 0, 0, 1 / r.scale, r.originX, r.originY};
+}
+
+// A pure translation is a pixel copy: snapped to the grid it is crisp and cheap.
+bool snapToPixels(Matrix& place) {
+    constexpr double eps = 1e-6;
+    if (std::abs(place.a - 1) < eps && std::abs(place.d - 1) < eps && std::abs(place.b) < eps &&
+        std::abs(place.c) < eps) {
+        place = {1, 0, 0, 1, std::round(place.tx), std::round(place.ty)};
+        return true;
+    }
+    return false;
+}
+
+bool rasterOpaque(const Raster& r) {
+    for (int y = 0; y < r.height; ++y) {
+        const std::uint8_t* row =
+            r.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.stride);
+        for (int x = 0; x < r.width; ++x)
+            if (row[x * 4 + 3] != 0xff) return false;
+    }
+    return true;
+}
+
+// Paints a raster so that its pixels land where the object's matrix `m` puts them. With
+// `replace`, the pixels are copied rather than composed (for opaque art with nothing below).
+void paintRaster(cairo_t* cr, const Raster& r, const Matrix& m, double alpha, cairo_filter_t filter,
+                 bool replace = false) {
+    if (r.width <= 0 || r.height <= 0 || r.pixels.empty()) return;
+    // cairo only reads a source surface; the pixels stay owned by the raster.
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(const_cast<unsigned char*>(r.pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, r.width, r.height, r.stride);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return;
+    }
+    Matrix place = rasterPlacement(r, m);
+    bool snapped = snapToPixels(place);
+    if (snapped) filter = CAIRO_FILTER_NEAREST;
+    cairo_save(cr);
+    cairo_matrix_t cm = toCairo(place);
+    cairo_set_matrix(cr, &cm);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    if (replace) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    // Transformed art samples its edge pixels padded (pixman's quicker bilinear path); the
+    // filled rectangle still bounds it.
+    if (!snapped) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    if (alpha < 1) {
+        cairo_rectangle(cr, 0, 0, r.width, r.height);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    } else {
+        cairo_rectangle(cr, 0, 0, r.width, r.height);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    cairo_surface_destroy(s);
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+void Renderer::reset() {
+    valid_ = false;
+    records_.clear();
+}
+
+void Renderer::collect(const std::shared_ptr<DisplayObject>& node, const Matrix& parent,
+                       double alpha, std::uint64_t clipSig, const Rect& clip, Frame& frame) {
+    if (!node->visible() || node->isMask()) return;
+    double a = alpha * node->alpha();
+    if (a <= 0) return;
+    Matrix m = parent * node->localMatrix();
+    Rect c = clip;
+    std::uint64_t sig = clipSig;
+    if (auto mask = node->mask()) {
+        Matrix mm = stageMatrix_ * mask->concatenatedMatrix();
+        c = c.intersected(mm.apply(mask->localBounds()));
+        sig = mix(sig, reinterpret_cast<std::uintptr_t>(mask.get()));
+        sig = mix(sig, deepRevision(*mask));
+        for (double v : {mm.a, mm.b, mm.c, mm.d, mm.tx, mm.ty}) sig = mixDouble(sig, v);
+        if (c.empty()) return;
+    }
+    if (auto* container = dynamic_cast<Container*>(node.get())) {
+        for (auto& k : container->children()) collect(k, m, a, sig, c, frame);
+        return;
+    }
+    Rect b = m.apply(node->localBounds()).intersected(c);
+    if (b.empty()) return;
+    PixelRect pb = pixelBounds(b);
+    // One pixel of margin for filtering and antialiasing at the edges.
+    pb = {pb.x - 1, pb.y - 1, pb.width + 2, pb.height + 2};
+    frame.entries.push_back({node.get(), node->revision(), m, a, sig, pb});
+}
+
+std::vector<PixelRect> Renderer::diff(const Frame& frame, const PixelRect& viewport) {
+    std::vector<PixelRect> dirty;
+    auto add = [&](const PixelRect& r) {
+        PixelRect c = clipped(r, viewport);
+        if (!c.empty()) dirty.push_back(c);
+    };
+    std::size_t maxOrder = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < frame.entries.size(); ++i) {
+        const auto& e = frame.entries[i];
+        auto [it, fresh] = records_.try_emplace(e.object);
+        Record& r = it->second;
+        bool sameObject = !fresh && !r.object.expired();
+        if (!sameObject) {
+            if (!fresh) add(r.bounds);  // an old object lived at this address
+            add(e.bounds);
+        } else {
+            bool changed = r.revision != e.revision || !sameMatrix(r.matrix, e.matrix) ||
+                           r.alpha != e.alpha || r.clipSig != e.clipSig;
+            // Restacked against an earlier object: redraw where they may overlap.
+            bool restacked = any && r.order < maxOrder;
+            if (changed || restacked) {
+                add(r.bounds);
+                add(e.bounds);
+            }
+            maxOrder = std::max(maxOrder, r.order);
+            any = true;
+        }
+        if (!sameObject) {
+            r.object = e.object->weak_from_this();
+            r.art = nullptr;
+            r.raster.reset();
+        }
+        r.revision = e.revision;
+        r.matrix = e.matrix;
+        r.alpha = e.alpha;
+        r.clipSig = e.clipSig;
+        r.bounds = e.bounds;
+        r.order = i;
+        r.seen = frameNo_;
+    }
+    for (auto it = records_.begin(); it != records_.end();) {
+        if (it->second.seen != frameNo_) {
+            add(it->second.bounds);
+            it = records_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Merge what touches; too many pieces become their bounding box.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < dirty.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < dirty.size(); ++j)
+                if (touches(dirty[i], dirty[j])) {
+                    dirty[i] = united(dirty[i], dirty[j]);
+                    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    if (dirty.size() > 16) {
+        PixelRect all = dirty[0];
+        for (auto& d : dirty) all = united(all, d);
+        dirty = {all};
+    }
+    return dirty;
+}
+
+std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
+    drawn_ = 0;
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return {};
+    int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    bool full = !valid_ || w != width_ || h != height_ || stage.scaleMode() != mode_ ||
+                stage.quality() != quality_ || stage.stageWidth() != stageW_ ||
+                stage.stageHeight() != stageH_;
+    if (!full && stage.changeCount() == lastChange_) return {};
+    lastChange_ = stage.changeCount();
+    width_ = w;
+    height_ = h;
+    mode_ = stage.scaleMode();
+    quality_ = stage.quality();
+    stageW_ = stage.stageWidth();
+    stageH_ = stage.stageHeight();
+    stageMatrix_ = stageToDevice(stage, w, h);
+    stageScale_ = std::max(std::abs(stageMatrix_.a), std::abs(stageMatrix_.d));
+    if (stageScale_ <= 0) stageScale_ = 1;
+    PixelRect viewport = stageViewport(stage, w, h);
+
+    ++frameNo_;
+    Frame frame;
+    auto root = std::static_pointer_cast<Stage>(stage.shared_from_this());
+    Rect vp{static_cast<double>(viewport.x), static_cast<double>(viewport.y),
+            static_cast<double>(viewport.width), static_cast<double>(viewport.height)};
+    collect(root, stageMatrix_ * stage.localMatrix().inverted(), 1, 0, vp, frame);
+    if (full) records_.clear();
+    std::vector<PixelRect> dirty = diff(frame, viewport);
+    if (full) dirty = {PixelRect{0, 0, w, h}};
+    valid_ = true;
+    if (dirty.empty()) return {};
+
+    cairo_t* cr = cairo_create(target);
+    for (auto& d : dirty) cairo_rectangle(cr, d.x, d.y, d.width, d.height);
+    cairo_clip(cr);
+    if (full) {
+        // The bars only: the stage area is filled next.
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_rectangle(cr, viewport.x, viewport.y, viewport.width, viewport.height);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    }
+    cairo_rectangle(cr, viewport.x, viewport.y, viewport.width, viewport.height);
+    cairo_clip(cr);
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    Rect extents{x1, y1, x2 - x1, y2 - y1};
+    // Opaque art at the bottom that covers everything redrawn replaces the background fill.
+    cover_ = !frame.entries.empty() && coversOpaquely(frame.entries.front(), extents)
+                 ? frame.entries.front().object
+                 : nullptr;
+    if (!cover_) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, ((background_ >> 16) & 0xff) / 255.0,
+                              ((background_ >> 8) & 0xff) / 255.0, (background_ & 0xff) / 255.0,
+                              (background_ >> 24) / 255.0);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    DrawState state{stage.quality(), extents};
+    Matrix base = stageMatrix_;
+    for (auto& k : stage.children()) draw(cr, k, base, state.extents, false, state);
+    cover_ = nullptr;
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    return dirty;
+}
+
+void Renderer::draw(cairo_t* cr, const std::shared_ptr<DisplayObject>& node, const Matrix& parent,
+                    const Rect& extents, bool maskPass, const DrawState& state, double inherited) {
+    if (!node->visible() || (!maskPass && node->isMask())) return;
+    double a = maskPass ? 1.0 : inherited * node->alpha();
+    if (a <= 0) return;
+    Matrix m = parent * node->localMatrix();
+    std::shared_ptr<DisplayObject> mask = maskPass ? nullptr : node->mask();
+    auto* container = dynamic_cast<Container*>(node.get());
+    if (container && container->children().empty()) return;
+    if (!container) {
+        Rect b = m.apply(node->localBounds());
+        if (b.intersected(extents).empty()) return;
+    }
+    if (mask) {
+        Rect mb = (stageMatrix_ * mask->concatenatedMatrix()).apply(mask->localBounds());
+        if (mb.intersected(extents).empty()) return;
+        cairo_push_group(cr);
+    }
+    if (container) {
+        // Group alpha only matters where children overlap: with one child drawn, the alpha
+        // passes down to it instead of costing a composed group.
+        int drawable = 0;
+        for (auto& k : container->children())
+            if (k->visible() && !k->isMask() && k->alpha() > 0 && ++drawable > 1) break;
+        bool group = a < 1 && drawable > 1;
+        if (group) {
+            cairo_save(cr);
+            Rect b = m.apply(container->localBounds()).intersected(extents);
+            PixelRect pb = pixelBounds(b);
+            cairo_rectangle(cr, pb.x, pb.y, pb.width, pb.height);
+            cairo_clip(cr);
+            cairo_push_group(cr);
+        }
+        for (auto& k : container->children())
+            draw(cr, k, m, extents, maskPass, state, group ? 1.0 : a);
+        if (group) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, a);
+            cairo_restore(cr);
+        }
+    } else {
+        drawLeaf(cr, *node, m, a, maskPass, state);
+    }
+    if (mask) {
+        cairo_pattern_t* content = cairo_pop_group(cr);
+        cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+        Matrix mm = stageMatrix_ * mask->concatenatedMatrix();
+        // The mask draws as its shape, whatever its own visibility and alpha.
+        if (auto* mc = dynamic_cast<Container*>(mask.get())) {
+            for (auto& k : mc->children()) draw(cr, k, mm, extents, true, state);
+        } else {
+            drawLeaf(cr, *mask, mm, 1, true, state);
+        }
+        cairo_pattern_t* shape = cairo_pop_group(cr);
+        cairo_set_source(cr, content);
+        cairo_mask(cr, shape);
+        cairo_pattern_destroy(shape);
+        cairo_pattern_destroy(content);
+    }
+}
+
+double Renderer::rasterScale(const Matrix& m) const {
+    return stageScale_ * quantiseScale(axisScale(m) / stageScale_);
+}
+
+bool Renderer::coversOpaquely(const Entry& e, const Rect& extents) {
+    if (e.alpha != 1 || e.clipSig != 0) return false;
+    const ArtSource* art = nullptr;
+    if (auto* shape = dynamic_cast<const Shape*>(e.object))
+        art = shape->art().get();
+    else if (auto* pic = dynamic_cast<const Picture*>(e.object))
+        art = pic->data() ? pic->data()->art().get() : nullptr;
+    if (!art) return false;
+    auto r = rasterOf(*e.object, *art, rasterScale(e.matrix));
+    if (!r || r->width <= 0) return false;
+    Matrix place = rasterPlacement(*r, e.matrix);
+    if (!snapToPixels(place)) return false;
+    Rect covered{place.tx, place.ty, static_cast<double>(r->width), static_cast<double>(r->height)};
+    if (covered.intersected(extents) != extents) return false;
+    // Measured once per raster (full redraws forget the records, not this).
+    auto it = opacity_.find(r.get());
+    if (it != opacity_.end() && it->second.first.lock() == r) return it->second.second;
+    if (opacity_.size() > 256)
+        std::erase_if(opacity_, [](const auto& kv) { return kv.second.first.expired(); });
+    bool opaque = rasterOpaque(*r);
+    opacity_[r.get()] = {r, opaque};
+    return opaque;
+}
+
+std::shared_ptr<const Raster> Renderer::rasterOf(const DisplayObject& node, const ArtSource& art,
+                                                 double scale) {
+    auto it = records_.find(&node);
+    if (it == records_.end()) return art.raster(scale);
+    Record& r = it->second;
+    if (r.art != &art || r.rasterScale != scale || !r.raster) {
+        r.raster = art.raster(scale);
+        r.art = &art;
+        r.rasterScale = scale;
+    }
+    return r.raster;
+}
+
+void Renderer::drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha,
+                        bool maskPass, const DrawState& state) {
+    (void)maskPass;
+    ++drawn_;
+    if (auto* shape = dynamic_cast<Shape*>(&node)) {
+        if (!shape->art()) return;
+        if (auto r = rasterOf(node, *shape->art(), rasterScale(m)))
+            paintRaster(cr, *r, m, alpha, filterFor(state.quality), &node == cover_);
+        return;
+    }
+    if (auto* pic = dynamic_cast<Picture*>(&node)) {
+        if (!pic->data() || !pic->data()->art()) return;
+        cairo_filter_t f = pic->smoothing() ? filterFor(state.quality) : CAIRO_FILTER_NEAREST;
+        if (auto r = rasterOf(node, *pic->data()->art(), rasterScale(m)))
+            paintRaster(cr, *r, m, alpha, f, &node == cover_);
+        return;
+    }
+    if (auto* text = dynamic_cast<TextField*>(&node)) {
+        paintText(cr, *text, m, alpha, state.quality);
+        return;
+    }
+}
+
+std::shared_ptr<Raster> captureStage(Stage& stage, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    Renderer renderer;
+    renderer.render(stage, s);
+    auto r = std::make_shared<Raster>();
+    r->width = width;
+    r->height = height;
+    r->stride = cairo_image_surface_get_stride(s);
+    Matrix m = stageToDevice(stage, width, height);
+    r->scale = std::max(m.a, m.d);
+    r->originX = -m.tx / m.a;
+    r->originY = -m.ty / m.d;
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    r->pixels.assign(data,
+                     data + static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(height));
+    cairo_surface_destroy(s);
+    return r;
+}
+
+namespace {
+
+// Art that is one fixed raster, shown at whatever scale is asked for.
+class CapturedArt : public ArtSource {
+  public:
+    CapturedArt(std::shared_ptr<const Raster> raster, Rect bounds)
+        : raster_(std::move(raster)), bounds_(bounds) {}
+    Rect bounds() const override { return bounds_; }
+    std::shared_ptr<const Raster> raster(double) const override { return raster_; }
+    bool hit(Point local) const override { return raster_->alphaAt(local) > 0; }
+
+  private:
+    std::shared_ptr<const Raster> raster_;
+    Rect bounds_;
+};
+
+}  // namespace
+
+std::shared_ptr<PictureData> captureStagePicture(Stage& stage, int width, int height) {
+    auto raster = captureStage(stage, width, height);
+    if (!raster) return nullptr;
+    Rect bounds{0, 0, stage.stageWidth(), stage.stageHeight()};
+    return std::make_shared<PictureData>(bounds.width, bounds.height,
+                                         std::make_shared<CapturedArt>(raster, bounds));
+}
+
+bool writePng(Stage& stage, int width, int height, const std::string& path) {
+    if (width <= 0 || height <= 0) return false;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
+    if (ok) {
+        Renderer renderer;
+        renderer.render(stage, s);
+        ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    }
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+}  // namespace rt

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "display/Stage.h"
+#include "render/StageMapping.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace rt {
+
+struct Raster;
+class ArtSource;
+class PictureData;
+class DisplayObject;
+class TextField;
+
+// Composes the display tree into a cairo image surface (ARGB32 or RGB24) of any size. It
+// remembers what it drew on its target, so that a later frame redraws only what changed;
+// one renderer serves one target.
+class Renderer {
+  public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws what changed since the previous call on this target and returns the device
+    // rectangles redrawn (none when nothing changed). The first call, and any call after the
+    // target's size or the stage mapping changed, redraws the whole target.
+    std::vector<PixelRect> render(Stage& stage, cairo_surface_t* target);
+    // Redraws everything on the next call.
+    void reset();
+
+    // Colour of the stage area under the display tree (ARGB); the bars around it are black.
+    void setBackground(std::uint32_t argb) {
+        background_ = argb;
+        reset();
+    }
+    std::uint32_t background() const { return background_; }
+
+    // Number of display objects drawn by the last call (for benchmarks and the overlay).
+    int drawnObjects() const { return drawn_; }
+
+  private:
+    struct Record;
+    struct Entry;
+    struct Frame;
+    struct DrawState;
+
+    void collect(const std::shared_ptr<DisplayObject>& node, const Matrix& parent, double alpha,
+                 std::uint64_t clipSig, const Rect& clip, Frame& frame);
+    std::vector<PixelRect> diff(const Frame& frame, const PixelRect& viewport);
+    void draw(cairo_t* cr, const std::shared_ptr<DisplayObject>& node, const Matrix& parent,
+              const Rect& clipExtents, bool maskPass, const DrawState& state, double inherited = 1);
+    double rasterScale(const Matrix& m) const;
+    bool coversOpaquely(const Entry& e, const Rect& extents);
+    std::shared_ptr<const Raster> rasterOf(const DisplayObject& node, const ArtSource& art,
+                                           double scale);
+    void drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha, bool maskPass,
+                  const DrawState& state);
+
+    Matrix stageMatrix_;
+    double stageScale_ = 1;
+    int width_ = -1, height_ = -1;
+    ScaleMode mode_ = ScaleMode::ShowAll;
+    Quality quality_ = Quality::High;
+    double stageW_ = 0, stageH_ = 0;
+    std::uint64_t lastChange_ = 0;
+    bool valid_ = false;
+    std::uint32_t background_ = 0xffffffff;
+    int drawn_ = 0;
+    std::unordered_map<const DisplayObject*, Record> records_;
+    std::uint64_t frameNo_ = 0;
+    const DisplayObject* cover_ = nullptr;
+    std::unordered_map<const Raster*, std::pair<std::weak_ptr<const Raster>, bool>> opacity_;
+};
+
+// Renders the whole stage into a new image of `width` x `height` pixels and writes it as PNG.
+bool writePng(Stage& stage, int width, int height, const std::string& path);
+// Renders the whole stage into a new image (premultiplied ARGB32, scale = pixels per unit).
+std::shared_ptr<Raster> captureStage(Stage& stage, int width, int height);
+// The same as picture data of the stage's size, for showing or sharing the capture.
+std::shared_ptr<PictureData> captureStagePicture(Stage& stage, int width, int height);
+
+}  // namespace rt

@@ -1,0 +1,45 @@
+#include "system/App.h"
+
+#include "display/Stage.h"
+
+namespace rt {
+
+bool App::report(Event& forApp, Event& forStage) {
+    bool a = dispatchEvent(forApp);
+    bool s = true;
+    if (auto stage = stage_.lock()) s = stage->dispatchEvent(forStage);
+    return a && s;
+}
+
+void App::activate() {
+    Event a(Event::ACTIVATE), s(Event::ACTIVATE);
+    report(a, s);
+}
+
+void App::deactivate() {
+    Event a(Event::DEACTIVATE), s(Event::DEACTIVATE);
+    report(a, s);
+}
+
+void App::pressKey(int keyCode, const std::string& name) {
+    KeyboardEvent downA(Event::KEY_DOWN, keyCode, name), downS(Event::KEY_DOWN, keyCode, name);
+    report(downA, downS);
+    KeyboardEvent upA(Event::KEY_UP, keyCode, name), upS(Event::KEY_UP, keyCode, name);
+    report(upA, upS);
+}
+
+bool App::requestExit() {
+    Event a(Event::EXITING, false, true), s(Event::EXITING, false, true);
+    if (!report(a, s)) return false;
+    exit();
+    return true;
+}
+
+void App::exit() {
+    // A real exit ends the process at once, so a second request never reaches the platform.
+    if (exited_) return;
+    trace_.write("app", "exit");
+    exited_ = true;
+}
+
+}  // namespace rt

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "event/EventDispatcher.h"
+#include "system/Trace.h"
+
+namespace rt {
+
+class Stage;
+
+// The native application: the source of activation, deactivation, hardware-key and exiting
+// reports, and the way to exit. Backends deliver the platform's reports through it; each
+// report goes to the application's listeners first, then to the stage's.
+class App : public EventDispatcher {
+  public:
+    App(Trace& trace, std::weak_ptr<Stage> stage) : trace_(trace), stage_(std::move(stage)) {}
+
+    // The app comes back to the foreground / goes to the background.
+    void activate();
+    void deactivate();
+    // A key press and release; `name` as the key is called ("back", "home", "a").
+    void pressKey(int keyCode, const std::string& name);
+    // The system asks the app to exit: a cancellable exiting report; exits unless a listener
+    // cancels it. Returns whether the app exited.
+    bool requestExit();
+
+    // Ends the run: writes `app.exit`; the backend stops once control returns to it.
+    void exit();
+    bool exiting() const { return exited_; }
+    // Ends the run because the app cannot go on (a broken asset found while loading); the
+    // process then exits with status 1 and the message.
+    void fail(std::string message) {
+        failure_ = std::move(message);
+        exited_ = true;
+    }
+    const std::string& failure() const { return failure_; }
+
+  private:
+    // Dispatches to the application, then to the stage; false when either cancelled it.
+    bool report(Event& forApp, Event& forStage);
+
+    Trace& trace_;
+    std::weak_ptr<Stage> stage_;
+    bool exited_ = false;
+    std::string failure_;
+};
+
+}  // namespace rt

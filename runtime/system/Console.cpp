@@ -1,0 +1,19 @@
+#include "system/Console.h"
+
+namespace rt {
+
+bool Console::open(const std::string& path) {
+    file_.open(path, std::ios::out | std::ios::trunc);
+    return static_cast<bool>(file_);
+}
+
+void Console::write(const std::string& text) {
+    text_ = text;
+    if (file_) {
+        file_ << text << '\n';
+        file_.flush();
+    }
+    if (observer_) observer_(text);
+}
+
+}  // namespace rt

@@ -1,0 +1,43 @@
+#include "system/StageCapture.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace rt {
+
+namespace {
+
+bool writeBackground(const std::string& path, int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+}  // namespace
+
+bool StageCapture::write(const std::string& path) {
+    if (renderer_) return renderer_(path, width_, height_);
+    if (!warned_) {
+        std::fprintf(stderr,
+                     "mayday: no renderer built in; screenshots show the background only\n");
+        warned_ = true;
+    }
+    return writeBackground(path, width_, height_);
+}
+
+std::string StageCapture::writeNext() {
+    char name[32];
+    std::snprintf(name, sizeof name, "mayday-%04d.png", ++shots_);
+    std::string path =
+        dir_.empty() ? std::string(name) : (std::filesystem::path(dir_) / name).string();
+    return write(path) ? path : std::string();
+}
+
+}  // namespace rt

@@ -1,0 +1,157 @@
+#include "GameApplication.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "GameAPI.h"
+#include "InventoryAPI.h"
+#include "Runtime.h"
+#include "game/Game.h"
+#include "game/Log.h"
+#include "media/MusicPlayer.h"
+#include "system/Trace.h"
+
+namespace mayday {
+
+namespace {
+
+// Three lines of 50 characters: a border, "| TITLE" padded to 49, "|", the border.
+void titleBox(const std::string& title) {
+    const std::string border = "+" + std::string(48, '-') + "+";
+    std::string line = "| " + title;
+    if (line.size() < 49) line.append(49 - line.size(), ' ');
+    line += "|";
+    game::debugLog(border);
+    game::debugLog(line);
+    game::debugLog(border);
+}
+
+}  // namespace
+
+std::shared_ptr<const rt::Sound> GameApplication::newGameMusic() {
+    return _gameMusic ? _gameMusic() : nullptr;
+}
+
+GameApplication::GameApplication() {
+    addFrameScript(1, &GameApplication::frame1);
+    addFrameScript(2, &GameApplication::frame2);
+    addFrameScript(3, &GameApplication::frame3);
+    addFrameScript(4, &GameApplication::frame4);
+    addFrameScript(5, &GameApplication::frame5);
+    addFrameScript(6, &GameApplication::frame6);
+}
+
+void GameApplication::stageChanged(bool added) {
+    Clip::stageChanged(added);
+    if (added) started();
+}
+
+// The rest of construction, once the root is owned and so can be referenced: when it joins
+// the stage, or at the latest before its first frame's script.
+void GameApplication::started() {
+    if (_started) return;
+    _started = true;
+    _instance = std::static_pointer_cast<GameApplication>(shared_from_this());
+    servicesStartup();
+}
+
+void GameApplication::frame1() {
+    started();
+    titleBox("PRELOADER");
+    _stopped = false;
+    helplink = _configured.helplink;
+    hostsite = _configured.hostsite;
+    gamename = _configured.gamename;
+}
+
+void GameApplication::frame2() {
+    titleBox("EXPORT CLASSES");
+    nextFrame();
+}
+
+void GameApplication::frame3() {
+    titleBox("MAIN MENU");
+    stop();
+    game::debugLog("gotoMainMenu...");
+    menuBanner();
+}
+
+void GameApplication::frame4() {
+    stop();
+}
+
+void GameApplication::frame5() {
+    titleBox("MAIN GAME");
+    stop();
+    auto& music = game::Game::musicPlayer();
+    if (!music.isPlaying()) music.playMusic(newGameMusic());
+}
+
+void GameApplication::frame6() {
+    titleBox("GAME OVER");
+    stop();
+    auto& music = game::Game::musicPlayer();
+    if (music.isPlaying()) music.stopMusic();
+    // The drawn cursor of the game screen hid the system pointer.
+    if (auto rt = runtime()) rt->mouse().show();
+}
+
+void GameApplication::resetForScreenChange() {
+    InventoryAPI::resetInventory();
+    GameAPI::resetGame();
+}
+
+void GameApplication::gotoMainMenu() {
+    if (!instance()) return;
+    resetForScreenChange();
+    if (auto root = instance()) root->gotoAndStop("menu");
+}
+
+void GameApplication::gotoIntro() {
+    if (!instance()) return;
+    resetForScreenChange();
+    if (auto root = instance()) root->gotoAndStop("intro");
+}
+
+void GameApplication::gotoMainGame() {
+    if (!instance()) return;
+    hideBannerForGame();
+    resetForScreenChange();
+    if (auto root = instance()) root->gotoAndStop("game");
+}
+
+void GameApplication::gotoGameOver() {
+    if (auto root = instance()) root->gotoAndStop("over");
+}
+
+void GameApplication::gotoMoreGames() {
+    if (auto root = instance()) root->gotoAndStop("more");
+}
+
+void GameApplication::showProgress(double bytesLoaded, double bytesTotal) {
+    if (auto root = instance()) root->progress(bytesLoaded, bytesTotal);
+}
+
+void GameApplication::progress(double bytesLoaded, double bytesTotal) {
+    if (!_receivingProgress || !(bytesTotal > 0)) return;
+    if (!_stopped) {
+        stop();
+        _stopped = true;
+    }
+    const double percent = bytesLoaded * 100.0 / bytesTotal;
+    if (!std::isfinite(percent)) return;
+    const double shown = std::floor(percent);
+    // The preloader's frames 1 to 100 stand for the percentages; 0 shows its first frame.
+    const int frame = static_cast<int>(std::clamp(std::floor(percent + 0.5), 1.0, 100.0));
+    auto prel = child<rt::Clip>("prel");
+    if (prel) prel->gotoAndPlay(frame);
+    game::debugLog(rt::formatNumber(bytesLoaded) + "/" + rt::formatNumber(bytesTotal) + " (" +
+                   rt::formatNumber(shown) + "%)");
+    if (bytesLoaded >= bytesTotal) {
+        _receivingProgress = false;
+        if (auto p = child<rt::Clip>("prel")) p->gotoAndPlay(100);
+        game::debugLog("[%] LOADING COMPLETE");
+    }
+}
+
+}  // namespace mayday

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Config.h"
+#include "display/Clip.h"
+
+namespace rt {
+class Sound;
+}  // namespace rt
+
+namespace mayday {
+
+// The application root: one screen per frame (1 preloader, 2 class export, 3 "menu",
+// 4 "intro", 5 "game", 6 "over", later "more"). Screen changes go through the class-wide
+// goto operations, which reset the inventory and the scene engine first.
+class GameApplication : public rt::Clip {
+  public:
+    static constexpr double screen_w = 640;
+    static constexpr double screen_h = 480;
+
+    // Settings of the walkthrough link, set on frame 1 from the configuration.
+    static inline std::string helplink;
+    static inline std::string hostsite;
+    static inline std::string gamename;
+    static inline bool linksout = true;
+
+    GameApplication();
+
+    // The root once it has joined the stage; null before and after.
+    static std::shared_ptr<GameApplication> instance() { return _instance.lock(); }
+
+    // The values that frame 1 puts into the link settings. Call before the root starts.
+    static void configure(const LinkSettings& links) { _configured = links; }
+
+    // Makes a new instance of the library sound GameMusic, which the game screen starts.
+    using MusicFactory = std::function<std::shared_ptr<const rt::Sound>()>;
+    static void setGameMusic(MusicFactory make) { _gameMusic = std::move(make); }
+
+    static void gotoMainMenu();
+    static void gotoIntro();
+    static void gotoMainGame();
+    static void gotoGameOver();
+    static void gotoMoreGames();
+
+    // A loading-progress report. Ignored without a root, with a total of 0 or less, and after
+    // the report that completed loading.
+    static void showProgress(double bytesLoaded, double bytesTotal);
+
+    bool stopped() const { return _stopped; }
+
+  protected:
+    // Joining the stage is when the root can first be referenced: it records itself there.
+    void stageChanged(bool added) override;
+
+  private:
+    void started();
+    void frame1();
+    void frame2();
+    void frame3();
+    void frame4();
+    void frame5();
+    void frame6();
+
+    // A new instance of the library sound GameMusic.
+    std::shared_ptr<const rt::Sound> newGameMusic();
+    void progress(double bytesLoaded, double bytesTotal);
+    static void resetForScreenChange();
+
+    // The services hub attaches its start-up calls here (ads, device detection).
+    void servicesStartup() {}
+    // The services hub attaches the menu banner request here.
+    void menuBanner() {}
+    // The services hub attaches the hiding of the active ad banner here.
+    static void hideBannerForGame() {}
+
+    static inline std::weak_ptr<GameApplication> _instance;
+    static inline LinkSettings _configured;
+    static inline MusicFactory _gameMusic;
+
+    bool _stopped = false;
+    bool _receivingProgress = true;
+    bool _started = false;
+};
+
+}  // namespace mayday

@@ -1,0 +1,47 @@
+#include "clips/Cursor.h"
+
+#include "Runtime.h"
+#include "game/Game.h"
+
+namespace clips {
+
+Cursor::Cursor() {
+    addFrameScript(1, &Cursor::frame1);
+    for (int frame = 2; frame <= 5; ++frame) addFrameScript(frame, &Cursor::stopFrame);
+}
+
+void Cursor::frame1() {
+    stop();
+    auto self = std::static_pointer_cast<Cursor>(weak_from_this().lock());
+    if (!self) return;
+    game::Game::setCursor(self);
+    setMouseEnabled(false);
+    setMouseChildren(false);
+    show();
+}
+
+void Cursor::show() {
+    setVisible(true);
+    if (auto rt = runtime()) rt->mouse().hide();
+    if (auto self = std::static_pointer_cast<Cursor>(weak_from_this().lock()))
+        addEventListener(rt::Event::ENTER_FRAME, self, &Cursor::updatePosition);
+}
+
+void Cursor::hide() {
+    setVisible(false);
+    if (auto rt = runtime()) rt->mouse().show();
+    removeEventListener(rt::Event::ENTER_FRAME, this, &Cursor::updatePosition);
+}
+
+bool Cursor::following() const {
+    return hasListener(rt::Event::ENTER_FRAME, this, &Cursor::updatePosition);
+}
+
+void Cursor::updatePosition(rt::Event&) {
+    // Off the stage there is no pointer to follow.
+    auto stage = this->stage();
+    if (!stage) return;
+    setPosition(stage->mouseX(), stage->mouseY());
+}
+
+}  // namespace clips

@@ -1,0 +1,20 @@
+#include "clips/FacebookButton.h"
+
+namespace clips {
+
+FacebookButton::FacebookButton() {
+    addFrameScript(1, &FacebookButton::frame1);
+    addFrameScript(2, [this] { stop(); });
+}
+
+void FacebookButton::frame1() {
+    stop();
+    setButtonMode(true);
+    setUseHandCursor(true);
+    addEventListener(rt::Event::CLICK, std::static_pointer_cast<FacebookButton>(shared_from_this()),
+                     &FacebookButton::onClick);
+}
+
+void FacebookButton::onClick(rt::Event&) {}
+
+}  // namespace clips

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "clips/ViewButton.h"
+
+namespace clips {
+
+class LeftViewButton : public ViewButton {
+  public:
+    void onOver(rt::Event& event) override;
+    void onClick(rt::Event& event) override;
+};
+
+}  // namespace clips

@@ -1,0 +1,32 @@
+#include "clips/MuteButton.h"
+
+#include "game/Game.h"
+#include "media/MusicPlayer.h"
+
+namespace clips {
+
+MuteButton::MuteButton() {
+    addFrameScript(1, &MuteButton::frame1);
+    addFrameScript(2, [this] { stop(); });
+}
+
+void MuteButton::frame1() {
+    stop();
+    setButtonMode(true);
+    setUseHandCursor(true);
+    setMouseChildren(false);
+    addEventListener(rt::Event::CLICK, std::static_pointer_cast<MuteButton>(shared_from_this()),
+                     &MuteButton::onClick);
+}
+
+void MuteButton::onClick(rt::Event&) {
+    if (currentFrame() == 1) {
+        gotoAndStop(2);
+        game::Game::musicPlayer().musicOFF();
+    } else {
+        gotoAndStop(1);
+        game::Game::musicPlayer().musicON();
+    }
+}
+
+}  // namespace clips

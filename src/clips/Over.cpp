@@ -1,0 +1,29 @@
+#include "clips/Over.h"
+
+#include "Runtime.h"
+#include "clips/Root.h"
+
+namespace clips {
+
+Over::Over() {
+    addFrameScript(1, &Over::frame1);
+}
+
+void Over::frame1() {
+    // The animation loops through frame 1; the delay counts from the first showing only, and
+    // a later pass must not replace (and so cancel) the running timer.
+    if (timer) return;
+    auto runtime = this->runtime();
+    if (!runtime) return;
+    timer = rt::Timer::create(runtime->schedulerPtr(), DELAY_MS, 1);
+    timer->addEventListener(rt::Event::TIMER, std::static_pointer_cast<Over>(shared_from_this()),
+                            &Over::onTimer);
+    timer->start();
+}
+
+void Over::onTimer(rt::TimerEvent&) {
+    // The clip may have left the stage (and the root its frame) before the timer fired.
+    if (auto root = rootOf(*this)) root->nextFrame();
+}
+
+}  // namespace clips

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "display/Clip.h"
+#include "time/Timer.h"
+
+namespace clips {
+
+// The game-over animation. 2000 ms after it first showed, the root moves on one frame (to
+// where Replay is).
+class Over : public rt::Clip {
+  public:
+    static constexpr double DELAY_MS = 2000;
+    Over();
+
+    std::shared_ptr<rt::Timer> timer;
+
+    void onTimer(rt::TimerEvent& event);
+
+  private:
+    void frame1();
+};
+
+}  // namespace clips

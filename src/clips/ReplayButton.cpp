@@ -1,0 +1,11 @@
+#include "clips/ReplayButton.h"
+
+#include "GameAPI.h"
+
+namespace clips {
+
+void ReplayButton::onClick(rt::Event&) {
+    mayday::GameAPI::gotoMainMenu();
+}
+
+}  // namespace clips

@@ -1,0 +1,237 @@
+#include "game/Game.h"
+
+#include <array>
+
+#include "clips/Cursor.h"
+#include "clips/Hint.h"
+#include "game/Log.h"
+#include "media/MusicPlayer.h"
+
+namespace game {
+
+std::shared_ptr<Game> Game::_instance;
+Game* Game::_constructed = nullptr;
+std::map<std::string, Game::ViewPtr, std::less<>> Game::_viewsRegistry;
+Game::ViewPtr Game::_currentView;
+std::shared_ptr<clips::Cursor> Game::_cursor;
+std::shared_ptr<clips::Hint> Game::_hint;
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kArrows{"backVBtn", "leftVBtn", "rightVBtn"};
+constexpr std::array<std::string_view, 3> kArrowDirections{"back", "left", "right"};
+
+void refuse(std::string_view operation, std::string_view text) {
+    debugLog("[X] : [Game] : {" + std::string(operation) + "} : " + std::string(text));
+}
+
+std::string notRegistered(std::string_view name) {
+    return "View '" + std::string(name) + "' isn't registered.";
+}
+
+void showObject(const std::shared_ptr<rt::DisplayObject>& object, bool visible) {
+    if (object) object->setVisible(visible);
+}
+
+}  // namespace
+
+Game::Game() {
+    _constructed = this;
+}
+
+Game::~Game() {
+    // Built but never owned: it was the last one made, so no game remains.
+    if (_constructed == this) {
+        _constructed = nullptr;
+        _instance.reset();
+    }
+}
+
+std::shared_ptr<Game> Game::instance() {
+    if (_constructed) {
+        auto self = _constructed->weak_from_this().lock();
+        if (!self) return nullptr;
+        _instance = std::static_pointer_cast<Game>(self);
+        _constructed = nullptr;
+    }
+    return _instance;
+}
+
+media::MusicPlayer& Game::musicPlayer() {
+    static const std::shared_ptr<media::MusicPlayer> _musicPlayer = media::MusicPlayer::create();
+    return *_musicPlayer;
+}
+
+bool Game::registerView(std::string_view name, const std::optional<Transits>& transits) {
+    if (isView(name)) {
+        refuse("registerView", "View '" + std::string(name) + "' already registered.");
+        return false;
+    }
+    auto game = instance();
+    if (!game) {
+        refuse("registerView", "Instance of Game wasn't created.");
+        return false;
+    }
+    auto views = game->views();
+    auto clip = views && !name.empty() ? views->child<rt::Clip>(name) : nullptr;
+    if (!clip) {
+        refuse("registerView",
+               "View '" + std::string(name) + "' can't be registered with nonexistent clip.");
+        return false;
+    }
+    // Constructed before it is stored: its transits consult the views, not the registry.
+    auto view = std::make_shared<View>(std::string(name), clip, transits);
+    _viewsRegistry.emplace(std::string(name), std::move(view));
+    return true;
+}
+
+bool Game::unregisterView(std::string_view name) {
+    auto it = _viewsRegistry.find(name);
+    if (it == _viewsRegistry.end() || !it->second) {
+        refuse("unregisterView", notRegistered(name));
+        return false;
+    }
+    _viewsRegistry.erase(it);
+    return true;
+}
+
+bool Game::resetViewsRegistry() {
+    _viewsRegistry.clear();
+    return true;
+}
+
+bool Game::resetGame() {
+    resetViewsRegistry();
+    _currentView.reset();
+    _cursor.reset();
+    _hint.reset();
+    return true;
+}
+
+bool Game::isView(std::string_view name) {
+    auto it = _viewsRegistry.find(name);
+    return it != _viewsRegistry.end() && it->second;
+}
+
+Game::ViewPtr Game::getView(std::string_view name) {
+    auto it = _viewsRegistry.find(name);
+    if (it == _viewsRegistry.end() || !it->second) {
+        refuse("getView", notRegistered(name));
+        return nullptr;
+    }
+    return it->second;
+}
+
+std::shared_ptr<rt::Clip> Game::getViewStore(std::string_view name) {
+    if (!isView(name)) {
+        refuse("getViewStore", notRegistered(name));
+        return nullptr;
+    }
+    return _viewsRegistry.find(name)->second->getStore();
+}
+
+std::shared_ptr<rt::DisplayObject> Game::getViewStoreChild(std::string_view name,
+                                                           std::string_view childName) {
+    if (!isView(name)) {
+        refuse("getViewStoreChild", notRegistered(name));
+        return nullptr;
+    }
+    auto store = _viewsRegistry.find(name)->second->getStore();
+    return store ? store->getChildByName(childName) : nullptr;
+}
+
+void Game::playView(std::string_view name) {
+    if (!isView(name)) {
+        refuse("playView", notRegistered(name));
+        return;
+    }
+    auto game = instance();
+    if (!game) {
+        refuse("playView", "Instance of Game wasn't created.");
+        return;
+    }
+    auto target = _viewsRegistry.find(name)->second;
+    disableViewButtons();
+    if (!_currentView) {
+        if (auto views = game->views()) {
+            auto all = views->children();
+            for (auto& clip : all) clip->setVisible(false);
+        }
+    } else {
+        showObject(_currentView->getStore(), false);
+    }
+    showObject(target->getStore(), true);
+    _currentView = std::move(target);
+    enableViewButtons();
+}
+
+void Game::playDirectionView(std::string_view direction, std::string_view operation) {
+    if (!_currentView) {
+        refuse(operation, "CurrentView is undefined.");
+        return;
+    }
+    auto name = _currentView->getTransit(direction);
+    if (!name) {
+        refuse(operation, "CurrentView has no " + std::string(direction) + " view.");
+        return;
+    }
+    // A transit to a clip that was never registered leads nowhere: stay where we are rather
+    // than hide the view on show and the arrows with it.
+    auto next = getView(*name);
+    if (!next) return;
+    disableViewButtons();
+    showObject(_currentView->getStore(), false);
+    showObject(next->getStore(), true);
+    _currentView = std::move(next);
+    enableViewButtons();
+}
+
+void Game::playBackView() {
+    playDirectionView("back", "playBackView");
+}
+void Game::playLeftView() {
+    playDirectionView("left", "playLeftView");
+}
+void Game::playRightView() {
+    playDirectionView("right", "playRightView");
+}
+
+void Game::disableViewButtons() {
+    auto game = instance();
+    if (!game) {
+        refuse("disableViewButtons", "Instance of Game wasn't created.");
+        return;
+    }
+    auto gui = game->gui();
+    if (!gui) return;
+    for (auto arrow : kArrows) showObject(gui->getChildByName(arrow), false);
+}
+
+void Game::enableViewButtons() {
+    auto game = instance();
+    if (!game) {
+        refuse("enableViewButtons", "Instance of Game wasn't created.");
+        return;
+    }
+    if (!_currentView) {
+        refuse("enableViewButtons", "CurrentView is undefined.");
+        return;
+    }
+    auto gui = game->gui();
+    if (!gui) return;
+    for (std::size_t i = 0; i < kArrows.size(); ++i)
+        showObject(gui->getChildByName(kArrows[i]), _currentView->isTransit(kArrowDirections[i]));
+}
+
+void Game::updateTransits(std::string_view name, const std::optional<Transits>& transits) {
+    if (!isView(name)) {
+        refuse("updateTransits", notRegistered(name));
+        return;
+    }
+    debugLog("[i] : [Game] : Transits for view '" + std::string(name) + "' updated:");
+    disableViewButtons();
+    _viewsRegistry.find(name)->second->setTransits(transits);
+    enableViewButtons();
+}
+
+}  // namespace game

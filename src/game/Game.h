@@ -1,0 +1,80 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "display/Clip.h"
+#include "game/View.h"
+
+namespace clips {
+class Cursor;
+class Hint;
+}  // namespace clips
+
+namespace media {
+class MusicPlayer;
+}  // namespace media
+
+namespace game {
+
+// The game clip: its `views` hold one clip per view, its `gui` the in-game controls with the
+// three arrows. The registry of views, the current view and the cursor and hint references
+// are class-wide and outlive any one game clip.
+class Game : public rt::Clip {
+  public:
+    using ViewPtr = std::shared_ptr<View>;
+
+    // Becomes the game instance.
+    Game();
+    ~Game() override;
+
+    std::shared_ptr<rt::Container> views() const { return child<rt::Container>("views"); }
+    std::shared_ptr<rt::Container> gui() const { return child<rt::Container>("gui"); }
+
+    // The game clip constructed last (null while it is still being built).
+    static std::shared_ptr<Game> instance();
+    // The one music player of the run: made on first use, never replaced or reset.
+    static media::MusicPlayer& musicPlayer();
+    static ViewPtr currentView() { return _currentView; }
+    static void setCurrentView(ViewPtr view) { _currentView = std::move(view); }
+    static std::shared_ptr<clips::Cursor> cursor() { return _cursor; }
+    static void setCursor(std::shared_ptr<clips::Cursor> cursor) { _cursor = std::move(cursor); }
+    static std::shared_ptr<clips::Hint> hint() { return _hint; }
+    static void setHint(std::shared_ptr<clips::Hint> hint) { _hint = std::move(hint); }
+
+    static bool registerView(std::string_view name,
+                             const std::optional<Transits>& transits = std::nullopt);
+    static bool unregisterView(std::string_view name);
+    static bool resetViewsRegistry();
+    static bool resetGame();
+    static bool isView(std::string_view name);
+    static ViewPtr getView(std::string_view name);
+    static std::shared_ptr<rt::Clip> getViewStore(std::string_view name);
+    static std::shared_ptr<rt::DisplayObject> getViewStoreChild(std::string_view name,
+                                                                std::string_view childName);
+
+    static void playView(std::string_view name);
+    static void playBackView();
+    static void playLeftView();
+    static void playRightView();
+    static void disableViewButtons();
+    static void enableViewButtons();
+    static void updateTransits(std::string_view name, const std::optional<Transits>& transits);
+
+  private:
+    static void playDirectionView(std::string_view direction, std::string_view operation);
+
+    static std::shared_ptr<Game> _instance;
+    // The game clip under construction: a constructor cannot hand out a shared reference to
+    // itself, so `instance` takes one as soon as the clip is owned. Cleared by the destructor.
+    static Game* _constructed;
+    static std::map<std::string, ViewPtr, std::less<>> _viewsRegistry;
+    static ViewPtr _currentView;
+    static std::shared_ptr<clips::Cursor> _cursor;
+    static std::shared_ptr<clips::Hint> _hint;
+};
+
+}  // namespace game

@@ -1,0 +1,617 @@
+#include "game/Inventory.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "game/Log.h"
+
+namespace game {
+
+std::string Inventory::autofill = "none";
+bool Inventory::uniqueItems = true;
+std::function<bool(const std::string&)> Inventory::symbolLookup;
+std::map<std::string, Item> Inventory::_itemsRegistry;
+std::map<std::string, unsigned> Inventory::_items;
+std::map<std::string, Combination> Inventory::_combsRegistry;
+std::weak_ptr<InventoryGUI> Inventory::_inventoryGUI;
+
+namespace {
+
+void logLine(std::string_view mark, std::string_view operation, std::string_view text) {
+    std::string line(mark);
+    line += " : [Inventory] : ";
+    if (!operation.empty()) {
+        line += '{';
+        line += operation;
+        line += "} : ";
+    }
+    line += text;
+    debugLog(line);
+}
+
+void refused(std::string_view operation, std::string_view text) {
+    logLine("[X]", operation, text);
+}
+void warned(std::string_view operation, std::string_view text) {
+    logLine("[!]", operation, text);
+}
+void informed(std::string_view operation, std::string_view text) {
+    logLine("[i]", operation, text);
+}
+
+std::string item(std::string_view name, std::string_view rest) {
+    return "Item '" + std::string(name) + "' " + std::string(rest);
+}
+std::string combination(std::string_view name, std::string_view rest) {
+    return "Combination '" + std::string(name) + "' " + std::string(rest);
+}
+
+// A title or mode is missing when it is none or empty; an icon only when it is none.
+bool missing(const std::optional<std::string>& text) {
+    return !text || text->empty();
+}
+
+// True for a reference that was never set, as opposed to one whose object has gone.
+template <typename T>
+bool neverSet(const std::weak_ptr<T>& ref) {
+    const std::weak_ptr<T> empty;
+    return !ref.owner_before(empty) && !empty.owner_before(ref);
+}
+
+unsigned positionsOf(const std::vector<std::string>& materials, const std::string& name) {
+    return static_cast<unsigned>(std::count(materials.begin(), materials.end(), name));
+}
+
+}  // namespace
+
+// ---- GUI ----
+
+std::shared_ptr<InventoryGUI> Inventory::inventoryGUI() {
+    return _inventoryGUI.lock();
+}
+
+void Inventory::inventoryGUI(const std::weak_ptr<InventoryGUI>& gui) {
+    if (gui.expired()) {
+        refused("set inventoryGUI",
+                "InventoryGUI must support at last two methods: 'addItemIcon' and "
+                "'removeItemIcon'.");
+        return;
+    }
+    _inventoryGUI = gui;
+}
+
+void Inventory::tellGUI(const char* operation, bool added, const std::string& name) {
+    if (neverSet(_inventoryGUI)) return;
+    // Held for the call: the GUI may drop its last owner while it is being told.
+    const std::shared_ptr<InventoryGUI> gui = _inventoryGUI.lock();
+    if (!gui) {
+        warned(operation, added ? "InventoryGUI unsupport 'addItemIcon' method."
+                                : "InventoryGUI unsupport 'removeItemIcon' method.");
+        return;
+    }
+    if (added) {
+        gui->addItemIcon(name);
+    } else {
+        gui->removeItemIcon(name);
+    }
+}
+
+// ---- Items ----
+
+bool Inventory::registerItem(const std::string& name, const std::optional<std::string>& icon,
+                             const std::optional<std::string>& title,
+                             const std::optional<std::string>& mode) {
+    constexpr const char* op = "registerItem";
+    if (_itemsRegistry.contains(name)) {
+        refused(op, item(name, "already registered."));
+        return false;
+    }
+    const std::string fill = missing(mode) ? autofill : *mode;
+    std::optional<std::string> iconRef = icon;
+    std::optional<std::string> titleText = title;
+    if ((fill == "icon" || fill == "all") && !iconRef) {
+        if (!symbolLookup || !symbolLookup(name)) {
+            refused(op, item(name, "can't be registered with nonexistent icon."));
+            return false;
+        }
+        iconRef = name;
+    }
+    if ((fill == "title" || fill == "all") && missing(titleText)) titleText = name;
+
+    const bool noIcon = !iconRef;
+    const bool noTitle = missing(titleText);
+    if (noIcon) refused(op, item(name, "can't be registered with nonexistent icon."));
+    if (noTitle) refused(op, item(name, "can't be registered with nonexistent title."));
+    if (noIcon || noTitle) return false;
+
+    if (!_itemsRegistry.try_emplace(name, name, iconRef, titleText).second) {
+        refused(op, item(name, "registration fail."));
+        return false;
+    }
+    return true;
+}
+
+bool Inventory::unregisterItem(const std::string& name) {
+    constexpr const char* op = "unregisterItem";
+    const auto it = _itemsRegistry.find(name);
+    if (it == _itemsRegistry.end()) {
+        refused(op, item(name, "isn't registered."));
+        return false;
+    }
+    it->second.kill();
+    _itemsRegistry.erase(it);
+    if (_itemsRegistry.contains(name)) {
+        refused(op, item(name, "unregistration fail."));
+        return false;
+    }
+    return true;
+}
+
+bool Inventory::resetItemsRegistry() {
+    _itemsRegistry = {};
+    return true;
+}
+
+bool Inventory::resetInventory() {
+    removeAllItems();
+    resetCombinationsRegistry();
+    resetItemsRegistry();
+    // Whatever could not be removed (held after being unregistered) must not outlive the
+    // game, or the next game would find it held again.
+    _items = {};
+    return true;
+}
+
+bool Inventory::addItem(std::string name) {
+    constexpr const char* op = "addItem";
+    if (!_itemsRegistry.contains(name)) {
+        refused(op, item(name, "isn't registered."));
+        return false;
+    }
+    if (uniqueItems && _items.contains(name)) {
+        refused(op, item(name, "already added."));
+        return false;
+    }
+    if (uniqueItems) {
+        _items[name] = 1;
+    } else {
+        ++_items[name];
+    }
+    debugLog("[i] : [Inventory] : " + item(name, "added."));
+    tellGUI(op, true, name);
+    return true;
+}
+
+bool Inventory::removeItem(std::string name) {
+    constexpr const char* op = "removeItem";
+    if (!_itemsRegistry.contains(name)) {
+        refused(op, item(name, "isn't registered."));
+        return false;
+    }
+    const auto it = _items.find(name);
+    if (it == _items.end()) {
+        refused(op, item(name, "isn't added."));
+        return false;
+    }
+    if (uniqueItems || it->second <= 1) {
+        _items.erase(it);
+    } else {
+        --it->second;
+    }
+    debugLog("[i] : [Inventory] : " + item(name, "removed."));
+    tellGUI(op, false, name);
+    return true;
+}
+
+unsigned Inventory::heldUnits(const std::string& name) {
+    const auto it = _items.find(name);
+    if (it == _items.end()) return 0;
+    return uniqueItems ? 1 : it->second;
+}
+
+bool Inventory::isItem(const std::string& name) {
+    return _itemsRegistry.contains(name);
+}
+
+bool Inventory::hasItem(const std::string& name) {
+    if (!_itemsRegistry.contains(name)) {
+        refused("hasItem", item(name, "isn't registered."));
+        return false;
+    }
+    return _items.contains(name);
+}
+
+std::optional<Item> Inventory::getItem(const std::string& name) {
+    const auto it = _itemsRegistry.find(name);
+    if (it == _itemsRegistry.end()) {
+        refused("getItem", item(name, "isn't registered."));
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::optional<Item> Inventory::findItem(const std::string& name) {
+    constexpr const char* op = "findItem";
+    const auto it = _itemsRegistry.find(name);
+    if (it == _itemsRegistry.end()) {
+        refused(op, item(name, "isn't registered."));
+        return std::nullopt;
+    }
+    if (!_items.contains(name)) {
+        informed(op, item(name, "isn't added."));
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+unsigned Inventory::getNumberOfItems(const std::string& name) {
+    constexpr const char* op = "getNumberOfItems";
+    if (!_itemsRegistry.contains(name)) {
+        refused(op, item(name, "isn't registered."));
+        return 0;
+    }
+    if (!_items.contains(name)) {
+        informed(op, item(name, "isn't added."));
+        return 0;
+    }
+    return heldUnits(name);
+}
+
+void Inventory::addItems(ValueList list) {
+    for (const Value& element : list) {
+        if (element.isText()) addItem(element.text());
+    }
+}
+
+void Inventory::removeItems(ValueList list) {
+    for (const Value& element : list) {
+        if (element.isText()) removeItem(element.text());
+    }
+}
+
+bool Inventory::removeAllItems() {
+    // A snapshot: the GUI may change the held set while it is told. Every unit goes, so that
+    // counted mode ends up empty as well.
+    const std::vector<std::pair<std::string, unsigned>> held(_items.begin(), _items.end());
+    for (const auto& [name, units] : held) {
+        for (unsigned i = 0; i < units && _items.contains(name); ++i) {
+            if (!removeItem(name)) break;
+        }
+    }
+    return true;
+}
+
+bool Inventory::areItems(const ValueList& list) {
+    return std::all_of(list.begin(), list.end(), [](const Value& element) {
+        return element.isText() && _itemsRegistry.contains(element.text());
+    });
+}
+
+bool Inventory::hasItems(const ValueList& list) {
+    return std::all_of(list.begin(), list.end(), [](const Value& element) {
+        return element.isText() && _itemsRegistry.contains(element.text()) &&
+               _items.contains(element.text());
+    });
+}
+
+std::vector<std::optional<Item>> Inventory::getItems(const ValueList& list) {
+    constexpr const char* op = "getItems";
+    std::vector<std::optional<Item>> result;
+    result.reserve(list.size());
+    for (const Value& element : list) {
+        if (!element.isText()) {
+            warned(op, item(element.toString(), "isn't right item's name."));
+            result.emplace_back();
+            continue;
+        }
+        const auto it = _itemsRegistry.find(element.text());
+        if (it == _itemsRegistry.end()) {
+            warned(op, item(element.text(), "isn't registered."));
+            result.emplace_back();
+            continue;
+        }
+        result.emplace_back(it->second);
+    }
+    return result;
+}
+
+namespace {
+
+// The held record an element names, or none with the warning of `operation`.
+template <typename Registry, typename Held>
+std::optional<Item> heldRecord(const char* operation, const Value& element,
+                               const Registry& registry, const Held& held) {
+    if (!element.isText()) {
+        warned(operation, item(element.toString(), "isn't right item's name."));
+        return std::nullopt;
+    }
+    const auto it = registry.find(element.text());
+    if (it == registry.end()) {
+        warned(operation, item(element.text(), "isn't registered."));
+        return std::nullopt;
+    }
+    if (!held.contains(element.text())) {
+        warned(operation, item(element.text(), "isn't added."));
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+}  // namespace
+
+std::vector<std::optional<Item>> Inventory::findItems(const ValueList& list) {
+    std::vector<std::optional<Item>> result;
+    result.reserve(list.size());
+    for (const Value& element : list) {
+        result.push_back(heldRecord("findItems", element, _itemsRegistry, _items));
+    }
+    return result;
+}
+
+std::vector<Item> Inventory::findExistingItems(const ValueList& list) {
+    std::vector<Item> result;
+    for (const Value& element : list) {
+        if (auto record = heldRecord("findExistingItems", element, _itemsRegistry, _items)) {
+            result.push_back(std::move(*record));
+        }
+    }
+    return result;
+}
+
+// ---- Combinations ----
+
+bool Inventory::registerCombination(const std::string& result, const ValueList& materials) {
+    constexpr const char* op = "registerCombination";
+    if (_combsRegistry.contains(result)) {
+        refused(op, combination(result, "already registered."));
+        return false;
+    }
+    if (!_itemsRegistry.contains(result)) {
+        refused(op, combination(result, "can't be registered with nonexistent item."));
+        return false;
+    }
+    Combination record{result, {}};
+    record.materials.reserve(materials.size());
+    for (const Value& material : materials) {
+        if (!material.isText()) {
+            refused(op, combination(result, "can't be registered with undefined material(s)."));
+            return false;
+        }
+        if (!_itemsRegistry.contains(material.text())) {
+            refused(op, combination(result, "can't be registered with nonexistent material(s)."));
+            return false;
+        }
+        record.materials.push_back(material.text());
+    }
+    _combsRegistry.emplace(result, std::move(record));
+    return true;
+}
+
+bool Inventory::unregisterCombination(const std::string& result) {
+    if (_combsRegistry.erase(result) == 0) {
+        refused("unregisterCombination", combination(result, "isn't registered."));
+        return false;
+    }
+    return true;
+}
+
+bool Inventory::resetCombinationsRegistry() {
+    _combsRegistry = {};
+    return true;
+}
+
+bool Inventory::isCombination(const std::string& result) {
+    return _combsRegistry.contains(result);
+}
+
+std::optional<Combination> Inventory::getCombination(const std::string& result) {
+    const auto it = _combsRegistry.find(result);
+    if (it == _combsRegistry.end()) {
+        refused("getCombination", combination(result, "isn't registered."));
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+bool Inventory::areCombinations(const ValueList& list) {
+    return std::all_of(list.begin(), list.end(), [](const Value& element) {
+        return element.isText() && _combsRegistry.contains(element.text());
+    });
+}
+
+std::vector<std::optional<Combination>> Inventory::getCombinations(const ValueList& list) {
+    constexpr const char* op = "getCombinations";
+    std::vector<std::optional<Combination>> result;
+    result.reserve(list.size());
+    for (const Value& element : list) {
+        if (!element.isText()) {
+            warned(op, combination(element.toString(), "isn't right combination's name."));
+            result.emplace_back();
+            continue;
+        }
+        const auto it = _combsRegistry.find(element.text());
+        if (it == _combsRegistry.end()) {
+            warned(op, combination(element.text(), "isn't registered."));
+            result.emplace_back();
+            continue;
+        }
+        result.emplace_back(it->second);
+    }
+    return result;
+}
+
+bool Inventory::isPartOfItem(const std::string& part, const std::string& whole) {
+    constexpr const char* op = "isPartOfItem";
+    for (const std::string* name : {&part, &whole}) {
+        if (!_itemsRegistry.contains(*name)) {
+            refused(op, item(*name, "isn't registered."));
+            return false;
+        }
+    }
+    const auto it = _combsRegistry.find(whole);
+    if (it == _combsRegistry.end()) {
+        warned(op, item(whole, "isn't composite."));
+        return false;
+    }
+    return positionsOf(it->second.materials, part) > 0;
+}
+
+bool Inventory::includesItem(const std::string& whole, const std::string& part) {
+    constexpr const char* op = "includesItem";
+    for (const std::string* name : {&whole, &part}) {
+        if (!_itemsRegistry.contains(*name)) {
+            refused(op, item(*name, "isn't registered."));
+            return false;
+        }
+    }
+    const auto it = _combsRegistry.find(whole);
+    if (it == _combsRegistry.end()) {
+        warned(op, item(whole, "isn't composite."));
+        return false;
+    }
+    return positionsOf(it->second.materials, part) > 0;
+}
+
+bool Inventory::consistsOfItems(const std::string& result, const ValueList& list) {
+    constexpr const char* op = "consistsOfItems";
+    if (!_itemsRegistry.contains(result)) {
+        refused(op, item(result, "isn't registered."));
+        return false;
+    }
+    const auto it = _combsRegistry.find(result);
+    if (it == _combsRegistry.end()) {
+        warned(op, item(result, "isn't composite."));
+        return false;
+    }
+    const std::vector<std::string>& materials = it->second.materials;
+    std::size_t tally = 0;
+    for (const Value& element : list) {
+        if (!element.isText() || !_itemsRegistry.contains(element.text())) {
+            refused(op, "Item can't consist of non existent items.");
+            return false;
+        }
+        tally += positionsOf(materials, element.text());
+    }
+    return tally == list.size();
+}
+
+bool Inventory::canBeMadeOfItems(const std::string& result, const ValueList& list) {
+    constexpr const char* op = "canBeMadeOfItems";
+    if (!_itemsRegistry.contains(result)) {
+        refused(op, item(result, "isn't registered."));
+        return false;
+    }
+    const auto it = _combsRegistry.find(result);
+    if (it == _combsRegistry.end()) {
+        warned(op, item(result, "isn't composite."));
+        return false;
+    }
+    const std::vector<std::string>& materials = it->second.materials;
+    std::size_t tally = 0;
+    for (const Value& element : list) {
+        if (!element.isText() || !_itemsRegistry.contains(element.text())) {
+            refused(op, "Item can't consist of non existent items.");
+            return false;
+        }
+        if (_items.contains(element.text())) tally += positionsOf(materials, element.text());
+    }
+    return tally == materials.size();
+}
+
+bool Inventory::assembleItem(std::string result) {
+    constexpr const char* op = "assembleItem";
+    if (!_itemsRegistry.contains(result)) {
+        refused(op, item(result, "isn't registered."));
+        return false;
+    }
+    const auto it = _combsRegistry.find(result);
+    if (it == _combsRegistry.end()) {
+        refused(op, item(result, "isn't composite."));
+        return false;
+    }
+    if (uniqueItems && _items.contains(result)) {
+        refused(op, item(result, "already added."));
+        return false;
+    }
+    // A copy: the GUI, told of each removal, may change the registry.
+    const std::vector<std::string> materials = it->second.materials;
+    for (const std::string& material : materials) {
+        if (!_itemsRegistry.contains(material)) {
+            refused(op, item(result, "can't be assembled with nonexistent material(s)."));
+            return false;
+        }
+        // A material listed twice needs two units, so unique mode can never supply it.
+        if (heldUnits(material) < positionsOf(materials, material)) {
+            refused(op, item(result, "can't be assembled without material(s)."));
+            return false;
+        }
+    }
+    for (const std::string& material : materials) removeItem(material);
+    addItem(result);
+    return true;
+}
+
+bool Inventory::disassembleItem(std::string result) {
+    constexpr const char* op = "disassembleItem";
+    if (!_itemsRegistry.contains(result)) {
+        refused(op, item(result, "isn't registered."));
+        return false;
+    }
+    const auto it = _combsRegistry.find(result);
+    if (it == _combsRegistry.end()) {
+        refused(op, item(result, "isn't composite."));
+        return false;
+    }
+    if (!_items.contains(result)) {
+        refused(op, item(result, "isn't added."));
+        return false;
+    }
+    const std::vector<std::string> materials = it->second.materials;
+    for (const std::string& material : materials) {
+        if (!_itemsRegistry.contains(material)) {
+            refused(op, item(result, "can't be disassembled with nonexistent material(s)."));
+            return false;
+        }
+        if (uniqueItems && _items.contains(material)) {
+            refused(op, item(result, "can't be disassembled with material(s)."));
+            return false;
+        }
+    }
+    removeItem(result);
+    for (const std::string& material : materials) addItem(material);
+    return true;
+}
+
+bool Inventory::combineItems(ValueList list) {
+    constexpr const char* op = "combineItems";
+    for (const Value& element : list) {
+        if (!element.isText() || !_itemsRegistry.contains(element.text())) {
+            refused(op, "Can't combine with non registered items.");
+            return false;
+        }
+        if (!_items.contains(element.text())) {
+            refused(op, "Can't combine with non existent items.");
+            return false;
+        }
+    }
+    const auto listed = [&list](const std::string& material) {
+        return std::any_of(list.begin(), list.end(), [&material](const Value& element) {
+            return element.text() == material;
+        });
+    };
+    std::optional<std::string> match;
+    for (const auto& [result, record] : _combsRegistry) {
+        if (record.materials.size() != list.size()) continue;
+        if (std::all_of(record.materials.begin(), record.materials.end(), listed)) {
+            match = result;
+            break;
+        }
+    }
+    if (!match) return false;
+    debugLog("[i] : [Inventory] : " + item(*match, "combined."));
+    assembleItem(*match);
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "art/Library.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kHead =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+    "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
+    "width=\"100\" height=\"100\" viewBox=\"0 0 100 100\"";
+
+// An art folder made for one case: a manifest and its files, removed afterwards.
+struct ArtDir {
+    fs::path dir;
+    explicit ArtDir(const std::string& name) {
+        dir = fs::temp_directory_path() /
+              ("mayday-art-" + name + "-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        fs::create_directories(dir);
+    }
+    ~ArtDir() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void write(const std::string& file, const std::string& text) const {
+        std::ofstream(dir / file, std::ios::binary) << text;
+    }
+};
+
+struct Case {
+    std::string name;
+    std::string manifest;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> message;  // what the error must say
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string svg(const std::string& attrs, const std::string& body) {
+    return std::string(kHead) + attrs + ">" + body + "</svg>";
+}
+
+const std::string kOne = "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n";
+
+class ArtErrors : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ArtErrors, NameTheFileTheElementAndTheProblem) {
+    const Case& c = GetParam();
+    ArtDir art(c.name);
+    art.write("manifest.toml", c.manifest);
+    for (auto& [file, text] : c.files) art.write(file, text);
+    rt::Library lib;
+    try {
+        lib.load(art.dir);
+        FAIL() << "loaded without complaint";
+    } catch (const rt::ArtError& e) {
+        std::string what = e.what();
+        for (auto& part : c.message)
+            EXPECT_NE(what.find(part), std::string::npos) << what << "\n  lacks: " << part;
+    }
+}
+
+const std::string kDoor = svg(" data-frames=\"2\"",
+                              "<rect width=\"10\" height=\"10\"/>"
+                              "<g inkscape:label=\"leaf\"><rect width=\"5\" height=\"5\"/></g>");
+
+INSTANTIATE_TEST_SUITE_P(
+    Library, ArtErrors,
+    ::testing::Values(
+        Case{"truncated",
+             kOne,
+             {{"a.svg", kDoor.substr(0, kDoor.size() / 2)}},
+             {"a.svg", "malformed XML"}},
+        Case{"unclosed",
+             kOne,
+             {{"a.svg", kDoor.substr(0, kDoor.size() - 6)}},
+             {"a.svg", "malformed XML"}},
+        Case{"emptyfile", kOne, {{"a.svg", ""}}, {"a.svg", "malformed XML"}},
+        Case{"missing",
+             kOne + "B = { kind = \"clip\", file = \"gone.svg\" }\n",
+             {{"a.svg", kDoor}},
+             {"gone.svg", "missing", "'B'"}},
+        Case{"unknownsymbol",
+             kOne,
+             {{"a.svg", svg("", "<g inkscape:label=\"slot\" data-symbol=\"Nowhere\"/>")}},
+             {"a.svg", "'slot'", "Nowhere"}},
+        Case{"badon",
+             kOne,
+             {{"a.svg", svg(" data-frames=\"3\"", "<g inkscape:label=\"lamp\" data-on=\"1-x\"/>")}},
+             {"a.svg", "'lamp'", "data-on", "1-x"}},
+        Case{"onoutside",
+             kOne,
+             {{"a.svg", svg(" data-frames=\"2\"",
+                            "<rect id=\"r\" width=\"1\" height=\"1\" data-on=\"2-3\"/>")}},
+             {"a.svg", "#r", "frame 3 is outside 1..2"}},
+        Case{"nestedoutside",
+             kOne,
+             {{"a.svg", svg(" data-frames=\"5\"",
+                            "<g inkscape:label=\"lamp\" data-frames=\"2\"><rect data-on=\"4\" "
+                            "width=\"1\" height=\"1\"/></g>")}},
+             {"a.svg", "<rect>", "frame 4 is outside 1..2"}},
+        Case{"badkeys",
+             kOne,
+             {{"a.svg", svg(" data-frames=\"9\"",
+                            "<g inkscape:label=\"fly\" data-keys=\"1: x=0; 5: y=up\"/>")}},
+             {"a.svg", "'fly'", "data-keys", "y=up"}},
+        Case{"keysunnamed",
+             kOne,
+             {{"a.svg",
+               svg("", "<rect id=\"plain\" data-keys=\"1: x=0\" width=\"1\" height=\"1\"/>")}},
+             {"a.svg", "#plain", "named element"}},
+        Case{"skew",
+             kOne,
+             {{"a.svg", svg("", "<g inkscape:label=\"lean\" transform=\"skewX(20)\"/>")}},
+             {"a.svg", "'lean'", "skew"}},
+        Case{"badtransform",
+             kOne,
+             {{"a.svg", svg("", "<g inkscape:label=\"t\" transform=\"translate(1,\"/>")}},
+             {"a.svg", "'t'", "transform"}},
+        Case{"badframes",
+             kOne,
+             {{"a.svg", svg(" data-frames=\"two\"", "")}},
+             {"a.svg", "<svg>", "two"}},
+        Case{"badlabel",
+             kOne,
+             {{"a.svg", svg(" data-frames=\"2\" data-labels=\"3:end\"", "")}},
+             {"a.svg", "data-labels", "frame 3 is outside 1..2"}},
+        Case{"twins",
+             kOne,
+             {{"a.svg", svg("", "<g inkscape:label=\"twin\"/><g inkscape:label=\"twin\"/>")}},
+             {"a.svg", "'twin'", "used twice"}},
+        Case{"cycle",
+             "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\nB = { kind = \"clip\", file = "
+             "\"b.svg\" }\n",
+             {{"a.svg", svg("", "<g inkscape:label=\"b\" data-symbol=\"B\"/>")},
+              {"b.svg", svg("", "<g inkscape:label=\"a\" data-symbol=\"A\"/>")}},
+             {".svg", "A -> B -> A"}},
+        Case{"badkind",
+             "[symbols]\nA = { kind = \"movie\", file = \"a.svg\" }\n",
+             {{"a.svg", kDoor}},
+             {"manifest.toml", "'A'", "movie"}},
+        Case{"badtoml",
+             "[symbols]\nA = { kind = \"clip\", file = }\n",
+             {},
+             {"manifest.toml", "line 2"}},
+        Case{"notsvg", kOne, {{"a.svg", "<html><body/></html>"}}, {"a.svg", "<html>", "not <svg>"}},
+        Case{"textwrap",
+             kOne,
+             {{"a.svg", svg("", "<text inkscape:label=\"say\" data-wrap=\"1\">hi</text>")}},
+             {"a.svg", "'say'", "data-width"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ArtErrors, NoManifest) {
+    ArtDir art("nomanifest");
+    rt::Library lib;
+    EXPECT_THROW(lib.load(art.dir), rt::ArtError);
+    EXPECT_THROW(lib.load(art.dir / "nowhere"), rt::ArtError);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// Runs the game binary on fixture scripts and fixture art, as tools and people drive it.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string fixtures = MAYDAY_FIXTURES;
+const std::string assets = fixtures + "/automation";
+const std::string config = fixtures + "/automation/mayday.toml";
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+    std::vector<std::string> trace;
+};
+
+struct CommandLine : ::testing::Test {
+    fs::path dir;
+
+    void SetUp() override {
+        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) /
+              ("cli-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs build/mayday with `args` (no shell), standard input from `input`, in `dir`.
+    Outcome mayday(std::vector<std::string> args, const std::string& input = "") {
+        std::ofstream(dir / "stdin.txt") << input;
+        args.insert(args.begin(), MAYDAY_BINARY);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, (dir / "stdin.txt").c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, (dir / "stdout.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, (dir / "stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+        pid_t pid = 0;
+        Outcome r;
+        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
+            int st = 0;
+            waitpid(pid, &st, 0);
+            r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        r.out = slurp(dir / "stdout.txt");
+        r.err = slurp(dir / "stderr.txt");
+        r.trace = lines(slurp(dir / "trace.txt"));
+        return r;
+    }
+    // A headless run of a fixture script on the fixture art, tracing to trace.txt.
+    Outcome script(const std::string& name, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {
+            "--script", fixtures + "/scripts/" + name, "--assets", assets, "--config", config,
+            "--trace",  (dir / "trace.txt").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return mayday(args);
+    }
+};
+
+bool contains(const std::string& s, const std::string& part) {
+    return s.find(part) != s.npos;
+}
+
+TEST_F(CommandLine, HelpListsEveryFlagAndVersionPrintsTheVersion) {
+    Outcome r = mayday({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* flag :
+         {"--headless", "--script", "--demo", "--device", "--lang", "--date", "--offline", "--seed",
+          "--fps", "--console", "--trace", "--screenshot-dir", "--assets", "--config", "--window",
+          "--fullscreen", "--help", "--version"})
+        EXPECT_TRUE(contains(r.out, flag)) << flag;
+    for (const char* device : {"desktop", "android", "iphone", "iphone5", "ipad", "host"})
+        EXPECT_TRUE(contains(r.out, device)) << device;
+    Outcome v = mayday({"--version"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, std::string("mayday ") + MAYDAY_VERSION + "\n");
+}
+
+TEST_F(CommandLine, ScriptErrorsExitTwoNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown_command.txt", "script:3: \"jump 4\": unknown command \"jump\""},
+        {"click_missing.txt",
+         "script:2: \"click panel.knob\": no object \"panel.knob\": \"panel\" has no child "
+         "\"knob\""},
+        {"click_hidden.txt", "script:1: \"click hidden.inner\": \"hidden.inner\" is not visible"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Outcome r = script(c.script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+        EXPECT_FALSE(contains(r.out, "script:")) << "diagnostics belong on standard error";
+    }
+}
+
+TEST_F(CommandLine, DumpShowsTheTreeAfterTicksAndAClick) {
+    Outcome r = script("dump_panel.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.trace, (std::vector<std::string>{
+                           "dump panel Clip visible=1 frame=1/1 x=100 y=100",
+                           "dump panel.btn FixtureButton visible=1 frame=1/1 x=20 y=20",
+                           "dump panel.btn.icon Clip visible=1 frame=1/1 x=80 y=10",
+                           "dump panel.lid Clip visible=1 frame=1/1 x=0 y=0",
+                           "dump spinner Clip visible=1 frame=5/10 x=500 y=50",
+                       }));
+}
+
+TEST_F(CommandLine, WaitAndTickMoveTheVirtualClockExactly) {
+    Outcome r = script("clock.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    // 24 frames a second: 1000 ms hold 24 ticks, two more make 26, so the ten-frame
+    // spinner stands on frame 27 mod 10.
+    EXPECT_EQ(r.trace,
+              (std::vector<std::string>{"time 0", "time 1000", "time 1083.33", "time 1083.83",
+                                        "dump spinner Clip visible=1 frame=7/10 x=500 y=50"}));
+    Outcome fast = script("clock.txt", {"--fps", "10"});
+    EXPECT_EQ(fast.trace.back(), "dump spinner Clip visible=1 frame=3/10 x=500 y=50");
+}
+
+TEST_F(CommandLine, ExitRequestEndsTheRunWithStatusZero) {
+    Outcome r = script("exit_request.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.trace, (std::vector<std::string>{"app.exit"}));
+}
+
+TEST_F(CommandLine, ScriptFromStandardInputAndScreenshots) {
+    Outcome r = mayday({"--script", "-", "--assets", assets, "--config", config, "--trace",
+                        (dir / "trace.txt").string(), "--screenshot-dir", (dir / "shots").string(),
+                        "--window", "320x240"},
+                       "tick\nscreenshot\nscreenshot\nscreenshot named.png\ntime\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.trace, (std::vector<std::string>{"time 41.6667"}));
+    for (auto p : {dir / "shots" / "mayday-0001.png", dir / "shots" / "mayday-0002.png",
+                   dir / "named.png"}) {
+        cairo_surface_t* s = cairo_image_surface_create_from_png(p.c_str());
+        ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << p;
+        EXPECT_EQ(cairo_image_surface_get_width(s), 320);
+        EXPECT_EQ(cairo_image_surface_get_height(s), 240);
+        cairo_surface_destroy(s);
+    }
+    Outcome bad = mayday({"--script", "-", "--assets", assets, "--config", config},
+                         "screenshot no/such/dir/x.png\n");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(contains(bad.err, "script:1:")) << bad.err;
+}
+
+TEST_F(CommandLine, DemoRunsTheWalkthroughOfTheAssets) {
+    Outcome r = mayday({"--demo", "--assets", assets, "--config", config, "--trace",
+                        (dir / "trace.txt").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.trace.size(), 4u);
+    fs::create_directories(dir / "nodemo" / "art");
+    fs::copy(assets + "/art", dir / "nodemo" / "art", fs::copy_options::recursive);
+    Outcome missing = mayday({"--demo", "--assets", (dir / "nodemo").string(), "--config", config});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(contains(missing.err, "walkthrough.txt")) << missing.err;
+}
+
+TEST_F(CommandLine, StartUpErrorsExitOneNamingTheFlagOrFile) {
+    std::ofstream(dir / "broken.toml") << "[links\nhelplink = ";
+    fs::create_directories(dir / "badart" / "art");
+    std::ofstream(dir / "badart" / "art" / "manifest.toml")
+        << "[symbols]\nGameApplication = { kind = \"clip\", file = \"gone.svg\" }\n";
+    const std::string s = fixtures + "/scripts/clock.txt";
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {{"--date", "2023-02-30"}, "--date"},
+        {{"--date", "tomorrow"}, "--date"},
+        {{"--device", "nokia"}, "--device"},
+        {{"--lang", "en US"}, "--lang"},
+        {{"--window", "big"}, "--window"},
+        {{"--window", "0x100"}, "--window"},
+        {{"--fps", "0"}, "--fps"},
+        {{"--seed", "many"}, "--seed"},
+        {{"--no-such-flag"}, "--no-such-flag"},
+        {{"--config", (dir / "missing.toml").string()}, "missing.toml"},
+        {{"--config", (dir / "broken.toml").string()}, "broken.toml"},
+        {{"--assets", (dir / "nowhere").string()}, "nowhere"},
+        {{"--assets", (dir / "badart").string()}, "gone.svg"},
+        {{"--trace", (dir / "no" / "dir" / "t.txt").string()}, "t.txt"},
+        {{"--console", (dir / "no" / "dir" / "c.txt").string()}, "c.txt"},
+        {{"--script", (dir / "nosuch.txt").string()}, "nosuch.txt"},
+    };
+    for (const auto& c : cases) {
+        // The case's flag replaces the default of the same name.
+        std::vector<std::pair<std::string, std::string>> base = {
+            {"--script", s}, {"--assets", assets}, {"--config", config}};
+        std::vector<std::string> args;
+        for (auto& [flag, value] : base)
+            if (flag != c.args[0]) args.insert(args.end(), {flag, value});
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        Outcome r = mayday(args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_TRUE(contains(r.err, c.named)) << r.err;
+        EXPECT_TRUE(r.trace.empty());
+    }
+}
+
+TEST_F(CommandLine, DeviceDateSeedAndNetworkFlagsAreAccepted) {
+    for (const char* device : {"desktop", "android", "iphone", "iphone5", "ipad", "host"}) {
+        Outcome r = script("clock.txt", {"--device", device, "--lang", "zh-TW", "--date",
+                                         "2016-01-01", "--seed", "7", "--offline"});
+        EXPECT_EQ(r.status, 0) << device << ": " << r.err;
+    }
+}
+
+TEST_F(CommandLine, HeadlessWithoutAScriptStartsAndEnds) {
+    Outcome r = mayday({"--headless", "--assets", assets, "--config", config});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+}  // namespace

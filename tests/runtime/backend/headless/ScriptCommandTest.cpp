@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "backend/headless/ScriptCommand.h"
+
+namespace {
+
+// Each line parses to the canonical command text, to nothing (""), or to an error containing
+// the expected words (marked with a leading "!").
+TEST(ScriptCommandTest, LinesParseToCommandsOrErrors) {
+    struct Case {
+        const char* line;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"   \t ", ""},
+        {"# a comment", ""},
+        {"   # indented comment", ""},
+        {"tick", "tick 1"},
+        {"tick 12", "tick 12"},
+        {"tick 0", "tick 0"},
+        {"tick -1", "!whole number"},
+        {"tick 1.5", "!whole number"},
+        {"tick x", "!whole number"},
+        {"tick 1 2", "!at most one"},
+        {"wait 250", "wait 250"},
+        {"wait 12.5", "wait 12.5"},
+        {"wait", "!milliseconds"},
+        {"wait -5", "!milliseconds"},
+        {"wait nan", "!milliseconds"},
+        {"wait inf", "!milliseconds"},
+        {"click menu.playBtn", "click menu.playBtn"},
+        {"click @stage.pad.up", "click @stage.pad.up"},
+        {"click game.views.#2", "click game.views.#2"},
+        {"click 10 20.5", "click 10 20.5"},
+        {"click -3 4", "click -3 4"},
+        {"click menu..playBtn", "!not a path"},
+        {"click .menu", "!not a path"},
+        {"click menu.", "!not a path"},
+        {"click a.@stage", "!not a path"},
+        {"click \"menu\"", "!not a path"},
+        {"click 10", "click 10"},
+        {"click 10 y", "!two numbers"},
+        {"click", "!a path or two numbers"},
+        {"click 1 2 3", "!a path or two numbers"},
+        {"move logo", "move logo"},
+        {"move 1 2", "move 1 2"},
+        {"down 5 6", "down 5 6"},
+        {"up 5 6", "up 5 6"},
+        {"down 5", "!two numbers"},
+        {"up a b", "!two numbers"},
+        {"key back", "key back"},
+        {"key home", "key home"},
+        {"key a", "key a"},
+        {"key warp", "!unknown key \"warp\""},
+        {"key", "!key name"},
+        {"deactivate", "deactivate"},
+        {"activate", "activate"},
+        {"activate now", "!no arguments"},
+        {"exit-request", "exit-request"},
+        {"time", "time"},
+        {"dialog 0", "dialog 0"},
+        {"dialog 1", "dialog 1"},
+        {"dialog -1", "!button position"},
+        {"dialog", "!button position"},
+        {"net on", "net on"},
+        {"net off", "net off"},
+        {"net maybe", "!on or off"},
+        {"hub isIOS", "hub isIOS"},
+        {R"(hub show_ad_at 2016 1 1)", "hub show_ad_at 2016 1 1"},
+        {R"(hub log "a \"quoted\" text" true false none fn:done -2.5)",
+         R"(hub log "a \"quoted\" text" true false none fn:done -2.5)"},
+        {R"(hub log "two words")", R"(hub log "two words")"},
+        {R"(hub log "line\nbreak")", R"(hub log "line\nbreak")"},
+        {"hub log word", "!not a literal: \"word\""},
+        {"hub log fn:", "!not a literal"},
+        {R"(hub log "open)", "!closing quote"},
+        {R"(hub log "a"b)", "!followed by a blank"},
+        {R"(hub log "\q")", "!unknown escape"},
+        {"hub", "!operation name"},
+        {"hub 3x", "!not an operation name"},
+        {"screenshot", "screenshot"},
+        {"screenshot out/menu.png", "screenshot \"out/menu.png\""},
+        {R"(screenshot "with space.png")", R"(screenshot "with space.png")"},
+        {"screenshot a b", "!at most one"},
+        {"dump", "dump"},
+        {"dump game.gui", "dump game.gui"},
+        {"dump @stage", "dump @stage"},
+        {"dump @root", "dump @root"},
+        {"dump a b", "!at most one"},
+        {"jump 4", "!unknown command \"jump\""},
+        {"Tick", "!unknown command \"Tick\""},
+        {"\"tick\"", "!start with a command"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto p = rt::parseScriptLine(c.line);
+        std::string expect = c.expect;
+        if (!expect.empty() && expect[0] == '!') {
+            EXPECT_FALSE(p.command);
+            EXPECT_NE(p.error.find(expect.substr(1)), std::string::npos) << p.error;
+        } else if (expect.empty()) {
+            EXPECT_FALSE(p.command);
+            EXPECT_EQ(p.error, "");
+        } else {
+            ASSERT_TRUE(p.command) << p.error;
+            EXPECT_EQ(p.command->text(), expect);
+        }
+    }
+}
+
+TEST(ScriptCommandTest, ParsedValuesKeepTheirKinds) {
+    auto p = rt::parseScriptLine(R"(hub op 3 "3" true none fn:cb)");
+    ASSERT_TRUE(p.command);
+    const auto& a = p.command->args;
+    ASSERT_EQ(a.size(), 5u);
+    EXPECT_EQ(*a[0].number(), 3);
+    EXPECT_EQ(*a[1].text(), "3");
+    EXPECT_EQ(*a[2].flag(), true);
+    EXPECT_TRUE(a[3].isNone());
+    EXPECT_EQ(a[4].function()->label, "cb");
+    auto k = rt::parseScriptLine("key back");
+    EXPECT_EQ(k.command->keyCode, rt::parseScriptLine("key BACK").command->keyCode);
+}
+
+}  // namespace

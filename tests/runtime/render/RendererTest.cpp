@@ -1,0 +1,320 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "display/ArtSource.h"
+#include "display/Clip.h"
+#include "display/Picture.h"
+#include "display/Shape.h"
+#include "display/Stage.h"
+#include "display/TextField.h"
+#include "render/Renderer.h"
+
+namespace {
+
+constexpr std::uint32_t red = 0xffff0000, green = 0xff00ff00, blue = 0xff0000ff, white = 0xffffffff,
+                        black = 0xff000000;
+
+std::shared_ptr<rt::Shape> rect(double x, double y, double w, double h, std::uint32_t argb) {
+    return std::make_shared<rt::Shape>(std::make_shared<rt::RectArt>(rt::Rect{x, y, w, h}, argb));
+}
+
+struct Surface {
+    cairo_surface_t* s;
+    Surface(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
+    ~Surface() { cairo_surface_destroy(s); }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    std::uint32_t at(int x, int y) const {
+        cairo_surface_flush(s);
+        auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        return reinterpret_cast<const std::uint32_t*>(row)[x];
+    }
+    bool sameAs(const Surface& o) const {
+        int h = cairo_image_surface_get_height(s), stride = cairo_image_surface_get_stride(s);
+        int w = cairo_image_surface_get_width(s);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (!close(at(x, y), o.at(x, y))) {
+                    ADD_FAILURE() << "first difference at " << x << "," << y << std::hex << ": "
+                                  << at(x, y) << " vs " << o.at(x, y);
+                    return false;
+                }
+        (void)stride;
+        return true;
+    }
+    static bool close(std::uint32_t p, std::uint32_t q, int tol = 3) {
+        for (int sh = 0; sh < 32; sh += 8) {
+            int a = static_cast<int>((p >> sh) & 0xff), b = static_cast<int>((q >> sh) & 0xff);
+            if (std::abs(a - b) > tol) return false;
+        }
+        return true;
+    }
+};
+
+#define EXPECT_PIXEL(surface, x, y, argb)                                            \
+    EXPECT_TRUE(Surface::close((surface).at(x, y), argb))                            \
+        << "pixel " << (x) << "," << (y) << " is " << std::hex << (surface).at(x, y) \
+        << ", expected " << (argb)
+
+struct RendererFixture : ::testing::Test {
+    std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
+    rt::Renderer renderer;
+
+    std::vector<rt::PixelRect> renderInto(Surface& s) { return renderer.render(*stage, s.s); }
+};
+
+TEST_F(RendererFixture, TransformsPlaceArtWhereTheTreeSays) {
+    auto box = std::make_shared<rt::Clip>();
+    box->setPosition(100, 50);
+    box->setScaleX(2);
+    box->addChild(rect(0, 0, 20, 10, red));
+    auto turned = rect(0, 0, 40, 10, blue);
+    turned->setPosition(200, 200);
+    turned->setRotation(90);  // now covers x 190..200, y 200..240
+    stage->addChild(box);
+    stage->addChild(turned);
+    Surface s(640, 480);
+    renderInto(s);
+    EXPECT_PIXEL(s, 135, 55, red);
+    EXPECT_PIXEL(s, 145, 55, white);
+    EXPECT_PIXEL(s, 195, 230, blue);
+    EXPECT_PIXEL(s, 205, 230, white);
+    EXPECT_PIXEL(s, 195, 245, white);
+}
+
+TEST_F(RendererFixture, AlphaOfShapesAndGroupAlphaOfContainers) {
+    auto half = rect(0, 0, 50, 50, blue);
+    half->setAlpha(0.5);
+    stage->addChild(half);
+    // A translucent container composes its children first: where they overlap, only the top
+    // one shows through.
+    auto group = std::make_shared<rt::Clip>();
+    group->setPosition(100, 0);
+    group->addChild(rect(0, 0, 50, 50, red));
+    group->addChild(rect(25, 0, 50, 50, blue));
+    group->setAlpha(0.5);
+    stage->addChild(group);
+    Surface s(640, 480);
+    renderInto(s);
+    EXPECT_PIXEL(s, 25, 25, 0xff7f7fff);
+    EXPECT_PIXEL(s, 110, 25, 0xffff7f7f);
+    EXPECT_PIXEL(s, 140, 25, 0xff7f7fff);
+    EXPECT_PIXEL(s, 165, 25, 0xff7f7fff);
+
+    // Alphas multiply down nested containers.
+    auto outer = std::make_shared<rt::Clip>();
+    auto inner = std::make_shared<rt::Clip>();
+    inner->addChild(rect(0, 0, 40, 40, black));
+    inner->setAlpha(0.5);
+    outer->addChild(inner);
+    outer->setAlpha(0.5);
+    outer->setPosition(300, 300);
+    stage->addChild(outer);
+    renderInto(s);
+    EXPECT_PIXEL(s, 320, 320, 0xffbfbfbf);
+}
+
+TEST_F(RendererFixture, MasksClipAndAreNotDrawnInvisibleObjectsAreSkipped) {
+    auto content = std::make_shared<rt::Clip>();
+    content->addChild(rect(0, 0, 200, 200, green));
+    auto mask = rect(50, 50, 20, 20, black);
+    stage->addChild(content);
+    stage->addChild(mask);
+    content->setMask(mask);
+    auto hidden = rect(300, 300, 50, 50, red);
+    hidden->setVisible(false);
+    stage->addChild(hidden);
+    Surface s(640, 480);
+    renderInto(s);
+    EXPECT_PIXEL(s, 60, 60, green);
+    EXPECT_PIXEL(s, 40, 60, white);
+    EXPECT_PIXEL(s, 100, 100, white);
+    EXPECT_PIXEL(s, 320, 320, white);
+}
+
+TEST_F(RendererFixture, LetterboxBarsAndExactFit) {
+    stage->addChild(rect(0, 0, 320, 10, red));
+    {
+        Surface s(800, 480);
+        renderInto(s);
+        EXPECT_PIXEL(s, 40, 240, black);
+        EXPECT_PIXEL(s, 760, 240, black);
+        EXPECT_PIXEL(s, 81, 5, red);
+        EXPECT_PIXEL(s, 78, 5, black);
+        EXPECT_PIXEL(s, 395, 5, red);
+        EXPECT_PIXEL(s, 405, 5, white);
+        EXPECT_PIXEL(s, 400, 240, white);
+    }
+    stage->setScaleMode(rt::ScaleMode::ExactFit);
+    {
+        Surface s(800, 480);
+        renderInto(s);
+        EXPECT_PIXEL(s, 1, 5, red);
+        EXPECT_PIXEL(s, 395, 5, red);
+        EXPECT_PIXEL(s, 405, 5, white);
+        EXPECT_PIXEL(s, 795, 240, white);
+    }
+}
+
+TEST_F(RendererFixture, TextDrawsInsideItsBox) {
+    auto text = std::make_shared<rt::TextField>();
+    rt::TextFormat f;
+    f.size = 24;
+    text->setFormat(f);
+    text->setFieldSize(200, 40);
+    text->setText("Mayday Mayday Mayday Mayday");  // longer than the box: clipped
+    text->setPosition(100, 100);
+    stage->addChild(text);
+    Surface s(640, 480);
+    renderInto(s);
+    int inside = 0, outside = 0;
+    for (int y = 90; y < 150; ++y)
+        for (int x = 90; x < 400; ++x) {
+            bool dark = (s.at(x, y) & 0xff) < 100;
+            bool in = x >= 100 && x < 300 && y >= 100 && y < 140;
+            (in ? inside : outside) += dark;
+        }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RendererFixture, DirtyRegionsCoverOnlyWhatChanged) {
+    auto still = rect(300, 300, 100, 100, blue);
+    auto mover = rect(0, 0, 20, 20, red);
+    mover->setPosition(10, 10);
+    stage->addChild(still);
+    stage->addChild(mover);
+    Surface s(640, 480);
+    auto first = renderInto(s);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0], (rt::PixelRect{0, 0, 640, 480}));
+    EXPECT_TRUE(renderInto(s).empty());
+
+    mover->setX(100);
+    auto dirty = renderInto(s);
+    auto covered = [&](int x, int y) {
+        for (auto& d : dirty)
+            if (x >= d.x && y >= d.y && x < d.x + d.width && y < d.y + d.height) return true;
+        return false;
+    };
+    long area = 0;
+    for (auto& d : dirty) area += static_cast<long>(d.width) * d.height;
+    for (int y = 10; y < 30; ++y)
+        for (int x : {10, 29, 100, 119}) EXPECT_TRUE(covered(x, y)) << x << "," << y;
+    EXPECT_FALSE(covered(350, 350));
+    EXPECT_LE(area, 2 * 22 * 22);
+    EXPECT_PIXEL(s, 15, 15, white);
+    EXPECT_PIXEL(s, 105, 15, red);
+    EXPECT_TRUE(renderInto(s).empty());
+}
+
+// After any sequence of changes, the partly redrawn target equals a fresh full render.
+TEST_F(RendererFixture, IncrementalFramesMatchFullRenders) {
+    auto a = rect(0, 0, 100, 100, red);
+    auto b = rect(50, 50, 100, 100, blue);
+    auto holder = std::make_shared<rt::Clip>();
+    holder->addChild(rect(0, 0, 60, 60, green));
+    holder->setPosition(300, 100);
+    auto mask = rect(0, 0, 50, 50, black);
+    mask->setPosition(310, 160);
+    stage->addChild(a);
+    stage->addChild(b);
+    stage->addChild(holder);
+    stage->addChild(mask);
+    auto label = std::make_shared<rt::TextField>();
+    label->setText("Mayday");
+    label->setPosition(400, 300);
+    stage->addChild(label);
+    Surface s(800, 600);
+    renderInto(s);
+    std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"quality", [&] { stage->setQuality(rt::Quality::Low); }},
+        {"text", [&] { label->setText("Mayday Mayday"); }},
+        {"move", [&] { a->setX(30); }},
+        {"restack", [&] { stage->setChildIndex(*a, 1); }},
+        {"parent moves", [&] { holder->setY(150); }},
+        {"alpha", [&] { holder->setAlpha(0.4); }},
+        {"mask set", [&] { holder->setMask(mask); }},
+        {"mask moves", [&] { mask->setX(330); }},
+        {"hide", [&] { b->setVisible(false); }},
+        {"remove", [&] { stage->removeChild(*a); }},
+        {"add", [&] { stage->addChildAt(rect(10, 400, 50, 50, green), 0); }},
+        {"nested child added", [&] { holder->addChild(rect(40, 40, 30, 30, red)); }},
+    };
+    for (auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        change();
+        renderInto(s);
+        Surface fresh(800, 600);
+        rt::Renderer other;
+        other.render(*stage, fresh.s);
+        EXPECT_TRUE(s.sameAs(fresh));
+    }
+}
+
+// Opaque art at the bottom that covers what is redrawn is copied instead of composed over the
+// background; whatever it leaves uncovered still shows the background.
+TEST_F(RendererFixture, OpaqueBottomArtReplacesTheBackground) {
+    auto back = rect(0, 0, 640, 480, green);
+    auto veil = rect(100, 100, 50, 50, 0x80ff0000);
+    stage->addChild(back);
+    stage->addChild(veil);
+    Surface s(1280, 960);
+    renderInto(s);
+    EXPECT_PIXEL(s, 250, 250, 0xff807f00);
+    EXPECT_PIXEL(s, 50, 50, green);
+    back->setX(100);
+    renderInto(s);
+    EXPECT_PIXEL(s, 50, 50, white);
+    EXPECT_PIXEL(s, 250, 250, 0xff807f00);
+    EXPECT_PIXEL(s, 1270, 50, green);
+    back->setAlpha(0.5);
+    renderInto(s);
+    EXPECT_PIXEL(s, 1270, 50, 0xff7fff7f);
+}
+
+TEST_F(RendererFixture, PngAndCaptureRenderTheWholeStage) {
+    stage->addChild(rect(0, 0, 320, 480, red));
+    auto path = std::filesystem::temp_directory_path() / "mayday-render-test.png";
+    ASSERT_TRUE(rt::writePng(*stage, 320, 240, path.string()));
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 320);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 240);
+    cairo_surface_destroy(png);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(rt::writePng(*stage, 320, 240, "/nonexistent-dir/x.png"));
+
+    auto raster = rt::captureStage(*stage, 640, 480);
+    ASSERT_TRUE(raster);
+    EXPECT_EQ(raster->width, 640);
+    auto px = [&](int x, int y) {
+        const auto* p = &raster->pixels[static_cast<std::size_t>(y * raster->stride + x * 4)];
+        return std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 |
+               p[0];
+    };
+    EXPECT_TRUE(Surface::close(px(100, 100), red));
+    EXPECT_TRUE(Surface::close(px(500, 100), white));
+
+    // The capture shown as a half-size picture on another stage.
+    auto picture = rt::captureStagePicture(*stage, 1280, 960);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 640);
+    auto other = std::make_shared<rt::Stage>();
+    auto shown = std::make_shared<rt::Picture>(picture, true);
+    shown->setScaleX(0.5);
+    shown->setScaleY(0.5);
+    other->addChild(shown);
+    Surface s(640, 480);
+    rt::Renderer r;
+    r.render(*other, s.s);
+    EXPECT_PIXEL(s, 100, 100, red);
+    EXPECT_PIXEL(s, 200, 100, white);
+    EXPECT_PIXEL(s, 500, 400, white);
+}
+
+}  // namespace

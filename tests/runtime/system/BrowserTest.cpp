@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "system/Browser.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BrowserFixture : ::testing::Test {
+    fs::path dir;
+    fs::path out;
+    rt::Trace trace;
+    std::vector<std::string> lines;
+
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) / ("browser-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        out = dir / "opened.txt";
+        // A stand-in opener that records its arguments, one per line.
+        fs::path opener = dir / "opener";
+        std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                              << out.string() << ".tmp\"\nmv \"" << out.string() << ".tmp\" \""
+                              << out.string() << "\"\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        trace.setObserver([this](const std::string& l) { lines.push_back(l); });
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string waitForOutput() {
+        for (int i = 0; i < 500 && !fs::exists(out); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(out);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Children of this process that have ended but were not reaped.
+    static int zombies() {
+        int n = 0;
+        DIR* d = opendir("/proc");
+        while (dirent* e = readdir(d)) {
+            std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+            std::string line;
+            if (!std::getline(stat, line)) continue;
+            auto close = line.rfind(')');
+            if (close == std::string::npos) continue;
+            std::istringstream rest(line.substr(close + 2));
+            char state = 0;
+            int ppid = 0;
+            rest >> state >> ppid;
+            if (ppid == getpid() && state == 'Z') ++n;
+        }
+        closedir(d);
+        return n;
+    }
+};
+
+TEST_F(BrowserFixture, HeadlessOnlyTraces) {
+    rt::Browser b(trace);
+    b.setOpener((dir / "opener").string());
+    EXPECT_FALSE(b.open("https://example.org/a?b=\"c\"", "_blank"));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{R"(browser.open "https://example.org/a?b=\"c\"" "_blank")"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(BrowserFixture, LaunchingPassesTheAddressAsOneArgumentAndLeavesNoZombie) {
+    rt::Browser b(trace);
+    b.setLaunching(true);
+    b.setOpener((dir / "opener").string());
+    const std::string address = "https://example.org/?a=1&b=$(touch pwned); echo 'x' `id`";
+    EXPECT_TRUE(b.open(address, "_self"));
+    EXPECT_EQ(waitForOutput(), address + "\n");
+    EXPECT_FALSE(fs::exists("pwned"));
+    int z = 1;
+    for (int i = 0; i < 500 && (z = zombies()) > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(z, 0);
+    ASSERT_EQ(lines.size(), 1u);
+}
+
+TEST_F(BrowserFixture, RefusesWhatTheOpenerWouldTakeForAnOption) {
+    rt::Browser b(trace);
+    b.setLaunching(true);
+    b.setOpener((dir / "opener").string());
+    EXPECT_FALSE(b.open("--help", "_blank"));
+    b.setOpener("no-such-opener-program");
+    EXPECT_FALSE(b.open("https://example.org", "_blank"));
+    EXPECT_EQ(lines.size(), 2u);  // both calls are traced all the same
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "Config.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConfigTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir =
+            fs::temp_directory_path() /
+            ("mayday-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string write(const std::string& text) {
+        auto path = (dir / "mayday.toml").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    fs::path dir;
+};
+
+TEST_F(ConfigTest, TheShippedFileHasTheLinkSettings) {
+    auto c = mayday::Config::load(MAYDAY_SOURCE_DIR "/config/mayday.toml");
+    EXPECT_TRUE(c.links.helplink.starts_with("https://"));
+    EXPECT_FALSE(c.links.helplink.ends_with("/")) << "the controls append \"/?utm_source=\"";
+    EXPECT_FALSE(c.links.hostsite.empty());
+    EXPECT_FALSE(c.links.gamename.empty());
+}
+
+TEST_F(ConfigTest, ReadsTheLinkSettings) {
+    auto c =
+        mayday::Config::load(write("[links]\nhelplink = \"https://a.example/w\"\nhostsite = "
+                                   "\"a.example\"\ngamename = \"g\"\n"));
+    EXPECT_EQ(c.links.helplink, "https://a.example/w");
+    EXPECT_EQ(c.links.hostsite, "a.example");
+    EXPECT_EQ(c.links.gamename, "g");
+    // An empty page turns the walkthrough links off; that is a valid setting.
+    EXPECT_NO_THROW(mayday::Config::load(
+        write("[links]\nhelplink = \"\"\nhostsite = \"a\"\ngamename = \"g\"\n")));
+}
+
+struct BadCase {
+    std::string text;
+    std::string message;  // part of the error text
+};
+
+std::ostream& operator<<(std::ostream& out, const BadCase& c) {
+    return out << c.message;
+}
+
+class BadConfigTest : public ConfigTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadConfigTest, NamesTheFileAndTheKey) {
+    auto path = write(GetParam().text);
+    try {
+        mayday::Config::load(path);
+        FAIL() << "no error";
+    } catch (const mayday::ConfigError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find(path), std::string::npos) << what;
+        EXPECT_NE(what.find(GetParam().message), std::string::npos) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadConfigTest,
+    ::testing::Values(
+        BadCase{"[links]\nhostsite = \"a\"\ngamename = \"g\"\n", "missing key links.helplink"},
+        BadCase{"[links]\nhelplink = \"https://a/w\"\ngamename = \"g\"\n",
+                "missing key links.hostsite"},
+        BadCase{"[links]\nhelplink = \"https://a/w\"\nhostsite = \"a\"\n",
+                "missing key links.gamename"},
+        BadCase{"[links]\nhelplink = \"https://a/w\"\nhostsite = 5\ngamename = \"g\"\n",
+                "key links.hostsite is not a text"},
+        BadCase{"[links]\nhelplink = \"-x https://a/w\"\nhostsite = \"a\"\ngamename = \"g\"\n",
+                "links.helplink must be an http:// or https:// address"},
+        BadCase{"[links]\nhelplink = \"https://a/w\nhostsite = \"a\"\n", ":2:"}));
+
+TEST_F(ConfigTest, AMissingFileIsAnError) {
+    auto path = (dir / "absent.toml").string();
+    EXPECT_THROW(mayday::Config::load(path), mayday::ConfigError);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "GameAPI.h"
+#include "ShellClasses.h"
+#include "media/LibrarySound.h"
+#include "src/ShellFixture.h"
+
+namespace {
+
+using mayday::GameApplication;
+using Lines = std::vector<std::string>;
+
+// The shipped art with the shell's classes attached.
+class ShellAssetsTest : public shelltest::ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        mayday::registerShellClasses(runtime->library());
+        runtime->library().load(MAYDAY_SOURCE_DIR "/assets/art");
+        GameApplication::configure({"https://example.org/walkthrough", "example.org", "mayday"});
+    }
+    void startRoot() {
+        root = std::dynamic_pointer_cast<mayday::GameApplication>(
+            runtime->library().build("GameApplication"));
+        ASSERT_TRUE(root);
+        runtime->stage().addChild(root);
+        root->runEntryScripts();
+    }
+    // A click in the middle of the object's bounds on the stage.
+    void clickOn(const std::string& path) {
+        auto object = find(path);
+        ASSERT_TRUE(object) << path;
+        clickAt(object->boundsIn(nullptr));
+    }
+    void clickAt(rt::Rect r) { click(r); }
+};
+
+TEST_F(ShellAssetsTest, TheShippedScreensCarryTheShellClasses) {
+    startRoot();
+    EXPECT_TRUE(find<clips::preloadercopy>("prel"));
+    tick();
+    ASSERT_EQ(root->currentFrame(), 3);
+    EXPECT_TRUE(find<clips::PlayButton>("menu.playBtn"));
+    EXPECT_TRUE(find<clips::WalkthroughButton>("menu.walkthroughBtn"));
+    EXPECT_TRUE(find<clips::HelpButton>("menu.helpBtn"));
+    EXPECT_TRUE(find<clips::MoreGamesButton>("menu.moreGamesBtn"));
+    EXPECT_TRUE(find<clips::FacebookButton>("menu.facebookBtn"));
+    EXPECT_TRUE(find<clips::Logotype>("logo"));
+    EXPECT_EQ(count("gotoMainMenu..."), 1);
+
+    trace.clear();
+    clickOn("menu.walkthroughBtn");
+    EXPECT_EQ(trace, (Lines{"browser.open \"https://example.org/walkthrough/?utm_source=example.org"
+                            "&utm_medium=brandedgames&utm_campaign=mayday&utm_content=help_link\" "
+                            "\"_blank\""}));
+
+    clickOn("menu.playBtn");
+    ASSERT_EQ(root->currentFrame(), 4);
+    EXPECT_TRUE(find<clips::Intro>("intro"));
+    EXPECT_EQ(find<rt::Clip>("intro")->totalFrames(), clips::Intro::LAST_FRAME);
+    ASSERT_TRUE(find<clips::SkipButton>("intro.skipBtn"));
+
+    mayday::GameAPI::gotoGameOver();
+    EXPECT_TRUE(find<clips::Over>("over"));
+    runtime->scheduler().advanceBy(2000);
+    ASSERT_EQ(root->currentFrame(), 7);
+    clickOn("replayBtn");
+    EXPECT_EQ(root->currentFrame(), 3);
+    EXPECT_EQ(count("gotoMainMenu..."), 2);
+}
+
+TEST_F(ShellAssetsTest, ThePreloaderRunsFromTheLastReportToTheMenu) {
+    startRoot();
+    GameApplication::showProgress(1024, 1024);
+    auto prel = find<rt::Clip>("prel");
+    ASSERT_TRUE(prel);
+    EXPECT_EQ(prel->totalFrames(), clips::preloadercopy::LAST_FRAME);
+    tick(24);
+    EXPECT_EQ(root->currentFrame(), 3);
+}
+
+TEST_F(ShellAssetsTest, GameMusicComesFromTheLibraryAsNewInstancesOfOneFile) {
+    shelltest::TestSounds sounds(runtime->trace(), runtime->schedulerPtr());
+    auto make = media::librarySound(runtime, sounds.mixer, "GameMusic");
+    auto a = make();
+    auto b = make();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->name(), "GameMusic");
+    EXPECT_GT(a->length(), 1000);  // the real file's length, read once
+    EXPECT_EQ(a->length(), b->length());
+
+    auto player = media::MusicPlayer::create();
+    trace.clear();
+    player->playMusic(a);
+    runtime->scheduler().advanceBy(a->length());
+    EXPECT_EQ(traced("sound.play GameMusic"), 2);
+}
+
+TEST_F(ShellAssetsTest, AMissingLibrarySoundIsSilence) {
+    shelltest::TestSounds sounds(runtime->trace(), runtime->schedulerPtr());
+    auto make = media::librarySound(runtime, sounds.mixer, "NoSuchMusic");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(make());
+    EXPECT_FALSE(make());
+    auto err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("NoSuchMusic"), std::string::npos) << err;
+    EXPECT_EQ(err.find("mayday: sound"), err.rfind("mayday: sound")) << "reported once: " << err;
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "art/Library.h"
+#include "clips/BackViewButton.h"
+#include "clips/Cursor.h"
+#include "clips/Hint.h"
+#include "clips/LeftViewButton.h"
+#include "clips/RightViewButton.h"
+#include "clips/scene01.h"
+#include "game/Game.h"
+#include "game/SceneClasses.h"
+
+namespace {
+
+template <class T>
+bool is(const std::shared_ptr<rt::DisplayObject>& o) {
+    return std::dynamic_pointer_cast<T>(o) != nullptr;
+}
+
+TEST(SceneClasses, EverySymbolIsBuiltAsItsClass) {
+    rt::Library library;
+    game::registerSceneClasses(library);
+    struct Case {
+        const char* symbol;
+        std::function<bool(const std::shared_ptr<rt::DisplayObject>&)> check;
+    } cases[] = {
+        {"Game", is<game::Game>},
+        {"Cursor", is<clips::Cursor>},
+        {"Hint", is<clips::Hint>},
+        {"BackViewButton", is<clips::BackViewButton>},
+        {"LeftViewButton", is<clips::LeftViewButton>},
+        {"RightViewButton", is<clips::RightViewButton>},
+        {"scene01", is<clips::scene01>},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        EXPECT_TRUE(c.check(library.build(c.symbol)));
+    }
+    // A game clip made by the library is the game instance.
+    auto made = library.build("Game");
+    EXPECT_EQ(game::Game::instance(), made);
+}
+
+}  // namespace
