@@ -12,14 +12,11 @@
 #include <sstream>
 #include <string>
 
-#include "AssetLoader.h"
 #include "Config.h"
 #include "GameApplication.h"
 #include "Runtime.h"
-#include "ShellClasses.h"
+#include "Startup.h"
 #include "art/Library.h"
-#include "game/SceneClasses.h"
-#include "media/LibrarySound.h"
 #include "backend/headless/ScriptRunner.h"
 #include "backend/sdl/SdlWindow.h"
 #include "display/Clip.h"
@@ -74,42 +71,6 @@ bool hasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-// Scripts of the first frame of a freshly built tree, run once it is on the stage.
-void runEntry(rt::DisplayObject& o) {
-    if (auto* clip = dynamic_cast<rt::Clip*>(&o)) {
-        clip->runEntryScripts();
-    } else if (auto* c = dynamic_cast<rt::Container*>(&o)) {
-        const auto kids = c->children();
-        for (auto& k : kids) runEntry(*k);
-    }
-}
-
-// Loads what the first frame needs and puts the application root on the stage as its first
-// child: the library's "GameApplication" symbol when there is one, else an empty clip. The
-// rest of the art is read while the preloader shows (at once when no ticks will come).
-void createRoot(const std::shared_ptr<rt::Runtime>& rt, const Options& o, bool loadAtOnce) {
-    auto& library = rt->library();
-    mayday::registerShellClasses(library);
-    game::registerSceneClasses(library);
-    try {
-        auto loader = mayday::AssetLoader::begin(rt, std::filesystem::path(o.assets) / "art");
-        std::shared_ptr<rt::DisplayObject> root;
-        if (library.hasSymbol("GameApplication")) {
-            root = library.build("GameApplication");
-        } else {
-            root = std::make_shared<rt::Clip>();
-            root->setRuntime(rt);
-        }
-        if (root->name().empty()) root->setName("root1");
-        rt->stage().addChildAt(root, 0);
-        runEntry(*root);
-        loader->start(loadAtOnce);
-    } catch (const rt::ArtError& e) {
-        throw StartupError{e.what()};
-    }
-    mayday::GameApplication::setGameMusic(media::librarySound(rt, rt->mixerPtr(), "GameMusic"));
-}
-
 std::shared_ptr<rt::Runtime> startUp(const Options& o, const Size& window, bool loadAtOnce) {
     auto device = rt::Device::profile(o.device);
     if (!device) throw StartupError{"--device: unknown device " + o.device};
@@ -151,7 +112,11 @@ std::shared_ptr<rt::Runtime> startUp(const Options& o, const Size& window, bool 
     }
 
     if (o.fps) rt->stage().setFrameRate(*o.fps);
-    createRoot(rt, o, loadAtOnce);
+    try {
+        mayday::startGame(rt, o.assets, loadAtOnce);
+    } catch (const rt::ArtError& e) {
+        throw StartupError{e.what()};
+    }
     rt->startTicks();
     return rt;
 }

@@ -1,0 +1,48 @@
+#include "Startup.h"
+
+#include "AssetLoader.h"
+#include "GameApplication.h"
+#include "Runtime.h"
+#include "ShellClasses.h"
+#include "art/Library.h"
+#include "display/Clip.h"
+#include "game/SceneClasses.h"
+#include "media/LibrarySound.h"
+
+namespace mayday {
+
+namespace {
+
+// Scripts of the first frame of a freshly built tree, run once it is on the stage.
+void runEntry(rt::DisplayObject& o) {
+    if (auto* clip = dynamic_cast<rt::Clip*>(&o)) {
+        clip->runEntryScripts();
+    } else if (auto* c = dynamic_cast<rt::Container*>(&o)) {
+        const auto kids = c->children();
+        for (auto& k : kids) runEntry(*k);
+    }
+}
+
+}  // namespace
+
+void startGame(const std::shared_ptr<rt::Runtime>& rt, const std::filesystem::path& assets,
+               bool loadAtOnce) {
+    auto& library = rt->library();
+    registerShellClasses(library);
+    game::registerSceneClasses(library);
+    auto loader = AssetLoader::begin(rt, assets / "art");
+    std::shared_ptr<rt::DisplayObject> root;
+    if (library.hasSymbol("GameApplication")) {
+        root = library.build("GameApplication");
+    } else {
+        root = std::make_shared<rt::Clip>();
+        root->setRuntime(rt);
+    }
+    if (root->name().empty()) root->setName("root1");
+    rt->stage().addChildAt(root, 0);
+    runEntry(*root);
+    loader->start(loadAtOnce);
+    GameApplication::setGameMusic(media::librarySound(rt, rt->mixerPtr(), "GameMusic"));
+}
+
+}  // namespace mayday
