@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/Inventory.h"
+#include "src/game/RecordingGUI.h"
 
 namespace {
 
@@ -15,36 +16,6 @@ using game::Inventory;
 using game::ValueList;
 using Lines = std::vector<std::string>;
 
-Lines splitLines(const std::string& text) {
-    Lines lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-Lines logOf(const std::function<void()>& body) {
-    testing::internal::CaptureStdout();
-    body();
-    return splitLines(testing::internal::GetCapturedStdout());
-}
-
-class RecordingGUI : public game::InventoryGUI {
-  public:
-    Lines calls;
-    std::function<void(const std::string&)> onAdd;
-    std::function<void(const std::string&)> onRemove;
-
-    bool addItemIcon(const std::string& name) override {
-        calls.push_back("add " + name);
-        if (onAdd) onAdd(name);
-        return true;
-    }
-    bool removeItemIcon(const std::string& name) override {
-        calls.push_back("remove " + name);
-        if (onRemove) onRemove(name);
-        return true;
-    }
-};
 
 // The ship's items and its two combinations, as a game registers them.
 class CombinationTest : public testing::Test {

@@ -1,4 +1,5 @@
 #include "game/Inventory.h"
+#include "src/game/RecordingGUI.h"
 
 #include <gtest/gtest.h>
 
@@ -15,38 +16,6 @@ using game::Inventory;
 using game::Item;
 using Lines = std::vector<std::string>;
 
-Lines splitLines(const std::string& text) {
-    Lines lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The debug-log lines written while `body` runs.
-Lines logOf(const std::function<void()>& body) {
-    testing::internal::CaptureStdout();
-    body();
-    return splitLines(testing::internal::GetCapturedStdout());
-}
-
-// Records every call; the hooks run inside the call, as the bar's re-entrant calls do.
-class RecordingGUI : public game::InventoryGUI {
-  public:
-    Lines calls;
-    std::function<void(const std::string&)> onAdd;
-    std::function<void(const std::string&)> onRemove;
-
-    bool addItemIcon(const std::string& name) override {
-        calls.push_back("add " + name);
-        if (onAdd) onAdd(name);
-        return true;
-    }
-    bool removeItemIcon(const std::string& name) override {
-        calls.push_back("remove " + name);
-        if (onRemove) onRemove(name);
-        return true;
-    }
-};
 
 class InventoryTest : public testing::Test {
   protected:
