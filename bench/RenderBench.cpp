@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "Runtime.h"
@@ -86,6 +87,76 @@ void BM_UnchangedTick(benchmark::State& state) {
     state.counters["rects"] = static_cast<double>(drawn);
 }
 BENCHMARK(BM_UnchangedTick);
+
+// A 1920 x 1440 window whose surface the renderer draws into (needs a display).
+struct Window {
+    SDL_Window* window = nullptr;
+    cairo_surface_t* surface = nullptr;
+    bool open(benchmark::State& state) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            state.SkipWithError("no display");
+            return false;
+        }
+        window = SDL_CreateWindow("bench", 0, 0, kW, kH, 0);
+        SDL_Surface* ws = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (!ws || ws->w != kW || ws->h != kH || ws->format->BytesPerPixel != 4) {
+            state.SkipWithError("no 1920x1440 XRGB window surface");
+            return false;
+        }
+        surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels),
+                                                      CAIRO_FORMAT_RGB24, kW, kH, ws->pitch);
+        return true;
+    }
+    void present(const std::vector<rt::PixelRect>& dirty) {
+        std::vector<SDL_Rect> rects;
+        for (auto& d : dirty) rects.push_back({d.x, d.y, d.width, d.height});
+        if (!rects.empty())
+            SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+    }
+    ~Window() {
+        if (surface) cairo_surface_destroy(surface);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+// The whole stage redrawn and presented.
+void BM_FullRedrawPresented(benchmark::State& state) {
+    Window w;
+    if (!w.open(state)) return;
+    Scene& s = scene();
+    rt::Renderer r;
+    r.render(s.rt->stage(), w.surface);
+    for (auto _ : state) {
+        r.reset();
+        w.present(r.render(s.rt->stage(), w.surface));
+    }
+}
+BENCHMARK(BM_FullRedrawPresented);
+
+// 300 ticks in which nothing changes: the frames that drew anything.
+void BM_IdleTicks(benchmark::State& state) {
+    Scene& s = scene();
+    Target t;
+    rt::Renderer r;
+    // Every timeline at rest, as on a menu waiting for the player.
+    std::function<void(rt::DisplayObject&)> rest = [&](rt::DisplayObject& o) {
+        if (auto* clip = dynamic_cast<rt::Clip*>(&o)) clip->stop();
+        if (auto* c = dynamic_cast<rt::Container*>(&o))
+            for (auto& k : c->children()) rest(*k);
+    };
+    rest(s.rt->stage());
+    r.render(s.rt->stage(), t.surface);
+    s.rt->startTicks();
+    double draws = 0;
+    for (auto _ : state) {
+        s.rt->scheduler().runTicks(1);
+        if (!r.render(s.rt->stage(), t.surface).empty()) ++draws;
+    }
+    state.counters["draws"] = draws;
+}
+BENCHMARK(BM_IdleTicks)->Iterations(300);
 
 // The same pointer frame drawn into a real window surface and presented (needs a display).
 void BM_PointerFramePresented(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "backend/headless/ScriptRunner.h"
 #include "backend/sdl/SdlWindow.h"
 #include "display/Clip.h"
+#include "media/SdlMixer.h"
 #include "system/Date.h"
 #include "system/Device.h"
 
@@ -71,7 +73,8 @@ bool hasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-std::shared_ptr<rt::Runtime> startUp(const Options& o, const Size& window, bool loadAtOnce) {
+std::shared_ptr<rt::Runtime> startUp(const Options& o, const Size& window, bool loadAtOnce,
+                                     bool withWindow) {
     auto device = rt::Device::profile(o.device);
     if (!device) throw StartupError{"--device: unknown device " + o.device};
     if (!rt::Device::validLanguage(o.lang))
@@ -112,6 +115,8 @@ std::shared_ptr<rt::Runtime> startUp(const Options& o, const Size& window, bool 
     }
 
     if (o.fps) rt->stage().setFrameRate(*o.fps);
+    // Sounds play through the mixer they are made with: a window gets the audio device first.
+    if (withWindow) rt::installAudio(*rt);
     try {
         mayday::startGame(rt, o.assets, loadAtOnce);
     } catch (const rt::ArtError& e) {
@@ -128,8 +133,11 @@ int finish(rt::Runtime& rt, int status) {
     return 1;
 }
 
-int runScript(const std::shared_ptr<rt::Runtime>& rt, std::istream& in) {
+// With a pacer, the script plays in a window at the pace of the real clock.
+int runScript(const std::shared_ptr<rt::Runtime>& rt, std::istream& in,
+              std::function<void(double)> pacer = {}) {
     rt::ScriptRunner runner(rt);
+    if (pacer) runner.setPacer(std::move(pacer));
     try {
         runner.run(in);
     } catch (const rt::ScriptError& e) {
@@ -202,6 +210,7 @@ int main(int argc, char** argv) {
     std::ifstream file;
     std::istream* in = nullptr;
     std::string scriptPath = o.demo ? o.assets + "/demo/walkthrough.txt" : o.script;
+    bool wantsWindow = false;
     try {
         if (!o.window.empty()) size = parseWindow(o.window);
         if (!scriptPath.empty() && scriptPath != "-") {
@@ -215,7 +224,8 @@ int main(int argc, char** argv) {
             in = &std::cin;
         }
         const bool ticksWillRun = in || (!o.headless && hasDisplay());
-        rt = startUp(o, size, !ticksWillRun);
+        wantsWindow = !o.headless && (window->count() > 0 || o.fullscreen || !in);
+        rt = startUp(o, size, !ticksWillRun, wantsWindow && hasDisplay());
     } catch (const StartupError& e) {
         std::cerr << "mayday: " << e.message << "\n";
         return 1;
@@ -224,22 +234,21 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const bool wantsWindow = !o.headless && (window->count() > 0 || o.fullscreen || !in);
+    rt::WindowOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.fullscreen = o.fullscreen;
     if (in) {
-        if (wantsWindow)
-            std::cerr << "mayday: the window backend does not run scripts yet; running the "
-                         "script headless\n";
-        return finish(*rt, runScript(rt, *in));
+        std::function<void(double)> pacer;
+        if (wantsWindow && hasDisplay()) pacer = rt::openScriptWindow(*rt, options);
+        if (wantsWindow && !pacer) std::cerr << "mayday: no window; running the script headless\n";
+        return finish(*rt, runScript(rt, *in, std::move(pacer)));
     }
     if (o.headless || !wantsWindow) return 0;
     if (!hasDisplay()) {
         std::cerr << "mayday: no display; nothing to run (give --script FILE or --demo)\n";
         return 0;
     }
-    rt::WindowOptions options;
-    options.width = size.width;
-    options.height = size.height;
-    options.fullscreen = o.fullscreen;
     rt->browser().setLaunching(true);
     return finish(*rt, rt::runWindow(*rt, options));
 }

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "Runtime.h"
 #include "media/HeadlessMixer.h"
 #include "media/OggInfo.h"
@@ -38,6 +41,28 @@ struct SdlSample : SoundSample {
     }
 };
 
+// Standard error goes to /dev/null while this lives.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 // SDL_mixer's finish callback carries no context: it reaches the one open mixer through
 // this, which the mixer clears (after unhooking the callback) before it goes.
 std::mutex activeMutex;
@@ -64,7 +89,14 @@ std::shared_ptr<SdlMixer> SdlMixer::open(Trace& trace, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    int opened;
+    {
+        // Sound libraries print their own diagnostics while they probe for a device; the
+        // reason that matters comes back from SDL and is reported once by the caller.
+        QuietStderr quiet;
+        opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
+    }
+    if (opened != 0) {
         error = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -54,13 +54,14 @@ class SdlWindow {
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    int run() {
+    // Opens the window; false (with a message on standard error) when none can be opened.
+    bool open() {
         // The window surface must be the system's own framebuffer: the accelerated one goes
         // through OpenGL, which is software (and ten times slower) on machines without a GPU.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "mayday: cannot open a window: %s\n", SDL_GetError());
-            return 1;
+            return false;
         }
         started_ = true;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
@@ -70,24 +71,23 @@ class SdlWindow {
                              std::max(1, options_.width), std::max(1, options_.height), flags);
         if (!window_) {
             std::fprintf(stderr, "mayday: cannot open a window: %s\n", SDL_GetError());
-            return 1;
+            return false;
         }
         hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
         arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         if (!options_.screenshotDir.empty())
             runtime_.capture().setDirectory(options_.screenshotDir);
-        if (!acquireSurface()) return 1;
-
+        if (!acquireSurface()) return false;
         clockBase_ = static_cast<double>(SDL_GetTicks64()) - runtime_.scheduler().now();
+        return true;
+    }
+
+    int run() {
+        if (!open()) return 1;
         while (!runtime_.app().exiting()) {
             double due = runtime_.scheduler().nextDue();
             double wait = std::isfinite(due) ? due - realNow() : 1000.0;
-            SDL_Event e;
-            int timeout = static_cast<int>(std::clamp(std::ceil(wait), 0.0, 1000.0));
-            if (SDL_WaitEventTimeout(&e, timeout)) {
-                handle(e);
-                while (!runtime_.app().exiting() && SDL_PollEvent(&e)) handle(e);
-            }
+            waitForEvents(wait);
             if (runtime_.app().exiting()) break;
             // Completion reports wait here for the game thread (the mixer wakes the loop).
             runtime_.mixer().pump();
@@ -99,7 +99,34 @@ class SdlWindow {
         return 0;
     }
 
+    // A script drives the clock: show what it did so far, then wait until real time reaches
+    // `time`. Input from the real pointer and keys is left out, so the run stays the script's.
+    void pace(double time) {
+        if (!window_) return;
+        scripted_ = true;
+        updateCursor();
+        present();
+        while (!runtime_.app().exiting()) {
+            double wait = time - realNow();
+            if (wait <= 0) break;
+            waitForEvents(wait);
+            runtime_.mixer().pump();
+            present();
+        }
+        // A script that outruns the clock (a stall) does not make the window race to catch up.
+        if (realNow() - time > kMaxLagMs) clockBase_ += realNow() - time;
+    }
+
   private:
+    void waitForEvents(double ms) {
+        SDL_Event e;
+        int timeout = static_cast<int>(std::clamp(std::ceil(ms), 0.0, 1000.0));
+        if (SDL_WaitEventTimeout(&e, timeout)) {
+            handle(e);
+            while (!runtime_.app().exiting() && SDL_PollEvent(&e)) handle(e);
+        }
+    }
+
     double realNow() const { return static_cast<double>(SDL_GetTicks64()) - clockBase_; }
 
     void advanceClock() {
@@ -186,6 +213,13 @@ class SdlWindow {
 
     void handle(const SDL_Event& e) {
         Pointer& pointer = runtime_.pointer();
+        if (scripted_) {
+            bool own = e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && isWindowKey(e.key.keysym)) ||
+                       (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+                        e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+                        e.window.event != SDL_WINDOWEVENT_LEAVE);
+            if (!own) return;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 runtime_.app().requestExit();
@@ -287,6 +321,10 @@ class SdlWindow {
             runtime_.app().deactivate();
     }
 
+    static bool isWindowKey(const SDL_Keysym& k) {
+        return k.scancode == SDL_SCANCODE_F11 || k.scancode == SDL_SCANCODE_F12;
+    }
+
     void handleKey(const SDL_Keysym& k) {
         if (k.scancode == SDL_SCANCODE_ESCAPE || k.scancode == SDL_SCANCODE_AC_BACK) {
             runtime_.app().pressKey(KeyboardEvent::BACK, "back");
@@ -338,6 +376,7 @@ class SdlWindow {
     SDL_Cursor* current_ = nullptr;
     bool cursorShown_ = true;
     bool active_ = true;
+    bool scripted_ = false;
     std::optional<SDL_FingerID> finger_;
     bool touchBefore_ = false;
 };
@@ -347,6 +386,12 @@ class SdlWindow {
 int runWindow(Runtime& runtime, const WindowOptions& options) {
     SdlWindow window(runtime, options);
     return window.run();
+}
+
+std::function<void(double)> openScriptWindow(Runtime& runtime, const WindowOptions& options) {
+    auto window = std::make_shared<SdlWindow>(runtime, options);
+    if (!window->open()) return nullptr;
+    return [window](double time) { window->pace(time); };
 }
 
 }  // namespace rt

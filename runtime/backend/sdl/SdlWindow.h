@@ -25,4 +25,10 @@ struct WindowOptions {
 // Returns the process exit status (0, or 1 when no window can be opened).
 int runWindow(Runtime& runtime, const WindowOptions& options);
 
+// For a run that a script drives: opens the window and returns the pacer for the script
+// runner (called before the clock moves to a time; it presents the frame and waits for real
+// time to get there). The window stays open as long as the pacer lives. Empty, with a message
+// on standard error, when no window opens. Closing the window asks the app to exit.
+std::function<void(double time)> openScriptWindow(Runtime& runtime, const WindowOptions& options);
+
 }  // namespace rt

@@ -106,4 +106,27 @@ TEST(SdlWindow, EventsReachTheStageAndClosingCanBeRefused) {
     std::filesystem::remove_all(dir);
 }
 
+// Watching a script: the user's own input stays out of the run, closing the window ends it.
+TEST(SdlWindow, ScriptWindowIgnoresInputAndEndsOnClose) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto rt = rt::Runtime::create();
+    auto button = std::make_shared<rt::Clip>();
+    button->addChild(std::make_shared<rt::Shape>(
+        std::make_shared<rt::RectArt>(rt::Rect{0, 0, 640, 480}, 0xff00ff00)));
+    rt->stage().addChild(button);
+    std::vector<std::string> log;
+    button->addEventListener(rt::Event::CLICK, [&](rt::Event&) { log.push_back("click"); });
+    rt->stage().addEventListener(rt::Event::EXITING, [&](rt::Event&) { log.push_back("exiting"); });
+    rt::WindowOptions options;
+    auto pace = rt::openScriptWindow(*rt, options);
+    if (!pace) GTEST_SKIP() << "no SDL video";
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+    push(mouseButton(SDL_MOUSEBUTTONUP, 100, 100));
+    push(key(SDL_SCANCODE_ESCAPE));
+    push(SDL_Event{SDL_QUIT});
+    pace(rt->scheduler().now() + 60000);  // returns once the app exits, not a minute later
+    EXPECT_EQ(log, std::vector<std::string>{"exiting"});
+    EXPECT_TRUE(rt->app().exiting());
+}
+
 }  // namespace
