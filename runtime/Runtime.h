@@ -26,7 +26,7 @@ namespace rt {
 // facilities. Created once by main (or a test) and reached from display objects through
 // DisplayObject::runtime(); it outlives nothing it does not own.
 class Runtime : public std::enable_shared_from_this<Runtime> {
-public:
+  public:
     static std::shared_ptr<Runtime> create();
 
     Stage& stage() { return *stage_; }
@@ -65,7 +65,7 @@ public:
     // Starts the display ticks at the stage's frame rate.
     void startTicks();
 
-private:
+  private:
     Runtime();
     std::shared_ptr<Stage> stage_;
     std::shared_ptr<Scheduler> scheduler_;

@@ -42,8 +42,9 @@ void AssetLoader::start(bool atOnce) {
         report();
         return;
     }
-    if (!done()) rt->stage().addEventListener(rt::Event::ENTER_FRAME, shared_from_this(),
-                                              &AssetLoader::onTick, rt::Ref::Strong);
+    if (!done())
+        rt->stage().addEventListener(rt::Event::ENTER_FRAME, shared_from_this(),
+                                     &AssetLoader::onTick, rt::Ref::Strong);
 }
 
 void AssetLoader::onTick(rt::Event&) {

@@ -15,7 +15,7 @@ namespace mayday {
 // as bytes loaded of the total. A broken file found on the way ends the run with its
 // message, as at start-up.
 class AssetLoader : public std::enable_shared_from_this<AssetLoader> {
-public:
+  public:
     // Reads the manifest and what the first frame needs; throws rt::ArtError.
     static std::shared_ptr<AssetLoader> begin(const std::shared_ptr<rt::Runtime>& runtime,
                                               const std::filesystem::path& artDir);
@@ -24,7 +24,7 @@ public:
     void start(bool atOnce);
     bool done() const;
 
-private:
+  private:
     explicit AssetLoader(std::weak_ptr<rt::Runtime> runtime) : runtime_(std::move(runtime)) {}
     void report();
     void onTick(rt::Event&);

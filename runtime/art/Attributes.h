@@ -14,7 +14,7 @@ namespace rt::svg {
 
 // A value that does not parse; the caller adds the file and the element.
 class BadValue : public std::runtime_error {
-public:
+  public:
     explicit BadValue(const std::string& what) : std::runtime_error(what) {}
 };
 

@@ -109,7 +109,7 @@ void runEntry(DisplayObject& o) {
 }  // namespace
 
 class LibraryState : public std::enable_shared_from_this<LibraryState> {
-public:
+  public:
     std::shared_ptr<ArtContext> context = std::make_shared<ArtContext>();
     std::weak_ptr<Runtime> runtime;
     std::map<std::string, Symbol, std::less<>> symbols;
@@ -369,8 +369,7 @@ public:
                     return true;
             return false;
         };
-        std::stable_partition(jobs.begin() + static_cast<std::ptrdiff_t>(next), jobs.end(),
-                              wanted);
+        std::stable_partition(jobs.begin() + static_cast<std::ptrdiff_t>(next), jobs.end(), wanted);
     }
 
     bool isRead(std::string_view name) const {

@@ -26,7 +26,7 @@ enum class SymbolKind { None, Clip, Container, Picture, Sound };
 // every file and nothing more; art is drawn the first time it is shown or hit-tested, and
 // its rasters are kept in a cache bounded by bytes.
 class Library {
-public:
+  public:
     using Progress = std::function<void(std::uint64_t bytesLoaded, std::uint64_t bytesTotal)>;
 
     Library();
@@ -87,7 +87,7 @@ public:
 
     void setRuntime(std::weak_ptr<Runtime> runtime);
 
-private:
+  private:
     void registerFactory(std::string className, std::function<std::shared_ptr<Container>()> make,
                          bool clip);
     std::shared_ptr<LibraryState> state_;

@@ -12,7 +12,7 @@ namespace rt {
 // A whole picture file at its own size, its top left corner at (0, 0): an SVG document drawn
 // into its viewBox, or a PNG image (one pixel per unit).
 class PictureArt : public ArtSource {
-public:
+  public:
     PictureArt(std::shared_ptr<const SvgFile> svg, std::shared_ptr<ArtContext> context);
     PictureArt(std::string label, std::string png, double width, double height,
                std::shared_ptr<ArtContext> context);
@@ -21,7 +21,7 @@ public:
     std::shared_ptr<const Raster> raster(double scale) const override;
     bool hit(Point local) const override { return bounds().contains(local); }
 
-private:
+  private:
     std::shared_ptr<const SvgFile> svg_;
     std::string label_;
     std::string png_;  // the file's bytes

@@ -14,7 +14,7 @@ namespace rt {
 // Rasters of art by (art id, scale), bounded by bytes: the least recently used go first.
 // Rasters still held elsewhere live on; the cache only forgets them.
 class RasterCache {
-public:
+  public:
     static constexpr std::size_t kDefaultBudget = 96u << 20;
 
     explicit RasterCache(std::size_t budget = kDefaultBudget) : budget_(budget) {}
@@ -31,7 +31,7 @@ public:
     // A fresh key for one art source.
     std::uint64_t newArtId() { return ++lastId_; }
 
-private:
+  private:
     using Key = std::pair<std::uint64_t, double>;
     struct Entry {
         Key key;

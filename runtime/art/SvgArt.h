@@ -14,7 +14,7 @@ namespace rt {
 // One run of unnamed elements of an SVG file, drawn in the space of the named node that owns
 // it. Bounds and pixels come from librsvg on first use; pixels are cached per scale.
 class SvgArt : public ArtSource {
-public:
+  public:
     // How far librsvg's ink rectangles can be trusted as the bounds: exactly, as an area that
     // holds the drawing, or not at all.
     enum class Ink { Exact, Loose, Unknown };
@@ -31,7 +31,7 @@ public:
 
     const std::vector<std::string>& ids() const { return ids_; }
 
-private:
+  private:
     void draw(RsvgHandle* h, cairo_t* cr) const;
     Rect inkBounds(RsvgHandle* h) const;
     Rect drawnBounds(RsvgHandle* h, Rect within) const;

@@ -13,7 +13,7 @@ namespace rt {
 // One SVG file as librsvg renders it: the document text (with the ids the art library gave
 // its runs) parsed once, on first use, and shared by every piece of art drawn from it.
 class SvgFile {
-public:
+  public:
     SvgFile(std::filesystem::path path, std::string label, Rect viewBox);
     ~SvgFile();
     SvgFile(const SvgFile&) = delete;
@@ -34,7 +34,7 @@ public:
     // The parsed document, or null when librsvg rejects it (said once on standard error).
     RsvgHandle* handle() const;
 
-private:
+  private:
     std::filesystem::path path_;
     std::string label_;
     Rect viewBox_;

@@ -62,7 +62,7 @@ struct Scope {
 };
 
 class Walker {
-public:
+  public:
     Walker(const std::string& label, const std::string& bytes, std::shared_ptr<SvgFile> file,
            std::shared_ptr<ArtContext> context, const TimelineMaker& makeTimeline)
         : label_(label),
@@ -486,7 +486,7 @@ public:
 
     std::vector<ParsedSvg::Reference> takeReferences() { return std::move(references_); }
 
-private:
+  private:
     const std::string& label_;
     const std::string& bytes_;
     std::shared_ptr<SvgFile> file_;

@@ -35,7 +35,7 @@ struct Raster {
 // Drawn art of one shape node: its bounds, its pixels at a scale, and the hit test of its
 // shape. Implemented by the art library (vector art) and by simple fills for code-made shapes.
 class ArtSource {
-public:
+  public:
     virtual ~ArtSource() = default;
     virtual Rect bounds() const = 0;
     virtual std::shared_ptr<const Raster> raster(double scale) const = 0;
@@ -45,13 +45,13 @@ public:
 
 // A filled rectangle, for shapes drawn by code.
 class RectArt : public ArtSource {
-public:
+  public:
     RectArt(Rect rect, std::uint32_t argb) : rect_(rect), argb_(argb) {}
     Rect bounds() const override { return rect_; }
     bool hit(Point local) const override { return rect_.contains(local) && (argb_ >> 24) != 0; }
     std::shared_ptr<const Raster> raster(double scale) const override;
 
-private:
+  private:
     Rect rect_;
     std::uint32_t argb_;
 };

@@ -139,8 +139,12 @@ int Clip::resolve(const std::string& label) const {
     return f;
 }
 
-void Clip::play() { playing_ = true; }
-void Clip::stop() { playing_ = false; }
+void Clip::play() {
+    playing_ = true;
+}
+void Clip::stop() {
+    playing_ = false;
+}
 
 void Clip::gotoAndStop(int frame) {
     playing_ = false;

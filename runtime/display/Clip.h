@@ -15,7 +15,7 @@ namespace rt {
 // that call. On entering a frame the clip's own script runs first, then the first-frame
 // scripts of the children that this entry created, depth first, in child order.
 class Clip : public Container {
-public:
+  public:
     Clip();
     ~Clip() override;
 
@@ -53,7 +53,7 @@ public:
     // One display tick of the playhead: the next frame, wrapping from the last to the first.
     void advance();
 
-private:
+  private:
     void enterFrame(int frame);
     void constructFrame(int frame, std::vector<std::shared_ptr<Clip>>& created);
     static void collectEntry(const std::shared_ptr<DisplayObject>& node,

@@ -55,8 +55,8 @@ std::shared_ptr<DisplayObject> Container::addChild(std::shared_ptr<DisplayObject
 std::shared_ptr<DisplayObject> Container::addChildAt(std::shared_ptr<DisplayObject> child,
                                                      int index) {
     if (!child || child.get() == this) return child;
-    if (auto* asContainer = dynamic_cast<Container*>(child.get()); asContainer &&
-                                                                   asContainer->contains(*this))
+    if (auto* asContainer = dynamic_cast<Container*>(child.get());
+        asContainer && asContainer->contains(*this))
         return child;  // would make a cycle
     if (auto old = child->parent()) old->removeChild(*child);
     index = std::clamp(index, 0, numChildren());

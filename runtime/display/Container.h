@@ -10,7 +10,7 @@ namespace rt {
 
 // A display node with children, drawn in order (the last child is on top).
 class Container : public DisplayObject {
-public:
+  public:
     Container() = default;
     ~Container() override;
 
@@ -43,10 +43,10 @@ public:
     Rect localBounds() const override;
     bool hitShape(Point local) const override;
 
-protected:
+  protected:
     void stageChanged(bool added) override;
 
-private:
+  private:
     friend class Clip;
     std::vector<std::shared_ptr<DisplayObject>> children_;
     bool mouseChildren_ = true;

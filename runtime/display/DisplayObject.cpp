@@ -7,7 +7,9 @@ namespace rt {
 
 DisplayObject::~DisplayObject() = default;
 
-void DisplayObject::setVisible(bool v) { setField(visible_, v); }
+void DisplayObject::setVisible(bool v) {
+    setField(visible_, v);
+}
 
 std::shared_ptr<Stage> DisplayObject::stage() const {
     const DisplayObject* node = this;
@@ -51,8 +53,12 @@ Rect DisplayObject::boundsIn(const DisplayObject* space) const {
     return m.apply(localBounds());
 }
 
-double DisplayObject::width() const { return localMatrix().apply(localBounds()).width; }
-double DisplayObject::height() const { return localMatrix().apply(localBounds()).height; }
+double DisplayObject::width() const {
+    return localMatrix().apply(localBounds()).width;
+}
+double DisplayObject::height() const {
+    return localMatrix().apply(localBounds()).height;
+}
 
 void DisplayObject::setWidth(double w) {
     Rect b = localBounds();

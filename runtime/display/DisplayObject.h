@@ -17,7 +17,7 @@ class Runtime;
 // its parent weakly. Every visible change bumps the revision so that the renderer can tell
 // what to redraw.
 class DisplayObject : public EventDispatcher {
-public:
+  public:
     DisplayObject() = default;
     ~DisplayObject() override;
 
@@ -108,14 +108,14 @@ public:
 
     bool dispatchEvent(Event& event) override;
 
-protected:
+  protected:
     friend class Container;
     friend class Stage;
     void setParent(const std::shared_ptr<Container>& parent) { parent_ = parent; }
     virtual void stageChanged(bool /*added*/) {}
     void listenersChanged(std::string_view type) override;
 
-private:
+  private:
     template <class V>
     void setField(V& field, V value) {
         if (field == value) return;

@@ -9,21 +9,21 @@ namespace rt {
 
 // Picture data: pixels with a size in stage units, drawn by a Picture node.
 class PictureData {
-public:
+  public:
     PictureData(double width, double height, std::shared_ptr<const ArtSource> art)
         : width_(width), height_(height), art_(std::move(art)) {}
     double width() const { return width_; }
     double height() const { return height_; }
     const std::shared_ptr<const ArtSource>& art() const { return art_; }
 
-private:
+  private:
     double width_, height_;
     std::shared_ptr<const ArtSource> art_;
 };
 
 // Shows picture data, with or without smoothing when scaled.
 class Picture : public DisplayObject {
-public:
+  public:
     explicit Picture(std::shared_ptr<const PictureData> data = nullptr, bool smoothing = false)
         : data_(std::move(data)), smoothing_(smoothing) {}
     const std::shared_ptr<const PictureData>& data() const { return data_; }
@@ -38,7 +38,7 @@ public:
     }
     bool hitShape(Point local) const override { return localBounds().contains(local); }
 
-private:
+  private:
     std::shared_ptr<const PictureData> data_;
     bool smoothing_;
 };

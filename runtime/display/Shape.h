@@ -10,7 +10,7 @@ namespace rt {
 // Drawn art without behaviour: a run of vector shapes or a fill. Not a pointer target itself;
 // a hit on it belongs to the nearest container that takes pointer events.
 class Shape : public DisplayObject {
-public:
+  public:
     explicit Shape(std::shared_ptr<const ArtSource> art = nullptr) : art_(std::move(art)) {}
     const std::shared_ptr<const ArtSource>& art() const { return art_; }
     void setArt(std::shared_ptr<const ArtSource> art) {
@@ -21,7 +21,7 @@ public:
     Rect localBounds() const override { return art_ ? art_->bounds() : Rect{}; }
     bool hitShape(Point local) const override { return art_ && art_->hit(local); }
 
-private:
+  private:
     std::shared_ptr<const ArtSource> art_;
 };
 

@@ -17,7 +17,9 @@ void Stage::setQuality(Quality q) {
     quality_ = q;
     invalidate();
 }
-void Stage::setOrientation(std::string o) { orientation_ = std::move(o); }
+void Stage::setOrientation(std::string o) {
+    orientation_ = std::move(o);
+}
 
 void Stage::tick() {
     auto self = std::static_pointer_cast<Stage>(shared_from_this());

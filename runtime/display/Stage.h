@@ -13,7 +13,7 @@ enum class Quality { Low, Medium, High, Best };
 
 // The root of the display tree: the logical stage of 640 x 480 units.
 class Stage : public Container {
-public:
+  public:
     Stage() = default;
 
     double stageWidth() const { return stageWidth_; }
@@ -51,7 +51,7 @@ public:
 
     Rect localBounds() const override { return {0, 0, stageWidth_, stageHeight_}; }
 
-private:
+  private:
     double stageWidth_ = 640, stageHeight_ = 480, frameRate_ = 24;
     ScaleMode scaleMode_ = ScaleMode::ShowAll;
     Quality quality_ = Quality::High;

@@ -19,7 +19,7 @@ struct TextFormat {
 // A text box laid out by the renderer (pango). Its size is explicit unless autoSize fits it
 // to the text, keeping the named side anchored.
 class TextField : public DisplayObject {
-public:
+  public:
     enum class AutoSize { None, Left, Center, Right };
 
     const std::string& text() const { return text_; }
@@ -40,7 +40,7 @@ public:
     Rect localBounds() const override { return {originX_, 0, width_, height_}; }
     bool hitShape(Point local) const override { return localBounds().contains(local); }
 
-private:
+  private:
     void relayout();
 
     std::string text_;

@@ -9,8 +9,8 @@ namespace rt {
 TextMetrics measureText(const std::string& text, const TextFormat& format, double wrapWidth) {
     // Layouts measured on pango's shared font map at one unit per pixel.
     PangoFontMap* map = pango_cairo_font_map_get_default();
-    std::unique_ptr<PangoContext, decltype(&g_object_unref)> ctx(
-        pango_font_map_create_context(map), g_object_unref);
+    std::unique_ptr<PangoContext, decltype(&g_object_unref)> ctx(pango_font_map_create_context(map),
+                                                                 g_object_unref);
     std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(pango_layout_new(ctx.get()),
                                                                    g_object_unref);
     std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> desc(

@@ -38,7 +38,7 @@ struct Placement {
 struct Timeline {
     int totalFrames = 1;
     std::vector<std::pair<int, std::string>> labels;  // (frame, label) in frame order
-    std::vector<Placement> placements;                 // in stacking order, bottom first
+    std::vector<Placement> placements;                // in stacking order, bottom first
 
     int frameOfLabel(const std::string& label) const {
         for (auto& [f, l] : labels)

@@ -10,7 +10,7 @@ class EventDispatcher;
 
 // A report delivered to listeners. Subclasses add the data of pointer, key and timer events.
 class Event {
-public:
+  public:
     // Event types the runtime produces.
     static constexpr std::string_view CLICK = "click";
     static constexpr std::string_view MOUSE_OVER = "mouseOver";
@@ -54,7 +54,7 @@ public:
     }
     bool isDefaultPrevented() const { return prevented_; }
 
-private:
+  private:
     friend class EventDispatcher;
     std::string type_;
     bool bubbles_;
@@ -67,7 +67,7 @@ private:
 
 // Pointer events carry the stage position and the position in the current target.
 class MouseEvent : public Event {
-public:
+  public:
     MouseEvent(std::string_view type, double stageX, double stageY, bool bubbles = true)
         : Event(type, bubbles), stageX(stageX), stageY(stageY) {}
     double stageX;
@@ -75,7 +75,7 @@ public:
 };
 
 class TouchEvent : public Event {
-public:
+  public:
     TouchEvent(std::string_view type, int touchPointID, double stageX, double stageY)
         : Event(type, true), touchPointID(touchPointID), stageX(stageX), stageY(stageY) {}
     int touchPointID;
@@ -84,7 +84,7 @@ public:
 };
 
 class KeyboardEvent : public Event {
-public:
+  public:
     // Hardware key codes that the game distinguishes.
     static constexpr int BACK = 0x01000016;
     static constexpr int HOME = 0x01000017;

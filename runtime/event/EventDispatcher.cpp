@@ -19,8 +19,7 @@ void EventDispatcher::add(std::string type, const void* object, std::string meth
     if (first) listenersChanged(l->type);
 }
 
-ListenerId EventDispatcher::addEventListener(std::string_view type,
-                                             std::function<void(Event&)> fn,
+ListenerId EventDispatcher::addEventListener(std::string_view type, std::function<void(Event&)> fn,
                                              std::weak_ptr<const void> owner) {
     bool guarded = !owner.expired();
     auto call = [fn = std::move(fn), owner, guarded](Event& e) {
@@ -50,8 +49,7 @@ void EventDispatcher::erase(std::size_t index) {
     if (!hasEventListener(l->type)) listenersChanged(l->type);
 }
 
-void EventDispatcher::remove(std::string_view type, const void* object,
-                             const std::string& method) {
+void EventDispatcher::remove(std::string_view type, const void* object, const std::string& method) {
     for (std::size_t i = 0; i < listeners_.size(); ++i) {
         auto& l = *listeners_[i];
         if (l.type == type && l.object == object && l.method == method && object) {

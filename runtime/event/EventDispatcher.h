@@ -24,7 +24,7 @@ using ListenerId = std::uint64_t;
 // Adding or removing listeners during a dispatch is safe: the dispatch works on a snapshot and
 // skips listeners removed meanwhile.
 class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
-public:
+  public:
     EventDispatcher() = default;
     virtual ~EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
@@ -76,7 +76,7 @@ public:
     // its ancestors. Returns false when a listener prevented the default.
     virtual bool dispatchEvent(Event& event);
 
-protected:
+  protected:
     // Runs this object's own listeners of the event's type, as its current target.
     void invokeListeners(Event& event);
     static void setTarget(Event& event, const std::shared_ptr<EventDispatcher>& target) {
@@ -88,7 +88,7 @@ protected:
     // Called when the first listener of a type is added or the last one removed.
     virtual void listenersChanged(std::string_view /*type*/) {}
 
-private:
+  private:
     struct Listener {
         std::string type;
         const void* object = nullptr;

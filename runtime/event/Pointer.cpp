@@ -7,7 +7,9 @@ namespace rt {
 
 namespace {
 
-bool inside(const DisplayObject& shape, Point g) { return shape.hitShape(shape.globalToLocal(g)); }
+bool inside(const DisplayObject& shape, Point g) {
+    return shape.hitShape(shape.globalToLocal(g));
+}
 
 // The interactive target under `g` within `node`, or null. `shapeHit` reports a hit on drawn
 // art that has no target of its own, so that the nearest enabled container can claim it.

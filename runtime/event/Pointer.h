@@ -14,7 +14,7 @@ class Stage;
 // Targets are found by the drawn shape, honouring visibility, masks, hit areas and the
 // pointer-transparency flags. Nothing is re-evaluated while the pointer rests.
 class Pointer {
-public:
+  public:
     explicit Pointer(std::weak_ptr<Stage> stage) : stage_(std::move(stage)) {}
 
     void moveTo(double stageX, double stageY);
@@ -35,7 +35,7 @@ public:
     // The topmost pointer target at a stage point (the stage itself when nothing else).
     std::shared_ptr<DisplayObject> targetAt(Point stagePoint) const;
 
-private:
+  private:
     std::weak_ptr<Stage> stage_;
     Point pos_;
     bool down_ = false;

@@ -6,7 +6,7 @@ namespace rt {
 
 // The platform's system pointer: hidden while the game draws its own cursor.
 class Mouse {
-public:
+  public:
     explicit Mouse(Trace& trace) : trace_(trace) {}
     void hide() {
         trace_.write("mouse", "hide");
@@ -18,7 +18,7 @@ public:
     }
     bool visible() const { return visible_; }
 
-private:
+  private:
     Trace& trace_;
     bool visible_ = true;
 };

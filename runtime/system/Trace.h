@@ -36,7 +36,7 @@ struct TraceArg {
 
 // The trace: one line per call into a service or platform facility, "service.operation args".
 class Trace {
-public:
+  public:
     // Lines go to the file (when open) and to the observer (when set).
     bool open(const std::string& path);
     void setObserver(std::function<void(const std::string&)> observer) {
@@ -46,7 +46,7 @@ public:
                std::initializer_list<TraceArg> args = {});
     void writeLine(const std::string& line);
 
-private:
+  private:
     std::ofstream file_;
     std::function<void(const std::string&)> observer_;
 };

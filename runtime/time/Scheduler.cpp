@@ -57,8 +57,8 @@ void Scheduler::advanceTo(double time) {
         double nextTick = ticking_ ? nextTickTime() : 0;
         bool haveTick = ticking_ && nextTick <= time;
         if (!haveCall && !haveTick) break;
-        bool callFirst = haveCall && (!haveTick || calls_.begin()->first <
-                                                       std::make_pair(nextTick, tickSeq_));
+        bool callFirst =
+            haveCall && (!haveTick || calls_.begin()->first < std::make_pair(nextTick, tickSeq_));
         if (callFirst) {
             auto node = calls_.extract(calls_.begin());
             now_ = node.key().first;

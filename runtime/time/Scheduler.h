@@ -13,7 +13,7 @@ using TimerId = std::uint64_t;
 // times. Everything that is due runs in time order (ties in the order they were scheduled),
 // so timers run between ticks. Headless, the clock is virtual and moves only when told.
 class Scheduler {
-public:
+  public:
     Scheduler() = default;
 
     double now() const { return now_; }
@@ -38,7 +38,7 @@ public:
     // Runs `n` display ticks, with the calls due before each.
     void runTicks(int n);
 
-private:
+  private:
     struct Call {
         std::function<void()> fn;
         std::weak_ptr<const void> owner;

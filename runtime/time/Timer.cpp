@@ -43,8 +43,10 @@ void Timer::fire() {
     if (!running_) return;
     ++count_;
     bool done = repeat_ > 0 && count_ >= repeat_;
-    if (done) running_ = false;
-    else schedule();
+    if (done)
+        running_ = false;
+    else
+        schedule();
     auto keep = shared_from_this();
     TimerEvent e(Event::TIMER);
     dispatchEvent(e);

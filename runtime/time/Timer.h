@@ -8,16 +8,16 @@
 namespace rt {
 
 class TimerEvent : public Event {
-public:
+  public:
     using Event::Event;
 };
 
 // A timer that reports TIMER every `delay` ms, `repeatCount` times (0 = without end), then
 // TIMER_COMPLETE. The scheduler holds it only weakly: a timer nobody keeps stops.
 class Timer : public EventDispatcher {
-public:
-    static std::shared_ptr<Timer> create(const std::shared_ptr<Scheduler>& scheduler, double delayMs,
-                                         int repeatCount = 0);
+  public:
+    static std::shared_ptr<Timer> create(const std::shared_ptr<Scheduler>& scheduler,
+                                         double delayMs, int repeatCount = 0);
     ~Timer() override;
 
     void start();
@@ -29,7 +29,7 @@ public:
     void setDelay(double ms) { delay_ = ms; }
     int repeatCount() const { return repeat_; }
 
-private:
+  private:
     Timer(std::weak_ptr<Scheduler> scheduler, double delayMs, int repeatCount)
         : scheduler_(std::move(scheduler)), delay_(delayMs), repeat_(repeatCount) {}
     void schedule();

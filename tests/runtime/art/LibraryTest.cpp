@@ -15,7 +15,7 @@ const std::filesystem::path kArt = std::filesystem::path(MAYDAY_FIXTURES) / "art
 
 // A class attached to the Knob symbol: counts the runs of its first frame's script.
 class KnobClip : public rt::Clip {
-public:
+  public:
     KnobClip() {
         addFrameScript(1, [this] { ++entered; });
     }

@@ -12,13 +12,13 @@ struct Log {
 };
 
 class Probe : public rt::Clip {
-public:
+  public:
     Probe(std::shared_ptr<Log> log, std::string tag, int frames) : log_(log), tag_(tag) {
         for (int f = 1; f <= frames; ++f)
             addFrameScript(f, [this, f] { log_->lines.push_back(tag_ + ":" + std::to_string(f)); });
     }
 
-private:
+  private:
     std::shared_ptr<Log> log_;
     std::string tag_;
 };
@@ -80,13 +80,14 @@ TEST(Clip, FrameScriptRunsOnEveryEntryByNumberLabelAndPlayhead) {
 
 TEST(Clip, ParentScriptFirstThenNewChildrenDepthFirstInChildOrder) {
     auto log = std::make_shared<Log>();
-    auto root = probe(log, "root", 2,
-                      {{"a", {{2, 2}},
-                        [log] {
-                            return probe(log, "a", 1,
-                                         {{"a1", {}, [log] { return probe(log, "a1", 1); }}});
-                        }},
-                       {"b", {{2, 2}}, [log] { return probe(log, "b", 1); }}});
+    auto root =
+        probe(log, "root", 2,
+              {{"a",
+                {{2, 2}},
+                [log] {
+                    return probe(log, "a", 1, {{"a1", {}, [log] { return probe(log, "a1", 1); }}});
+                }},
+               {"b", {{2, 2}}, [log] { return probe(log, "b", 1); }}});
     root->runEntryScripts();
     log->lines.clear();
     root->gotoAndStop(2);
@@ -100,11 +101,10 @@ TEST(Clip, RangeChildrenAreCreatedAnewOnEntryAndRemovedWithRemovedFromStage) {
     auto log = std::make_shared<Log>();
     int created = 0;
     auto stage = std::make_shared<rt::Stage>();
-    auto root = probe(log, "root", 4,
-                      {{"kid", {{2, 3}}, [&created, log] {
-                            ++created;
-                            return probe(log, "kid", 1);
-                        }}});
+    auto root = probe(log, "root", 4, {{"kid", {{2, 3}}, [&created, log] {
+                                            ++created;
+                                            return probe(log, "kid", 1);
+                                        }}});
     stage->addChild(root);
     root->runEntryScripts();
     EXPECT_EQ(root->getChildByName("kid"), nullptr);
@@ -127,8 +127,7 @@ TEST(Clip, RangeChildrenAreCreatedAnewOnEntryAndRemovedWithRemovedFromStage) {
 
 TEST(Clip, ScriptThatLeavesTheFrameSkipsTheScriptsOfChildrenItRemoved) {
     auto log = std::make_shared<Log>();
-    auto root = probe(log, "root", 3,
-                      {{"kid", {{2, 2}}, [log] { return probe(log, "kid", 1); }}});
+    auto root = probe(log, "root", 3, {{"kid", {{2, 2}}, [log] { return probe(log, "kid", 1); }}});
     root->addFrameScript(2, [&] {
         log->lines.push_back("root:2");
         root->gotoAndStop(3);
@@ -162,7 +161,8 @@ TEST(Clip, KeyframesInterpolateLinearlyAndHoldOutsideTheKeys) {
         int frame;
         double x, alpha;
     };
-    for (auto [frame, x, alpha] : {Case{1, 0, 0}, Case{3, 50, 0.5}, Case{4, 100, 1}, Case{5, 100, 1}}) {
+    for (auto [frame, x, alpha] :
+         {Case{1, 0, 0}, Case{3, 50, 0.5}, Case{4, 100, 1}, Case{5, 100, 1}}) {
         clip->gotoAndStop(frame);
         EXPECT_DOUBLE_EQ(dot->x(), x) << "frame " << frame;
         EXPECT_DOUBLE_EQ(dot->alpha(), alpha) << "frame " << frame;

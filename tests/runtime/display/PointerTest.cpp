@@ -9,7 +9,7 @@ namespace {
 
 // A ring: a square with a transparent hole, so its bounding box holds points it does not draw.
 class RingArt : public rt::ArtSource {
-public:
+  public:
     rt::Rect bounds() const override { return {0, 0, 100, 100}; }
     bool hit(rt::Point p) const override {
         return bounds().contains(p) && !rt::Rect{25, 25, 50, 50}.contains(p);
@@ -81,7 +81,8 @@ TEST_F(PointerFixture, TransparencyFlagsHitAreasAndMasks) {
     button->setHitArea(nullptr);
 
     // An overlay that takes no pointer events lets them through.
-    auto cursor = box("cursor", std::make_shared<rt::RectArt>(rt::Rect{0, 0, 640, 480}, 0xff000000));
+    auto cursor =
+        box("cursor", std::make_shared<rt::RectArt>(rt::Rect{0, 0, 640, 480}, 0xff000000));
     stage->addChild(cursor);
     EXPECT_EQ(pointer.targetAt({10, 10}), cursor);
     cursor->setMouseEnabled(false);
@@ -89,7 +90,8 @@ TEST_F(PointerFixture, TransparencyFlagsHitAreasAndMasks) {
     EXPECT_EQ(pointer.targetAt({10, 10}), button);
 
     // A mask limits what is hit to its shape.
-    auto mask = std::make_shared<rt::Shape>(std::make_shared<rt::RectArt>(rt::Rect{0, 0, 5, 5}, 0xff000000));
+    auto mask = std::make_shared<rt::Shape>(
+        std::make_shared<rt::RectArt>(rt::Rect{0, 0, 5, 5}, 0xff000000));
     stage->addChild(mask);
     button->setMask(mask);
     EXPECT_EQ(pointer.targetAt({3, 3}), button);

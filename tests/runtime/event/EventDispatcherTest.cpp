@@ -95,7 +95,8 @@ TEST(EventDispatcher, ClosureWithOwnerLapsesWithIt) {
     auto d = std::make_shared<rt::EventDispatcher>();
     auto owner = std::make_shared<int>(0);
     int calls = 0;
-    d->addEventListener("ping", [&calls](rt::Event&) { ++calls; }, owner);
+    d->addEventListener(
+        "ping", [&calls](rt::Event&) { ++calls; }, owner);
     rt::Event e("ping");
     d->dispatchEvent(e);
     owner.reset();

@@ -8,11 +8,13 @@ namespace {
 TEST(Scheduler, TimersRunInDueOrderBetweenTicks) {
     auto s = std::make_shared<rt::Scheduler>();
     std::vector<std::string> log;
-    s->startTicks([&] { log.push_back("tick@" + std::to_string(int(s->now()))); }, [] { return 10.0; });
+    s->startTicks([&] { log.push_back("tick@" + std::to_string(int(s->now()))); },
+                  [] { return 10.0; });
     s->callLater(250, [&] { log.push_back("b@" + std::to_string(int(s->now()))); });
     s->callLater(150, [&] { log.push_back("a@" + std::to_string(int(s->now()))); });
     s->advanceBy(300);
-    EXPECT_EQ(log, (std::vector<std::string>{"tick@100", "a@150", "tick@200", "b@250", "tick@300"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"tick@100", "a@150", "tick@200", "b@250", "tick@300"}));
     EXPECT_DOUBLE_EQ(s->now(), 300);
     log.clear();
     s->runTicks(2);
@@ -24,7 +26,8 @@ TEST(Scheduler, CancelledAndOwnerlessCallsDoNotRun) {
     int runs = 0;
     auto id = s->callLater(10, [&] { ++runs; });
     auto owner = std::make_shared<int>(1);
-    s->callLater(10, [&] { ++runs; }, owner);
+    s->callLater(
+        10, [&] { ++runs; }, owner);
     s->cancel(id);
     owner.reset();
     s->advanceBy(100);

@@ -16,7 +16,6 @@ using game::Inventory;
 using game::ValueList;
 using Lines = std::vector<std::string>;
 
-
 // The ship's items and its two combinations, as a game registers them.
 class CombinationTest : public testing::Test {
   protected:

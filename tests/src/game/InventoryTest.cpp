@@ -16,7 +16,6 @@ using game::Inventory;
 using game::Item;
 using Lines = std::vector<std::string>;
 
-
 class InventoryTest : public testing::Test {
   protected:
     void SetUp() override {
