@@ -2,6 +2,8 @@
 // window closed or the game exited), 1 for a start-up error, 2 for a script error.
 #include <CLI/CLI.hpp>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -150,6 +152,9 @@ int runScript(const std::shared_ptr<rt::Runtime>& rt, std::istream& in,
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Rasters are large and short-lived: keep them out of the heap so that freeing one gives
+    // its memory back (glibc would otherwise raise the threshold and keep them).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     Options o;
     CLI::App cli{"Mayday: a point-and-click escape game on a wrecked ship.", "mayday"};
     cli.set_version_flag("--version", std::string("mayday ") + MAYDAY_VERSION,
