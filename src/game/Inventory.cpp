@@ -48,6 +48,31 @@ std::string combination(std::string_view name, std::string_view rest) {
 }
 
 // A title or mode is missing when it is none or empty; an icon only when it is none.
+// The record of each listed name, or none with a warning for an element that is not a text
+// or not a registered name.
+template <class Record>
+std::vector<std::optional<Record>> lookupEach(
+    const char* op, const ValueList& list, const std::map<std::string, Record>& registry,
+    std::string (*describe)(std::string_view, std::string_view), std::string_view notAName) {
+    std::vector<std::optional<Record>> result;
+    result.reserve(list.size());
+    for (const Value& element : list) {
+        if (!element.isText()) {
+            warned(op, describe(element.toString(), notAName));
+            result.emplace_back();
+            continue;
+        }
+        const auto it = registry.find(element.text());
+        if (it == registry.end()) {
+            warned(op, describe(element.text(), "isn't registered."));
+            result.emplace_back();
+            continue;
+        }
+        result.emplace_back(it->second);
+    }
+    return result;
+}
+
 bool missing(const std::optional<std::string>& text) {
     return !text || text->empty();
 }
@@ -296,24 +321,7 @@ bool Inventory::hasItems(const ValueList& list) {
 }
 
 std::vector<std::optional<Item>> Inventory::getItems(const ValueList& list) {
-    constexpr const char* op = "getItems";
-    std::vector<std::optional<Item>> result;
-    result.reserve(list.size());
-    for (const Value& element : list) {
-        if (!element.isText()) {
-            warned(op, item(element.toString(), "isn't right item's name."));
-            result.emplace_back();
-            continue;
-        }
-        const auto it = _itemsRegistry.find(element.text());
-        if (it == _itemsRegistry.end()) {
-            warned(op, item(element.text(), "isn't registered."));
-            result.emplace_back();
-            continue;
-        }
-        result.emplace_back(it->second);
-    }
-    return result;
+    return lookupEach("getItems", list, _itemsRegistry, item, "isn't right item's name.");
 }
 
 namespace {
@@ -421,24 +429,8 @@ bool Inventory::areCombinations(const ValueList& list) {
 }
 
 std::vector<std::optional<Combination>> Inventory::getCombinations(const ValueList& list) {
-    constexpr const char* op = "getCombinations";
-    std::vector<std::optional<Combination>> result;
-    result.reserve(list.size());
-    for (const Value& element : list) {
-        if (!element.isText()) {
-            warned(op, combination(element.toString(), "isn't right combination's name."));
-            result.emplace_back();
-            continue;
-        }
-        const auto it = _combsRegistry.find(element.text());
-        if (it == _combsRegistry.end()) {
-            warned(op, combination(element.text(), "isn't registered."));
-            result.emplace_back();
-            continue;
-        }
-        result.emplace_back(it->second);
-    }
-    return result;
+    return lookupEach("getCombinations", list, _combsRegistry, combination,
+                      "isn't right combination's name.");
 }
 
 bool Inventory::isPartOfItem(const std::string& part, const std::string& whole) {
