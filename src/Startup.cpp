@@ -11,20 +11,6 @@
 
 namespace mayday {
 
-namespace {
-
-// Scripts of the first frame of a freshly built tree, run once it is on the stage.
-void runEntry(rt::DisplayObject& o) {
-    if (auto* clip = dynamic_cast<rt::Clip*>(&o)) {
-        clip->runEntryScripts();
-    } else if (auto* c = dynamic_cast<rt::Container*>(&o)) {
-        const auto kids = c->children();
-        for (auto& k : kids) runEntry(*k);
-    }
-}
-
-}  // namespace
-
 void startGame(const std::shared_ptr<rt::Runtime>& rt, const std::filesystem::path& assets,
                bool loadAtOnce) {
     auto& library = rt->library();
@@ -40,7 +26,7 @@ void startGame(const std::shared_ptr<rt::Runtime>& rt, const std::filesystem::pa
     }
     if (root->name().empty()) root->setName("root1");
     rt->stage().addChildAt(root, 0);
-    runEntry(*root);
+    rt::runFirstFrameScripts(*root);
     loader->start(loadAtOnce);
     GameApplication::setGameMusic(media::librarySound(rt, rt->mixerPtr(), "GameMusic"));
 }

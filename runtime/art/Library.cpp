@@ -96,16 +96,6 @@ void applyFirstKeys(DisplayObject& o, const std::vector<KeyFrame>& keys) {
     if (k.alpha) o.setAlpha(*k.alpha);
 }
 
-// Scripts of the first frame of a freshly built tree; clips do their own children.
-void runEntry(DisplayObject& o) {
-    if (auto* clip = dynamic_cast<Clip*>(&o)) {
-        clip->runEntryScripts();
-    } else if (auto* c = dynamic_cast<Container*>(&o)) {
-        const auto kids = c->children();
-        for (auto& k : kids) runEntry(*k);
-    }
-}
-
 }  // namespace
 
 class LibraryState : public std::enable_shared_from_this<LibraryState> {
@@ -480,7 +470,7 @@ std::shared_ptr<DisplayObject> Library::build(std::string_view name) {
 
 std::shared_ptr<DisplayObject> Library::create(std::string_view name) {
     auto o = state_->build(name);
-    runEntry(*o);
+    runFirstFrameScripts(*o);
     return o;
 }
 

@@ -180,4 +180,13 @@ void Clip::advance() {
     enterFrame(currentFrame_ < totalFrames() ? currentFrame_ + 1 : 1);
 }
 
+void runFirstFrameScripts(DisplayObject& root) {
+    if (auto* clip = dynamic_cast<Clip*>(&root)) {
+        clip->runEntryScripts();
+    } else if (auto* c = dynamic_cast<Container*>(&root)) {
+        const auto kids = c->children();
+        for (auto& k : kids) runFirstFrameScripts(*k);
+    }
+}
+
 }  // namespace rt

@@ -71,4 +71,8 @@ class Clip : public Container {
     bool entryPending_ = false;
 };
 
+// Runs the first-frame scripts of a freshly built tree: each clip does its own subtree, a plain
+// container passes on to the clips inside it.
+void runFirstFrameScripts(DisplayObject& root);
+
 }  // namespace rt

@@ -433,20 +433,27 @@ std::vector<std::optional<Combination>> Inventory::getCombinations(const ValueLi
                       "isn't right combination's name.");
 }
 
+const Combination* Inventory::composite(const char* op, const std::string& name, bool refuse) {
+    if (!_itemsRegistry.contains(name)) {
+        refused(op, item(name, "isn't registered."));
+        return nullptr;
+    }
+    const auto it = _combsRegistry.find(name);
+    if (it == _combsRegistry.end()) {
+        (refuse ? refused : warned)(op, item(name, "isn't composite."));
+        return nullptr;
+    }
+    return &it->second;
+}
+
 bool Inventory::isPartOfItem(const std::string& part, const std::string& whole) {
     constexpr const char* op = "isPartOfItem";
-    for (const std::string* name : {&part, &whole}) {
-        if (!_itemsRegistry.contains(*name)) {
-            refused(op, item(*name, "isn't registered."));
-            return false;
-        }
-    }
-    const auto it = _combsRegistry.find(whole);
-    if (it == _combsRegistry.end()) {
-        warned(op, item(whole, "isn't composite."));
+    if (!_itemsRegistry.contains(part)) {
+        refused(op, item(part, "isn't registered."));
         return false;
     }
-    return positionsOf(it->second.materials, part) > 0;
+    const Combination* made = composite(op, whole, false);
+    return made && positionsOf(made->materials, part) > 0;
 }
 
 bool Inventory::includesItem(const std::string& whole, const std::string& part) {
@@ -457,26 +464,15 @@ bool Inventory::includesItem(const std::string& whole, const std::string& part) 
             return false;
         }
     }
-    const auto it = _combsRegistry.find(whole);
-    if (it == _combsRegistry.end()) {
-        warned(op, item(whole, "isn't composite."));
-        return false;
-    }
-    return positionsOf(it->second.materials, part) > 0;
+    const Combination* made = composite(op, whole, false);
+    return made && positionsOf(made->materials, part) > 0;
 }
 
 bool Inventory::consistsOfItems(const std::string& result, const ValueList& list) {
     constexpr const char* op = "consistsOfItems";
-    if (!_itemsRegistry.contains(result)) {
-        refused(op, item(result, "isn't registered."));
-        return false;
-    }
-    const auto it = _combsRegistry.find(result);
-    if (it == _combsRegistry.end()) {
-        warned(op, item(result, "isn't composite."));
-        return false;
-    }
-    const std::vector<std::string>& materials = it->second.materials;
+    const Combination* made = composite(op, result, false);
+    if (!made) return false;
+    const std::vector<std::string>& materials = made->materials;
     std::size_t tally = 0;
     for (const Value& element : list) {
         if (!element.isText() || !_itemsRegistry.contains(element.text())) {
@@ -490,16 +486,9 @@ bool Inventory::consistsOfItems(const std::string& result, const ValueList& list
 
 bool Inventory::canBeMadeOfItems(const std::string& result, const ValueList& list) {
     constexpr const char* op = "canBeMadeOfItems";
-    if (!_itemsRegistry.contains(result)) {
-        refused(op, item(result, "isn't registered."));
-        return false;
-    }
-    const auto it = _combsRegistry.find(result);
-    if (it == _combsRegistry.end()) {
-        warned(op, item(result, "isn't composite."));
-        return false;
-    }
-    const std::vector<std::string>& materials = it->second.materials;
+    const Combination* made = composite(op, result, false);
+    if (!made) return false;
+    const std::vector<std::string>& materials = made->materials;
     std::size_t tally = 0;
     for (const Value& element : list) {
         if (!element.isText() || !_itemsRegistry.contains(element.text())) {
@@ -513,21 +502,14 @@ bool Inventory::canBeMadeOfItems(const std::string& result, const ValueList& lis
 
 bool Inventory::assembleItem(std::string result) {
     constexpr const char* op = "assembleItem";
-    if (!_itemsRegistry.contains(result)) {
-        refused(op, item(result, "isn't registered."));
-        return false;
-    }
-    const auto it = _combsRegistry.find(result);
-    if (it == _combsRegistry.end()) {
-        refused(op, item(result, "isn't composite."));
-        return false;
-    }
+    const Combination* made = composite(op, result, true);
+    if (!made) return false;
     if (uniqueItems && _items.contains(result)) {
         refused(op, item(result, "already added."));
         return false;
     }
     // A copy: the GUI, told of each removal, may change the registry.
-    const std::vector<std::string> materials = it->second.materials;
+    const std::vector<std::string> materials = made->materials;
     for (const std::string& material : materials) {
         if (!_itemsRegistry.contains(material)) {
             refused(op, item(result, "can't be assembled with nonexistent material(s)."));
@@ -546,20 +528,13 @@ bool Inventory::assembleItem(std::string result) {
 
 bool Inventory::disassembleItem(std::string result) {
     constexpr const char* op = "disassembleItem";
-    if (!_itemsRegistry.contains(result)) {
-        refused(op, item(result, "isn't registered."));
-        return false;
-    }
-    const auto it = _combsRegistry.find(result);
-    if (it == _combsRegistry.end()) {
-        refused(op, item(result, "isn't composite."));
-        return false;
-    }
+    const Combination* made = composite(op, result, true);
+    if (!made) return false;
     if (!_items.contains(result)) {
         refused(op, item(result, "isn't added."));
         return false;
     }
-    const std::vector<std::string> materials = it->second.materials;
+    const std::vector<std::string> materials = made->materials;
     for (const std::string& material : materials) {
         if (!_itemsRegistry.contains(material)) {
             refused(op, item(result, "can't be disassembled with nonexistent material(s)."));

@@ -80,6 +80,10 @@ class Inventory {
   private:
     // Units held as the current mode counts them: 0 or 1 in unique mode.
     static unsigned heldUnits(const std::string& name);
+    // The combination that makes `name`, or null after the line saying why not: refused when
+    // it is not registered, refused or warned (`refuse`) when nothing makes it.
+    static const Combination* composite(const char* operation, const std::string& name,
+                                        bool refuse);
     // Tells the GUI about one unit of `name` added or removed; `operation` names the caller.
     static void tellGUI(const char* operation, bool added, const std::string& name);
 
