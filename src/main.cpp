@@ -26,6 +26,7 @@
 #include "media/SdlMixer.h"
 #include "system/Date.h"
 #include "system/Device.h"
+#include "system/Folders.h"
 
 namespace {
 
@@ -69,12 +70,6 @@ Size parseWindow(const std::string& text) {
     return s;
 }
 
-bool hasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
-
 std::shared_ptr<rt::Runtime> startUp(const Options& o, const Size& window, bool loadAtOnce,
                                      bool withWindow) {
     auto device = rt::Device::profile(o.device);
@@ -102,10 +97,10 @@ std::shared_ptr<rt::Runtime> startUp(const Options& o, const Size& window, bool 
     auto& capture = rt->capture();
     capture.setSize(window.width, window.height);
     if (!o.screenshotDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(o.screenshotDir, ec);
-        if (!std::filesystem::is_directory(o.screenshotDir, ec))
-            throw StartupError{o.screenshotDir + ": cannot create the screenshot folder"};
+        std::string why = rt::unwritableFolder(o.screenshotDir);
+        if (!why.empty())
+            throw StartupError{o.screenshotDir + ": cannot write screenshots there (" + why +
+                               ") (--screenshot-dir)"};
         capture.setDirectory(o.screenshotDir);
     }
 
@@ -216,6 +211,7 @@ int main(int argc, char** argv) {
     std::istream* in = nullptr;
     std::string scriptPath = o.demo ? o.assets + "/demo/walkthrough.txt" : o.script;
     bool wantsWindow = false;
+    std::string noWindow;  // why no window can be opened, when one is wanted
     try {
         if (!o.window.empty()) size = parseWindow(o.window);
         if (!scriptPath.empty() && scriptPath != "-") {
@@ -228,9 +224,13 @@ int main(int argc, char** argv) {
         } else if (scriptPath == "-") {
             in = &std::cin;
         }
-        const bool ticksWillRun = in || (!o.headless && hasDisplay());
         wantsWindow = !o.headless && (window->count() > 0 || o.fullscreen || !in);
-        rt = startUp(o, size, !ticksWillRun, wantsWindow && hasDisplay());
+        // Asked before anything loads, so that a window that cannot open fails at once.
+        if (wantsWindow) noWindow = rt::windowUnavailable();
+        // The game itself needs a window: a run that no one could see is no run.
+        if (wantsWindow && !in && !noWindow.empty()) throw StartupError{noWindow};
+        const bool withWindow = wantsWindow && noWindow.empty();
+        rt = startUp(o, size, !(in || withWindow), withWindow);
     } catch (const StartupError& e) {
         std::cerr << "mayday: " << e.message << "\n";
         return 1;
@@ -243,17 +243,15 @@ int main(int argc, char** argv) {
     options.width = size.width;
     options.height = size.height;
     options.fullscreen = o.fullscreen;
+    options.screenshotDir = o.screenshotDir;
     if (in) {
         std::function<void(double)> pacer;
-        if (wantsWindow && hasDisplay()) pacer = rt::openScriptWindow(*rt, options);
+        if (wantsWindow && noWindow.empty()) pacer = rt::openScriptWindow(*rt, options);
+        if (!noWindow.empty()) std::cerr << "mayday: " << noWindow << "\n";
         if (wantsWindow && !pacer) std::cerr << "mayday: no window; running the script headless\n";
         return finish(*rt, runScript(rt, *in, std::move(pacer)));
     }
-    if (o.headless || !wantsWindow) return 0;
-    if (!hasDisplay()) {
-        std::cerr << "mayday: no display; nothing to run (give --script FILE or --demo)\n";
-        return 0;
-    }
+    if (!wantsWindow) return 0;
     rt->browser().setLaunching(true);
     return finish(*rt, rt::runWindow(*rt, options));
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "backend/Backend.h"
 #include "backend/headless/ScriptCommand.h"
 
 namespace rt {

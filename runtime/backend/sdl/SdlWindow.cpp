@@ -7,11 +7,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "Runtime.h"
+#include "backend/sdl/RealWindowSize.h"
 #include "render/Renderer.h"
+#include "system/Folders.h"
 #include "system/KeyCodes.h"
 
 namespace rt {
@@ -20,6 +23,41 @@ namespace {
 
 // A stall (a dragged window, a debugger) is not caught up tick by tick.
 constexpr double kMaxLagMs = 250;
+
+std::string environment(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// Starts SDL's video with a driver that shows something: the one SDL_VIDEODRIVER names, else
+// x11 or wayland. Left to itself SDL falls back to its off-screen driver when no display can be
+// reached, and the game would run on, invisible. False with the reason in `error`.
+bool startVideo(std::string& error) {
+    std::string asked = environment("SDL_VIDEODRIVER");
+    // Wayland is tried where a compositor can be: without a runtime folder libwayland only
+    // complains on standard error.
+    std::string drivers = asked;
+    if (drivers.empty())
+        drivers = environment("WAYLAND_DISPLAY").empty() && environment("XDG_RUNTIME_DIR").empty()
+                      ? "x11"
+                      : "x11,wayland";
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+    // The window surface must be the system's own framebuffer: the accelerated one goes
+    // through OpenGL, which is software (and ten times slower) on machines without a GPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    if (!asked.empty()) {
+        error = "cannot open a window with SDL_VIDEODRIVER=" + asked + ": " + SDL_GetError();
+    } else {
+        auto shown = [](const char* name) {
+            std::string v = environment(name);
+            return std::string(name) + (v.empty() ? " unset" : "=\"" + v + "\"");
+        };
+        error = "no display to open a window on (" + shown("DISPLAY") + ", " +
+                shown("WAYLAND_DISPLAY") + "); --headless runs without a window";
+    }
+    return false;
+}
 
 std::string keyNameOf(const SDL_Keysym& k) {
     switch (k.scancode) {
@@ -56,11 +94,9 @@ class SdlWindow {
 
     // Opens the window; false (with a message on standard error) when none can be opened.
     bool open() {
-        // The window surface must be the system's own framebuffer: the accelerated one goes
-        // through OpenGL, which is software (and ten times slower) on machines without a GPU.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "mayday: cannot open a window: %s\n", SDL_GetError());
+        std::string error;
+        if (!startVideo(error)) {
+            std::fprintf(stderr, "mayday: %s\n", error.c_str());
             return false;
         }
         started_ = true;
@@ -73,10 +109,11 @@ class SdlWindow {
             std::fprintf(stderr, "mayday: cannot open a window: %s\n", SDL_GetError());
             return false;
         }
+        windowedWidth_ = std::max(1, options_.width);
+        windowedHeight_ = std::max(1, options_.height);
         hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
         arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-        if (!options_.screenshotDir.empty())
-            runtime_.capture().setDirectory(options_.screenshotDir);
+        shotDir_ = options_.screenshotDir.empty() ? picturesFolder() : options_.screenshotDir;
         if (!acquireSurface()) return false;
         clockBase_ = static_cast<double>(SDL_GetTicks64()) - runtime_.scheduler().now();
         return true;
@@ -146,7 +183,14 @@ class SdlWindow {
             std::fprintf(stderr, "mayday: no window surface: %s\n", SDL_GetError());
             return false;
         }
-        int w = surface_->w, h = surface_->h;
+        // Only the part of the surface that the window really has is drawn and captured.
+        realSize(windowWidth_, windowHeight_);
+        int sdlWidth = 1, sdlHeight = 1;
+        SDL_GetWindowSize(window_, &sdlWidth, &sdlHeight);
+        int w = std::clamp(windowWidth_ * surface_->w / std::max(1, sdlWidth), 1, surface_->w);
+        int h = std::clamp(windowHeight_ * surface_->h / std::max(1, sdlHeight), 1, surface_->h);
+        drawWidth_ = w;
+        drawHeight_ = h;
         // XRGB8888 is cairo's RGB24: draw straight into the window's pixels.
         if (surface_->format->format == SDL_PIXELFORMAT_RGB888 ||
             surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
@@ -169,6 +213,13 @@ class SdlWindow {
         renderer_.reset();
         runtime_.capture().setSize(w, h);
         return true;
+    }
+
+    // The window's size as the display server has it. SDL's own figure follows a full-screen
+    // request at once, even when no window manager carries it out and the window keeps its
+    // size; a game drawn at SDL's figure would show only its top left corner.
+    void realSize(int& w, int& h) const {
+        if (!realWindowSize(window_, w, h)) SDL_GetWindowSize(window_, &w, &h);
     }
 
     void releaseSurface() {
@@ -204,15 +255,23 @@ class SdlWindow {
 
     // Window coordinates to stage units (the inverse of the letterbox mapping).
     Point toStage(double wx, double wy) const {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        int pw = surface_ ? surface_->w : ww, ph = surface_ ? surface_->h : wh;
-        Point device{wx * pw / std::max(1, ww), wy * ph / std::max(1, wh)};
-        return stageToDevice(runtime_.stage(), pw, ph).inverted().apply(device);
+        int ww = std::max(1, windowWidth_), wh = std::max(1, windowHeight_);
+        Point device{wx * drawWidth_ / ww, wy * drawHeight_ / wh};
+        return stageToDevice(runtime_.stage(), drawWidth_, drawHeight_).inverted().apply(device);
+    }
+
+    // Follows the real pointer, scripted runs included: the system pointer shows wherever the
+    // drawn one cannot (the drawn cursor lives on the stage, not in the bars beside it).
+    void notePointer(Point stagePoint) {
+        const Stage& stage = runtime_.stage();
+        overStage_ = stagePoint.x >= 0 && stagePoint.y >= 0 && stagePoint.x < stage.stageWidth() &&
+                     stagePoint.y < stage.stageHeight();
     }
 
     void handle(const SDL_Event& e) {
         Pointer& pointer = runtime_.pointer();
+        if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID)
+            notePointer(toStage(e.motion.x, e.motion.y));
         if (scripted_) {
             bool own = e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && isWindowKey(e.key.keysym)) ||
                        (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
@@ -270,9 +329,7 @@ class SdlWindow {
     void handleFinger(const SDL_TouchFingerEvent& f) {
         Pointer& pointer = runtime_.pointer();
         if (finger_ && f.fingerId != *finger_) return;  // one pointer: the first finger
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        Point p = toStage(f.x * ww, f.y * wh);
+        Point p = toStage(f.x * windowWidth_, f.y * windowHeight_);
         if (f.type == SDL_FINGERDOWN) {
             if (finger_) return;
             finger_ = f.fingerId;
@@ -299,6 +356,7 @@ class SdlWindow {
                 renderer_.reset();
                 break;
             case SDL_WINDOWEVENT_LEAVE:
+                overStage_ = false;
                 runtime_.pointer().leave();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -331,25 +389,49 @@ class SdlWindow {
             return;
         }
         if (k.scancode == SDL_SCANCODE_F11) {
-            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            toggleFullscreen();
             return;
         }
         if (k.scancode == SDL_SCANCODE_F12) {
-            std::string path = runtime_.capture().writeNext();
-            if (path.empty())
-                std::fprintf(stderr, "mayday: cannot write a screenshot in \"%s\"\n",
-                             runtime_.capture().directory().c_str());
-            else
-                std::fprintf(stderr, "mayday: screenshot %s\n", path.c_str());
+            writeScreenshot();
             return;
         }
         std::string name = keyNameOf(k);
         if (auto code = keyCodeOf(name)) runtime_.app().pressKey(*code, name);
     }
 
+    void toggleFullscreen() {
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+            SDL_SetWindowFullscreen(window_, 0);
+            // Without a window manager SDL keeps the full-screen size as the window's own:
+            // going back means asking for the size from before.
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        } else {
+            windowedWidth_ = windowWidth_;
+            windowedHeight_ = windowHeight_;
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        // A window manager resizes the window later (SIZE_CHANGED reads the size again); until
+        // then, and without one, the drawing keeps to what the window really is.
+        acquireSurface();
+    }
+
+    // A numbered PNG in the screenshot folder, never over an earlier one.
+    void writeScreenshot() {
+        std::string why;
+        std::string path = writeUnused(
+            shotDir_, "mayday", nextShot_,
+            [this](const std::string& p) { return runtime_.capture().write(p); }, why);
+        if (path.empty())
+            std::fprintf(stderr, "mayday: cannot write a screenshot in \"%s\": %s\n",
+                         shotDir_.c_str(), why.c_str());
+        else
+            std::fprintf(stderr, "mayday: screenshot %s\n", path.c_str());
+    }
+
     void updateCursor() {
-        bool visible = runtime_.mouse().visible();
+        // The game hides the system pointer to draw its own, but only on the stage.
+        bool visible = runtime_.mouse().visible() || !overStage_;
         if (visible != cursorShown_) {
             SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
             cursorShown_ = visible;
@@ -375,6 +457,12 @@ class SdlWindow {
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* current_ = nullptr;
     bool cursorShown_ = true;
+    bool overStage_ = true;
+    int windowWidth_ = 1, windowHeight_ = 1;  // the real size, in window coordinates
+    int drawWidth_ = 1, drawHeight_ = 1;      // the part of the surface drawn, in pixels
+    int windowedWidth_ = 640, windowedHeight_ = 480;
+    std::string shotDir_;
+    int nextShot_ = 1;
     bool active_ = true;
     bool scripted_ = false;
     std::optional<SDL_FingerID> finger_;
@@ -382,6 +470,13 @@ class SdlWindow {
 };
 
 }  // namespace
+
+std::string windowUnavailable() {
+    std::string error;
+    if (!startVideo(error)) return error;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return "";
+}
 
 int runWindow(Runtime& runtime, const WindowOptions& options) {
     SdlWindow window(runtime, options);

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "backend/Backend.h"
+
 namespace rt {
 
 class Runtime;
@@ -12,12 +14,16 @@ struct WindowOptions {
     int height = 480;
     bool fullscreen = false;
     std::string title = "Mayday";
-    // Where F12 writes screenshots (empty: the capture's own directory).
+    // Where F12 writes screenshots (empty: the user's pictures folder).
     std::string screenshotDir;
     // Runs once per loop pass on the game thread, after the events and the clock (for
     // backends that report from other threads).
     std::function<void()> onPass;
 };
+
+// Empty when a window can be opened: a video driver that shows something (the one
+// SDL_VIDEODRIVER names, else x11 or wayland) reaches a display. Otherwise why not.
+std::string windowUnavailable();
 
 // Runs the game in a real window until it is closed or the game exits: events become pointer,
 // touch, key, activation and exiting reports; the scheduler runs on the real clock; the stage is

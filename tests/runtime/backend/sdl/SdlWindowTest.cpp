@@ -1,9 +1,13 @@
 #include <SDL.h>
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,14 @@ SDL_Event key(SDL_Scancode code) {
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = code;
     e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    return e;
+}
+
+SDL_Event motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
     return e;
 }
 
@@ -127,6 +139,150 @@ TEST(SdlWindow, ScriptWindowIgnoresInputAndEndsOnClose) {
     pace(rt->scheduler().now() + 60000);  // returns once the app exits, not a minute later
     EXPECT_EQ(log, std::vector<std::string>{"exiting"});
     EXPECT_TRUE(rt->app().exiting());
+}
+
+namespace fs = std::filesystem;
+
+std::pair<int, int> pngSize(const fs::path& p) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(p.c_str());
+    std::pair<int, int> size{-1, -1};
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
+        size = {cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+    cairo_surface_destroy(s);
+    return size;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A window run driven pass by pass: step N runs on loop pass N; checks see what the previous
+// passes did (events of a pass are handled in the next one).
+struct WindowRun : ::testing::Test {
+    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create();
+    fs::path dir;
+    rt::WindowOptions options;
+
+    void SetUp() override {
+        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) /
+              ("sdl-window-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        options.screenshotDir = dir.string();
+        rt->startTicks();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the steps, then closes the window; the status of the run.
+    int run(std::vector<std::function<void()>> steps) {
+        std::size_t pass = 0;
+        options.onPass = [&] {
+            if (pass < steps.size())
+                steps[pass]();
+            else
+                rt->app().exit();
+            ++pass;
+        };
+        return rt::runWindow(*rt, options);
+    }
+};
+
+bool systemPointerShown() {
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+// The game hides the system pointer and draws its own on the stage; beside the stage (the
+// letterbox bars), where nothing is drawn, the system pointer shows.
+TEST_F(WindowRun, SystemPointerShowsOutsideTheStage) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    options.width = 800;  // the stage spans x 80..720
+    options.height = 480;
+    struct Case {
+        const char* where;
+        bool gameHides;
+        int x, y;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"left bar", true, 40, 100, true},
+        {"stage", true, 300, 100, false},
+        {"right bar", true, 760, 100, true},
+        {"stage's left edge", true, 80, 100, false},
+        {"just right of it", true, 720, 100, true},
+        {"bar, pointer not hidden", false, 40, 100, true},
+        {"stage, pointer not hidden", false, 300, 100, true},
+    };
+    std::vector<std::function<void()>> steps;
+    std::vector<std::string> wrong;
+    for (const auto& c : cases) {
+        steps.push_back([&, c] {
+            if (c.gameHides)
+                rt->mouse().hide();
+            else
+                rt->mouse().show();
+            push(motion(c.x, c.y));
+        });
+        steps.push_back([] {});
+        steps.push_back([&, c] {
+            if (systemPointerShown() != c.shown) wrong.push_back(c.where);
+        });
+    }
+    // Leaving the window and coming back into a bar shows it too.
+    steps.push_back([&] {
+        rt->mouse().hide();
+        push(motion(300, 100));
+    });
+    steps.push_back([] { push(windowEvent(SDL_WINDOWEVENT_LEAVE)); });
+    steps.push_back([] {});
+    steps.push_back([&] {
+        if (!systemPointerShown()) wrong.push_back("after leaving");
+    });
+    if (run(steps) != 0) GTEST_SKIP() << "no SDL video";
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
+TEST_F(WindowRun, ScreenshotsNeverReplaceEarlierOnes) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::ofstream(dir / "mayday-0001.png") << "from an earlier run";
+    if (run({[] { push(key(SDL_SCANCODE_F12)); }, [] { push(key(SDL_SCANCODE_F12)); }, [] {}}) != 0)
+        GTEST_SKIP() << "no SDL video";
+    EXPECT_EQ(slurp(dir / "mayday-0001.png"), "from an earlier run");
+    EXPECT_EQ(pngSize(dir / "mayday-0002.png"), std::make_pair(640, 480));
+    EXPECT_EQ(pngSize(dir / "mayday-0003.png"), std::make_pair(640, 480));
+}
+
+// Full screen asked of a display without a window manager: nobody resizes the window, and what
+// the game draws and captures must still be the window's real size, in and out of it. Runs
+// where there is an X display (the suite runs it under Xvfb).
+TEST_F(WindowRun, FullScreenKeepsToTheRealWindowSizeWithoutAWindowManager) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<std::function<void()>> steps;
+    auto wait = [&] {
+        for (int i = 0; i < 5; ++i) steps.push_back([] { SDL_Delay(20); });
+    };
+    auto shot = [&] {
+        steps.push_back([] { push(key(SDL_SCANCODE_F12)); });
+        wait();
+    };
+    steps.push_back([] { push(key(SDL_SCANCODE_F11)); });
+    wait();
+    shot();
+    steps.push_back([&] { sizes.push_back({rt->capture().width(), rt->capture().height()}); });
+    steps.push_back([] { push(key(SDL_SCANCODE_F11)); });
+    wait();
+    shot();
+    steps.push_back([&] { sizes.push_back({rt->capture().width(), rt->capture().height()}); });
+    if (run(steps) != 0) GTEST_SKIP() << "no X window";
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{640, 480}, {640, 480}}));
+    EXPECT_EQ(pngSize(dir / "mayday-0001.png"), std::make_pair(640, 480));
+    EXPECT_EQ(pngSize(dir / "mayday-0002.png"), std::make_pair(640, 480));
 }
 
 }  // namespace

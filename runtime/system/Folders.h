@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace rt {
+
+// The user's pictures folder after the XDG user-dirs convention: XDG_PICTURES_DIR in
+// CONFIG_HOME/user-dirs.dirs ("$HOME/..." or an absolute path), else HOME/Pictures. The folder
+// may not exist yet.
+std::string picturesFolder(const std::string& home, const std::string& configHome);
+// The same for this process: HOME (or the password entry) and XDG_CONFIG_HOME (or
+// HOME/.config).
+std::string picturesFolder();
+
+// Creates `dir` when missing and checks that files can be made in it: empty when they can,
+// otherwise why not.
+std::string unwritableFolder(const std::string& dir);
+
+// Writes through `write` to the first PREFIX-NNNN.png in `dir` (created when missing), counting
+// from `next`, that does not exist yet. The name is taken with an exclusive create, so no
+// earlier file, of this run or another, is ever replaced. `next` moves past the number used.
+// Returns the path, or empty with the reason in `why`.
+std::string writeUnused(const std::string& dir, const std::string& prefix, int& next,
+                        const std::function<bool(const std::string& path)>& write,
+                        std::string& why);
+
+}  // namespace rt

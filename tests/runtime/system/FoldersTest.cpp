@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "system/Folders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct FoldersFixture : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) /
+              ("folders-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "config");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(FoldersFixture, PicturesFolderFollowsUserDirs) {
+    struct Case {
+        const char* dirs;  // user-dirs.dirs, or null for none
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, "/home/ann/Pictures"},
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/ann/Bilder"},
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+         "  XDG_PICTURES_DIR=\"/data/photos\"  \r\n",
+         "/data/photos"},
+        {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/ann"},
+        // Not the convention's forms: the default stands.
+        {"XDG_PICTURES_DIR=\"relative/shots\"\n", "/home/ann/Pictures"},
+        {"XDG_PICTURES_DIR=$HOME/Unquoted\n", "/home/ann/Pictures"},
+        {"#XDG_PICTURES_DIR=\"/commented\"\n", "/home/ann/Pictures"},
+        {"XDG_PICTURES_DIRECTORY=\"/other\"\n", "/home/ann/Pictures"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dirs ? c.dirs : "(no file)");
+        fs::remove(dir / "config" / "user-dirs.dirs");
+        if (c.dirs) std::ofstream(dir / "config" / "user-dirs.dirs") << c.dirs;
+        EXPECT_EQ(rt::picturesFolder("/home/ann", (dir / "config").string()), c.expected);
+    }
+}
+
+TEST_F(FoldersFixture, UnwritableFolderNamesWhy) {
+    std::ofstream(dir / "file") << "x";
+    EXPECT_EQ(rt::unwritableFolder((dir / "made" / "on" / "demand").string()), "");
+    EXPECT_TRUE(fs::is_directory(dir / "made" / "on" / "demand"));
+    EXPECT_TRUE(fs::is_empty(dir / "made" / "on" / "demand"));  // the probe is gone
+    for (const auto& bad :
+         {std::string("/proc"), (dir / "file").string(), (dir / "file" / "below").string()}) {
+        SCOPED_TRACE(bad);
+        EXPECT_NE(rt::unwritableFolder(bad), "");
+    }
+}
+
+// Screenshots from an earlier run are there when this one starts numbering again.
+TEST_F(FoldersFixture, WriteUnusedNeverReplacesAFile) {
+    fs::path shots = dir / "shots";
+    fs::create_directories(shots);
+    std::ofstream(shots / "mayday-0001.png") << "earlier";
+    std::ofstream(shots / "mayday-0003.png") << "earlier";
+    auto write = [](const std::string& path) {
+        std::ofstream(path) << "new";
+        return true;
+    };
+    int next = 1;
+    std::string why;
+    std::vector<std::string> written;
+    for (int i = 0; i < 3; ++i)
+        written.push_back(
+            fs::path(rt::writeUnused(shots.string(), "mayday", next, write, why)).filename());
+    EXPECT_EQ(written,
+              (std::vector<std::string>{"mayday-0002.png", "mayday-0004.png", "mayday-0005.png"}));
+    EXPECT_EQ(slurp(shots / "mayday-0001.png"), "earlier");
+    EXPECT_EQ(slurp(shots / "mayday-0003.png"), "earlier");
+    EXPECT_EQ(slurp(shots / "mayday-0004.png"), "new");
+
+    // A missing folder is made; an image that fails leaves no empty file behind.
+    next = 1;
+    EXPECT_EQ(rt::writeUnused((dir / "new").string(), "mayday", next, write, why),
+              (dir / "new" / "mayday-0001.png").string());
+    std::string failed = rt::writeUnused((dir / "new").string(), "mayday", next,
+                                         [](const std::string&) { return false; }, why);
+    EXPECT_EQ(failed, "");
+    EXPECT_NE(why, "");
+    EXPECT_FALSE(fs::exists(dir / "new" / "mayday-0002.png"));
+    // A folder that cannot hold files says why.
+    why.clear();
+    std::ofstream(dir / "file") << "x";
+    EXPECT_EQ(rt::writeUnused((dir / "file").string(), "mayday", next, write, why), "");
+    EXPECT_NE(why, "");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Starting the game for a window, with displays that are not there and folders that cannot be
+// written: the binary is run as people run it, with an environment of the test's own.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string fixtures = MAYDAY_FIXTURES;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Outcome {
+    int status = -1;  // -2: still running when the test gave up on it
+    std::string err;
+};
+
+struct WindowStartUp : ::testing::Test {
+    fs::path dir;
+
+    void SetUp() override {
+        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) /
+              ("window-start-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs build/mayday on the fixture art with this process's environment, less the display
+    // and driver variables, plus `env` (an empty value sets the variable empty).
+    Outcome mayday(std::vector<std::string> args, const std::map<std::string, std::string>& env) {
+        std::vector<std::string> vars;
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            std::string name = v.substr(0, v.find('='));
+            if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER" &&
+                name != "SDL_AUDIODRIVER")
+                vars.push_back(v);
+        }
+        vars.push_back("SDL_AUDIODRIVER=dummy");
+        for (auto& [name, value] : env) vars.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (auto& v : vars) envp.push_back(v.data());
+        envp.push_back(nullptr);
+
+        args.insert(args.begin(), {MAYDAY_BINARY, "--assets", fixtures + "/automation", "--config",
+                                   fixtures + "/automation/mayday.toml"});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, (dir / "stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+        pid_t pid = 0;
+        Outcome r;
+        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
+            // A game that runs on where it should have stopped is ended, not waited for.
+            int st = 0;
+            auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (waitpid(pid, &st, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > giveUp) {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, &st, 0);
+                    r.status = -2;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (r.status != -2) r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        r.err = slurp(dir / "stderr.txt");
+        return r;
+    }
+};
+
+bool contains(const std::string& s, const std::string& part) {
+    return s.find(part) != s.npos;
+}
+
+// Every diagnostic line is the game's own, none from a library it tried.
+bool allPrefixed(const std::string& err) {
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("mayday: ", 0) != 0) return false;
+    return !err.empty();
+}
+
+// Without --headless the game needs a display it can show on; SDL's off-screen stand-in is no
+// window.
+TEST_F(WindowStartUp, NoReachableDisplayIsAStartUpError) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {{{"DISPLAY", ":99"}, {"WAYLAND_DISPLAY", ""}}, "DISPLAY=\":99\""},
+        {{{"DISPLAY", "garbage"}}, "DISPLAY=\"garbage\""},
+        {{}, "DISPLAY unset"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        Outcome r = mayday({}, c.env);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(allPrefixed(r.err)) << r.err;
+        EXPECT_TRUE(contains(r.err, "mayday: no display to open a window on (")) << r.err;
+        EXPECT_TRUE(contains(r.err, c.named)) << r.err;
+        EXPECT_TRUE(contains(r.err, "--headless")) << r.err;
+    }
+    // A driver the user names is the one tried, and its failure is named.
+    Outcome r = mayday({}, {{"SDL_VIDEODRIVER", "nosuchdriver"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(allPrefixed(r.err)) << r.err;
+    EXPECT_TRUE(contains(r.err, "mayday: cannot open a window with SDL_VIDEODRIVER=nosuchdriver"))
+        << r.err;
+}
+
+// A script asked to play in a window still runs to its end without one (and says so).
+TEST_F(WindowStartUp, ScriptWithoutADisplayRunsHeadless) {
+    std::ofstream(dir / "script.txt") << "tick 2\n";
+    Outcome r = mayday({"--script", (dir / "script.txt").string(), "--window", "800x600"},
+                       {{"DISPLAY", ":99"}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, "mayday: no display to open a window on")) << r.err;
+    EXPECT_TRUE(contains(r.err, "mayday: no window; running the script headless")) << r.err;
+}
+
+TEST_F(WindowStartUp, UnwritableScreenshotFolderIsAStartUpError) {
+    std::ofstream(dir / "a-file") << "x";
+    const std::vector<std::string> folders = {"/proc", (dir / "a-file").string(),
+                                              (dir / "a-file" / "below").string()};
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder);
+        Outcome r = mayday({"--headless", "--screenshot-dir", folder}, {});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("mayday: " + folder + ": cannot write screenshots there (", 0), 0u)
+            << r.err;
+        EXPECT_TRUE(contains(r.err, "(--screenshot-dir)")) << r.err;
+    }
+    // A missing one is made, and nothing is left behind in it.
+    Outcome r = mayday({"--headless", "--screenshot-dir", (dir / "new" / "shots").string()}, {});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_directory(dir / "new" / "shots"));
+    EXPECT_TRUE(fs::is_empty(dir / "new" / "shots"));
+}
+
+}  // namespace
