@@ -120,8 +120,14 @@ TEST_F(WindowStartUp, NoReachableDisplayIsAStartUpError) {
         std::map<std::string, std::string> env;
         std::string named;
     };
+    // :99, or the first number above it that no X server on this machine uses.
+    int free = 99;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(free)) ||
+           fs::exists("/tmp/.X" + std::to_string(free) + "-lock"))
+        ++free;
+    const std::string unused = ":" + std::to_string(free);
     const std::vector<Case> cases = {
-        {{{"DISPLAY", ":99"}, {"WAYLAND_DISPLAY", ""}}, "DISPLAY=\":99\""},
+        {{{"DISPLAY", unused}, {"WAYLAND_DISPLAY", ""}}, "DISPLAY=\"" + unused + "\""},
         {{{"DISPLAY", "garbage"}}, "DISPLAY=\"garbage\""},
         {{}, "DISPLAY unset"},
     };
@@ -146,7 +152,7 @@ TEST_F(WindowStartUp, NoReachableDisplayIsAStartUpError) {
 TEST_F(WindowStartUp, ScriptWithoutADisplayRunsHeadless) {
     std::ofstream(dir / "script.txt") << "tick 2\n";
     Outcome r = mayday({"--script", (dir / "script.txt").string(), "--window", "800x600"},
-                       {{"DISPLAY", ":99"}});
+                       {{"DISPLAY", "garbage"}});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(contains(r.err, "mayday: no display to open a window on")) << r.err;
     EXPECT_TRUE(contains(r.err, "mayday: no window; running the script headless")) << r.err;
