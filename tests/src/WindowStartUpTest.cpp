@@ -56,6 +56,8 @@ struct WindowStartUp : ::testing::Test {
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
             std::string name = v.substr(0, v.find('='));
+            // The sanitizer build's leak checker lists its suppressions on standard error.
+            if (name == "LSAN_OPTIONS") v += ":print_suppressions=0";
             if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER" &&
                 name != "SDL_AUDIODRIVER")
                 vars.push_back(v);
@@ -120,8 +122,9 @@ TEST_F(WindowStartUp, NoReachableDisplayIsAStartUpError) {
         std::map<std::string, std::string> env;
         std::string named;
     };
-    // :99, or the first number above it that no X server on this machine uses.
-    int free = 99;
+    // A display number no X server on this machine uses (xvfb-run, in this suite too, takes
+    // numbers from 99 up).
+    int free = 250;
     while (fs::exists("/tmp/.X11-unix/X" + std::to_string(free)) ||
            fs::exists("/tmp/.X" + std::to_string(free) + "-lock"))
         ++free;
