@@ -21,9 +21,9 @@
 #include "Startup.h"
 #include "art/Library.h"
 #include "backend/headless/ScriptRunner.h"
+#include "backend/sdl/SdlMixer.h"
 #include "backend/sdl/SdlWindow.h"
 #include "display/Clip.h"
-#include "media/SdlMixer.h"
 #include "system/Date.h"
 #include "system/Device.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "media/SdlMixer.h"
+#include "backend/sdl/SdlMixer.h"
 #include "media/Sound.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "media/SdlMixer.h"
+#include "backend/sdl/SdlMixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
