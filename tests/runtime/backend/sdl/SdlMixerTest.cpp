@@ -9,36 +9,12 @@
 
 #include "backend/sdl/SdlMixer.h"
 #include "media/Sound.h"
+#include "runtime/backend/sdl/MixerRecording.h"
 
 namespace {
 
-const std::string kLoop = std::string(MAYDAY_FIXTURES) + "/sound/loop.ogg";  // 500 ms sine
-
-// What the device was given to play: the loudest of both sides, frame by frame.
-struct Recording {
-    std::mutex mutex;
-    std::vector<int> frames;
-    static void tap(void* self, Uint8* stream, int len) {
-        auto* r = static_cast<Recording*>(self);
-        auto* s = reinterpret_cast<const Sint16*>(stream);
-        std::lock_guard lock(r->mutex);
-        for (int i = 0; i + 1 < len / 2; i += 2)
-            r->frames.push_back(std::max(std::abs(s[i]), std::abs(s[i + 1])));
-    }
-    // Runs of silence inside the sound (a sine is quiet only for a frame at its crossings).
-    int gaps() {
-        std::lock_guard lock(mutex);
-        std::size_t first = 0, last = frames.size();
-        while (first < frames.size() && frames[first] < 1000) ++first;
-        while (last > first && frames[last - 1] < 1000) --last;
-        int gaps = 0, run = 0;
-        for (std::size_t i = first; i < last; ++i) {
-            run = frames[i] < 200 ? run + 1 : 0;
-            if (run == 20) ++gaps;
-        }
-        return gaps;
-    }
-};
+const std::string kSounds = std::string(MAYDAY_FIXTURES) + "/sound/";
+const std::string kLoop = kSounds + "loop.ogg";  // 500 ms sine
 
 struct SdlMixerFixture : ::testing::Test {
     rt::Trace trace;
@@ -65,8 +41,7 @@ struct SdlMixerFixture : ::testing::Test {
 };
 
 TEST_F(SdlMixerFixture, RestartsFromCompletionBecomeGaplessAndReportOnce) {
-    Recording rec;
-    Mix_SetPostMix(&Recording::tap, &rec);
+    sdltest::MixerRecording rec;
     std::shared_ptr<rt::SoundChannel> channel;
     std::function<void()> start = [&] {
         channel = sound->play();
@@ -78,12 +53,74 @@ TEST_F(SdlMixerFixture, RestartsFromCompletionBecomeGaplessAndReportOnce) {
     start();
     pumpUntil([&] { return completions >= 4; }, 10);
     pumpUntil([] { return false; }, 0.3);  // a duplicate report would arrive meanwhile
-    Mix_SetPostMix(nullptr, nullptr);
     EXPECT_EQ(completions, 4);
     // Only the first restart goes through the game thread; later ones continue in the mixer.
-    EXPECT_LE(rec.gaps(), 1);
+    EXPECT_LE(rec.gaps(20), 1);
     EXPECT_EQ(mixer->playingCount(), 0);
     EXPECT_EQ(Mix_Playing(-1), 0);  // the last, unrestarted continuation was halted
+}
+
+TEST_F(SdlMixerFixture, AnExpectedRestartThatDoesNotComeIsStopped) {
+    auto channel = sound->play();
+    channel->expectRestart();
+    channel->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) { ++completions; });
+    pumpUntil([&] { return completions > 0; }, 5);
+    pumpUntil([] { return false; }, 0.3);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(mixer->playingCount(), 0);
+    EXPECT_EQ(Mix_Playing(-1), 0);  // the restart begun ahead was halted
+}
+
+TEST_F(SdlMixerFixture, ASoundOfNoLengthPlaysOnceWithAWarning) {
+    std::string error;
+    auto silent = rt::Sound::load(mixer, kSounds + "nolength.ogg", "Nothing", &error);
+    ASSERT_TRUE(silent) << error;
+    EXPECT_EQ(silent->length(), 0);
+    // Restarted from each completion (and expected to be), as the music player does.
+    std::function<void()> start = [&] {
+        auto c = silent->play();
+        c->expectRestart();
+        c->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) {
+            if (++completions < 1000) start();
+        });
+    };
+    ::testing::internal::CaptureStderr();
+    start();
+    pumpUntil([] { return false; }, 0.3);
+    auto err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(mixer->playingCount(), 0);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_NE(err.find("sound Nothing: \"" + kSounds + "nolength.ogg\" has no length"),
+              std::string::npos)
+        << err;
+}
+
+TEST_F(SdlMixerFixture, LengthIsTheFilesAndUnusableFilesAreNamed) {
+    struct Case {
+        std::string path;
+        double lengthMs;  // 0: cannot be used
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {kLoop, 500, ""},
+        {MAYDAY_SOURCE_DIR "/assets/music/GameMusic.ogg", 48000, ""},
+        {kSounds + "empty.ogg", 0, "is empty"},
+        {kSounds + "broken.ogg", 0, "is not OGG Vorbis"},  // a line of text
+        {kSounds + "missing.ogg", 0, "does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        auto s = rt::Sound::load(mixer, c.path, "S", &error);
+        if (c.lengthMs == 0) {
+            EXPECT_FALSE(s);
+            EXPECT_NE(error.find("\"" + c.path + "\" " + c.says), std::string::npos) << error;
+        } else {
+            ASSERT_TRUE(s) << error;
+            EXPECT_DOUBLE_EQ(s->length(), c.lengthMs);
+        }
+    }
 }
 
 TEST_F(SdlMixerFixture, StoppedAndLoopedPlaybacks) {
