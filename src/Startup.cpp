@@ -17,6 +17,9 @@ void startGame(const std::shared_ptr<rt::Runtime>& rt, const std::filesystem::pa
     registerShellClasses(library);
     game::registerSceneClasses(library);
     auto loader = AssetLoader::begin(rt, assets / "art");
+    // A music file the game cannot use is an error at start-up, like broken art.
+    media::LibrarySound music(rt, rt->mixerPtr(), "GameMusic");
+    if (library.hasSymbol("GameMusic")) music.load();
     std::shared_ptr<rt::DisplayObject> root;
     if (library.hasSymbol("GameApplication")) {
         root = library.build("GameApplication");
@@ -28,7 +31,7 @@ void startGame(const std::shared_ptr<rt::Runtime>& rt, const std::filesystem::pa
     rt->stage().addChildAt(root, 0);
     rt::runFirstFrameScripts(*root);
     loader->start(loadAtOnce);
-    GameApplication::setGameMusic(media::librarySound(rt, rt->mixerPtr(), "GameMusic"));
+    GameApplication::setGameMusic(music);
 }
 
 }  // namespace mayday

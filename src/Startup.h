@@ -12,8 +12,8 @@ namespace mayday {
 // Registers the game's classes with the art library, reads what the first frame needs from
 // `assets`/art and puts the application root on the stage as its first child: the library's
 // "GameApplication" symbol when there is one, else an empty clip. The rest of the art is
-// read while the preloader shows, or at once with `loadAtOnce` (when no ticks will come).
-// Throws rt::ArtError naming the broken file.
+// read while the preloader shows, or at once with `loadAtOnce` (when no ticks will come); the
+// music is read at once. Throws rt::ArtError naming the broken file.
 void startGame(const std::shared_ptr<rt::Runtime>& runtime, const std::filesystem::path& assets,
                bool loadAtOnce);
 

@@ -8,11 +8,11 @@ namespace rt {
 
 std::shared_ptr<const SoundSample> HeadlessMixer::load(const std::string& path,
                                                        std::string& error) {
-    auto length = oggLengthMs(path, error);
-    if (!length) return nullptr;
+    auto info = OggInfo::read(path, error);
+    if (!info) return nullptr;
     auto s = std::make_shared<SoundSample>();
     s->path = path;
-    s->lengthMs = *length;
+    s->lengthMs = info->lengthMs;
     return s;
 }
 

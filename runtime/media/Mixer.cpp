@@ -1,6 +1,7 @@
 #include "media/Mixer.h"
 
 #include <algorithm>
+#include <iostream>
 #include <vector>
 
 namespace rt {
@@ -25,6 +26,12 @@ std::shared_ptr<SoundChannel> Mixer::play(const std::shared_ptr<const SoundSampl
     startMs = std::clamp(startMs, 0.0, sample->lengthMs);
     loops = std::max(0, loops);
     bool restart = completing_ && completing_->sample_ == sample;
+    if (restart && sample->lengthMs <= 0) {
+        // Started again from its own end, it would end again at the same instant, for ever.
+        std::cerr << "mayday: sound " << name << ": \"" << sample->path
+                  << "\" has no length; it plays once\n";
+        return channel;
+    }
     if (restart) {
         restarted_ = true;
         restarting(*sample);

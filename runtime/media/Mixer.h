@@ -55,6 +55,8 @@ class Mixer : public std::enable_shared_from_this<Mixer> {
         (void)finished;
         return false;
     }
+    // The playback's completion listener will start its sound again (SoundChannel::expectRestart).
+    virtual void expectRestart(SoundChannel& channel) { (void)channel; }
     // The game starts `sample` again from its completion report (before start or adopt).
     virtual void restarting(const SoundSample& sample) { (void)sample; }
     // Called after a completion report was dispatched; `restarted` tells whether a listener

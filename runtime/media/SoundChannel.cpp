@@ -19,6 +19,11 @@ void SoundChannel::stop() {
     m->stop(*this);
 }
 
+void SoundChannel::expectRestart() {
+    auto m = mixer_.lock();
+    if (m && playing_) m->expectRestart(*this);
+}
+
 void SoundChannel::setSoundTransform(const SoundTransform& t) {
     auto m = mixer_.lock();
     SoundTransform old = transform_;

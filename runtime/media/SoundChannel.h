@@ -23,6 +23,11 @@ class SoundChannel : public EventDispatcher {
     ~SoundChannel() override;
 
     void stop();
+    // Tells the mixer that the listener of this playback's completion starts the same sound
+    // again from its beginning. A backend may then start that restart itself the moment the
+    // playback ends, which the listener's restart takes over, so the loop has no gap from the
+    // first end on. A restart begun ahead that nobody takes over is stopped.
+    void expectRestart();
     const SoundTransform& soundTransform() const { return transform_; }
     void setSoundTransform(const SoundTransform& t);
     // Milliseconds into the sound where the playback is now.

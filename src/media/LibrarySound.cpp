@@ -1,39 +1,58 @@
 #include "media/LibrarySound.h"
 
-#include <exception>
 #include <iostream>
 
 #include "Runtime.h"
+#include "art/ArtError.h"
+#include "art/Library.h"
 #include "media/Mixer.h"
 #include "media/Sound.h"
 
 namespace media {
 
-std::function<std::shared_ptr<const rt::Sound>()> librarySound(std::weak_ptr<rt::Runtime> runtime,
-                                                               std::weak_ptr<rt::Mixer> mixer,
-                                                               std::string name) {
-    struct Loaded {
-        bool tried = false;
-        std::shared_ptr<const rt::Sound> sound;
-    };
-    auto loaded = std::make_shared<Loaded>();
-    return [runtime, mixer, name, loaded]() -> std::shared_ptr<const rt::Sound> {
-        if (!loaded->tried) {
-            loaded->tried = true;
-            auto rt = runtime.lock();
-            auto m = mixer.lock();
-            if (!rt || !m) return nullptr;
-            std::string error;
-            try {
-                loaded->sound =
-                    rt::Sound::load(m, rt->library().soundFile(name).string(), name, &error);
-            } catch (const std::exception& e) {
-                error = e.what();
-            }
-            if (!loaded->sound) std::cerr << "mayday: sound " << name << ": " << error << "\n";
+struct LibrarySound::State {
+    std::weak_ptr<rt::Runtime> runtime;
+    std::weak_ptr<rt::Mixer> mixer;
+    std::string name;
+    bool read = false;
+    std::shared_ptr<const rt::Sound> sound;
+};
+
+LibrarySound::LibrarySound(std::weak_ptr<rt::Runtime> runtime, std::weak_ptr<rt::Mixer> mixer,
+                           std::string name)
+    : state_(std::make_shared<State>()) {
+    state_->runtime = std::move(runtime);
+    state_->mixer = std::move(mixer);
+    state_->name = std::move(name);
+}
+
+void LibrarySound::load() const {
+    State& s = *state_;
+    if (s.read) return;
+    auto rt = s.runtime.lock();
+    auto m = s.mixer.lock();
+    if (!rt || !m) return;
+    s.read = true;
+    std::string path = rt->library().soundFile(s.name).string();
+    std::string error;
+    s.sound = rt::Sound::load(m, path, s.name, &error);
+    if (!s.sound) throw rt::ArtError(error);
+}
+
+std::shared_ptr<const rt::Sound> LibrarySound::operator()() const {
+    State& s = *state_;
+    if (!s.read) {
+        try {
+            load();
+        } catch (const rt::ArtError& e) {
+            auto rt = s.runtime.lock();
+            if (rt && rt->library().kindOf(s.name) == rt::SymbolKind::Sound)
+                rt->app().fail(e.what());
+            else
+                std::cerr << "mayday: sound " << s.name << ": " << e.what() << "\n";
         }
-        return loaded->sound ? std::make_shared<rt::Sound>(*loaded->sound) : nullptr;
-    };
+    }
+    return s.sound ? std::make_shared<rt::Sound>(*s.sound) : nullptr;
 }
 
 }  // namespace media

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,11 +11,25 @@ class Sound;
 
 namespace media {
 
-// Makes new instances of a library sound, played through `mixer`. The file is read on the
-// first call and shared by every instance. A sound that cannot be read is reported once on
-// standard error, naming the file, and plays as silence (null).
-std::function<std::shared_ptr<const rt::Sound>()> librarySound(std::weak_ptr<rt::Runtime> runtime,
-                                                               std::weak_ptr<rt::Mixer> mixer,
-                                                               std::string name);
+// Makes new instances of a library sound, played through `mixer`; the file is read once and
+// shared by every instance (and every copy of this). A sound file the game cannot use (empty,
+// not OGG Vorbis, not decodable) is an error: `load` throws it at start-up, and a first
+// instance that meets it ends the run with the message, as a broken art file found while
+// preloading does. A library without the sound is reported once on standard error and plays
+// as silence (null).
+class LibrarySound {
+  public:
+    LibrarySound(std::weak_ptr<rt::Runtime> runtime, std::weak_ptr<rt::Mixer> mixer,
+                 std::string name);
+
+    // Reads the file now unless it was read; throws rt::ArtError naming the file.
+    void load() const;
+    // A new instance, or null.
+    std::shared_ptr<const rt::Sound> operator()() const;
+
+  private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
 
 }  // namespace media

@@ -37,9 +37,12 @@ void MusicPlayer::restart(rt::Event& event) {
 void MusicPlayer::start() {
     // Level and pan go with the start itself.
     _soundChannel = _sound ? _sound->play(0, 0, transform()) : nullptr;
-    if (_soundChannel)
+    if (_soundChannel) {
         _soundChannel->addEventListener(rt::Event::SOUND_COMPLETE, shared_from_this(),
                                         &MusicPlayer::restart);
+        // Every completion starts the music again: the mixer may begin that ahead, gaplessly.
+        _soundChannel->expectRestart();
+    }
     _state = "playing";
 }
 

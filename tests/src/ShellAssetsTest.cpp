@@ -81,7 +81,7 @@ TEST_F(ShellAssetsTest, ThePreloaderRunsFromTheLastReportToTheMenu) {
 
 TEST_F(ShellAssetsTest, GameMusicComesFromTheLibraryAsNewInstancesOfOneFile) {
     shelltest::TestSounds sounds(runtime->trace(), runtime->schedulerPtr());
-    auto make = media::librarySound(runtime, sounds.mixer, "GameMusic");
+    media::LibrarySound make(runtime, sounds.mixer, "GameMusic");
     auto a = make();
     auto b = make();
     ASSERT_TRUE(a && b);
@@ -99,7 +99,7 @@ TEST_F(ShellAssetsTest, GameMusicComesFromTheLibraryAsNewInstancesOfOneFile) {
 
 TEST_F(ShellAssetsTest, AMissingLibrarySoundIsSilence) {
     shelltest::TestSounds sounds(runtime->trace(), runtime->schedulerPtr());
-    auto make = media::librarySound(runtime, sounds.mixer, "NoSuchMusic");
+    media::LibrarySound make(runtime, sounds.mixer, "NoSuchMusic");
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(make());
     EXPECT_FALSE(make());

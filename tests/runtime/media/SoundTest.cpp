@@ -111,8 +111,32 @@ TEST_F(SoundFixture, TraceLines) {
                                                "sound.global 0", "sound.stop"}));
 }
 
+TEST_F(SoundFixture, ASoundOfNoLengthPlaysOnceWithAWarning) {
+    std::string error;
+    const std::string path = std::string(MAYDAY_FIXTURES) + "/sound/nolength.ogg";
+    auto silent = rt::Sound::load(mixer, path, "Nothing", &error);
+    ASSERT_TRUE(silent) << error;
+    EXPECT_EQ(silent->length(), 0);
+    // Restarted from each completion, as the music player does; each would end at once.
+    std::function<void()> start = [&] {
+        silent->play()->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) {
+            completions.push_back(scheduler->now());
+            if (completions.size() < 1000) start();
+        });
+    };
+    ::testing::internal::CaptureStderr();
+    start();
+    scheduler->advanceBy(100);
+    auto err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(completions, std::vector<double>{0});
+    EXPECT_EQ(mixer->playingCount(), 0);
+    EXPECT_NE(err.find("sound Nothing: \"" + path + "\" has no length"), std::string::npos) << err;
+    EXPECT_EQ(err.find("mayday:"), err.rfind("mayday:")) << "warned once: " << err;
+}
+
 TEST_F(SoundFixture, BrokenFilesAreNamed) {
     for (std::string path : {std::string(MAYDAY_FIXTURES) + "/sound/broken.ogg",
+                             std::string(MAYDAY_FIXTURES) + "/sound/empty.ogg",
                              std::string(MAYDAY_FIXTURES) + "/sound/missing.ogg"}) {
         std::string error;
         EXPECT_FALSE(rt::Sound::load(mixer, path, "Broken", &error));

@@ -14,10 +14,11 @@ namespace rt {
 class Runtime;
 
 // Sound through SDL2_mixer. Completion comes from the audio thread and is handed to the game
-// thread through a locked queue that pump() drains. A sound that was restarted from its own
-// completion report before is started again on its channel by the audio thread itself the
-// moment it ends, and the game's restart adopts that running continuation: loops done that
-// way have no gap.
+// thread through a locked queue that pump() drains. A playback whose restart is expected, or
+// of a sound that was restarted from its own completion report before, is started again on
+// its channel by the audio thread itself the moment it ends, within the same mixing pass, and
+// the game's restart adopts that running continuation: loops done that way have no gap (a
+// restart from the game thread would start a buffer later).
 class SdlMixer : public Mixer {
   public:
     // Opens the audio device; null (with the reason in `error`) when there is none.
@@ -33,6 +34,7 @@ class SdlMixer : public Mixer {
   protected:
     bool start(SoundChannel& channel, double startMs, int loops) override;
     bool adopt(SoundChannel& fresh, SoundChannel& finished) override;
+    void expectRestart(SoundChannel& channel) override;
     void restarting(const SoundSample& sample) override;
     void completed(SoundChannel& channel, bool restarted) override;
     void halt(SoundChannel& channel) override;

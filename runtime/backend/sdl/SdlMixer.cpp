@@ -1,4 +1,4 @@
-#include "media/SdlMixer.h"
+#include "backend/sdl/SdlMixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -124,8 +124,8 @@ SdlMixer::~SdlMixer() {
 }
 
 std::shared_ptr<const SoundSample> SdlMixer::load(const std::string& path, std::string& error) {
-    auto length = oggLengthMs(path, error);
-    if (!length) return nullptr;
+    auto info = OggInfo::read(path, error);
+    if (!info) return nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         error = "sound file \"" + path + "\" cannot be decoded: " + Mix_GetError();
@@ -138,9 +138,13 @@ std::shared_ptr<const SoundSample> SdlMixer::load(const std::string& path, std::
     int freq = 44100, channels = 2;
     Uint16 format = AUDIO_S16SYS;
     Mix_QuerySpec(&freq, &format, &channels);
-    int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-    // The decoded length is what plays; the file's own figure is the fallback.
-    s->lengthMs = frameBytes > 0 && freq > 0 ? 1000.0 * chunk->alen / frameBytes / freq : *length;
+    Uint32 frameBytes = static_cast<Uint32>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+    // The sound ends where the file's last frame does: a decoder that hands back more (whole
+    // blocks) would add silence to the end of every playback, heard as a gap in a loop.
+    double frames = std::round(static_cast<double>(info->frames) * freq / info->rate);
+    if (frameBytes > 0 && frames * frameBytes < chunk->alen)
+        chunk->alen = static_cast<Uint32>(frames) * frameBytes;
+    s->lengthMs = info->lengthMs;
     return s;
 }
 
@@ -205,6 +209,16 @@ int SdlMixer::freeVoice() {
 bool SdlMixer::start(SoundChannel& channel, double startMs, int loops) {
     auto* sample = static_cast<const SdlSample*>(channel.sample_.get());
     Mix_Chunk* chunk = sample->chunk;
+    if (chunk->alen == 0) {
+        // Nothing to mix (and nothing for the audio thread to restart): it ends right away,
+        // reported on the next pump like any other end.
+        std::uint64_t token = ++nextToken_;
+        channel.voice_.token = token;
+        byToken_[token] = std::static_pointer_cast<SoundChannel>(channel.shared_from_this());
+        std::lock_guard lock(mutex_);
+        reports_.push_back({-1, token});
+        return true;
+    }
     if (startMs > 0) {
         int freq = 44100, channels = 2;
         Uint16 format = AUDIO_S16SYS;
@@ -267,6 +281,15 @@ bool SdlMixer::adopt(SoundChannel& fresh, SoundChannel& finished) {
     fresh.voice_.startedAt = static_cast<double>(startedAt);
     byToken_[token] = std::static_pointer_cast<SoundChannel>(fresh.shared_from_this());
     return true;
+}
+
+void SdlMixer::expectRestart(SoundChannel& channel) {
+    int v = channel.voice_.index;
+    // Only a whole playback of the sound is what a restart from its beginning continues.
+    if (v < 0 || channel.voice_.startMs != 0 || channel.voice_.loops != 0) return;
+    std::lock_guard lock(mutex_);
+    VoiceState& s = voices_[static_cast<std::size_t>(v)];
+    if (s.token == channel.voice_.token) s.speculate = true;
 }
 
 void SdlMixer::haltVoice(int voice) {

@@ -1,0 +1,110 @@
+#include "media/LibrarySound.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "GameApplication.h"
+#include "Runtime.h"
+#include "Startup.h"
+#include "art/ArtError.h"
+#include "art/Library.h"
+#include "media/Sound.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSounds = fs::path(MAYDAY_FIXTURES) / "sound";
+
+// An assets folder whose art library holds only the music, read from `music`.
+class LibrarySoundTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) / ("library-sound-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "art");
+        std::ofstream(dir / "art" / "manifest.toml")
+            << "[symbols]\nGameMusic = { kind = \"sound\", file = \"music.ogg\" }\n";
+    }
+    void TearDown() override {
+        mayday::GameApplication::setGameMusic({});  // start-up installs the music's source
+        fs::remove_all(dir);
+    }
+    void useMusic(const fs::path& music) {
+        fs::copy_file(music, dir / "art" / "music.ogg", fs::copy_options::overwrite_existing);
+    }
+    std::string musicPath() const { return (dir / "art" / "music.ogg").string(); }
+
+    fs::path dir;
+    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create();
+};
+
+struct UnusableCase {
+    const char* file;
+    const char* says;
+};
+
+const UnusableCase kUnusable[] = {
+    {"empty.ogg", "is empty"}, {"broken.ogg", "is not OGG Vorbis"},  // a line of text
+};
+
+TEST_F(LibrarySoundTest, AnUnusableMusicFileIsAStartUpErrorNamingIt) {
+    for (const auto& c : kUnusable) {
+        SCOPED_TRACE(c.file);
+        useMusic(kSounds / c.file);
+        auto rt = rt::Runtime::create();
+        try {
+            mayday::startGame(rt, dir, true);
+            ADD_FAILURE() << "started";
+        } catch (const rt::ArtError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + musicPath() + "\" " + c.says),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST_F(LibrarySoundTest, UsableMusicStartsIncludingASoundOfNoLength) {
+    for (const char* file : {"loop.ogg", "nolength.ogg"}) {
+        SCOPED_TRACE(file);
+        useMusic(kSounds / file);
+        auto rt = rt::Runtime::create();
+        EXPECT_NO_THROW(mayday::startGame(rt, dir, true));
+        EXPECT_TRUE(rt->app().failure().empty());
+    }
+}
+
+TEST_F(LibrarySoundTest, AnUnusableFileMetLaterEndsTheRunNamingIt) {
+    for (const auto& c : kUnusable) {
+        SCOPED_TRACE(c.file);
+        useMusic(kSounds / c.file);
+        auto rt = rt::Runtime::create();
+        rt->library().beginLoad(dir / "art");
+        media::LibrarySound music(rt, rt->mixerPtr(), "GameMusic");
+        EXPECT_FALSE(music());
+        EXPECT_TRUE(rt->app().exiting());
+        EXPECT_NE(rt->app().failure().find("\"" + musicPath() + "\" " + c.says), std::string::npos)
+            << rt->app().failure();
+        EXPECT_FALSE(music());  // read once
+    }
+}
+
+TEST_F(LibrarySoundTest, InstancesShareTheDataReadOnce) {
+    useMusic(kSounds / "loop.ogg");
+    runtime->library().beginLoad(dir / "art");
+    media::LibrarySound music(runtime, runtime->mixerPtr(), "GameMusic");
+    music.load();
+    fs::remove(dir / "art" / "music.ogg");  // no second read
+    auto copy = music;
+    auto a = music();
+    auto b = copy();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_NEAR(a->length(), 500, 1);
+    EXPECT_TRUE(runtime->app().failure().empty());
+}
+
+}  // namespace
