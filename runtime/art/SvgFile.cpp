@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <iostream>
-#include <regex>
 
 #include "art/ArtError.h"
 
@@ -15,8 +14,8 @@ namespace {
 // The document as librsvg reads it, or null with librsvg's reason.
 RsvgHandle* parse(const std::string& text, const std::filesystem::path& path, std::string& why) {
     // The file's own folder is the base for images it links to.
-    GInputStream* in = g_memory_input_stream_new_from_data(
-        text.data(), static_cast<gssize>(text.size()), nullptr);
+    GInputStream* in =
+        g_memory_input_stream_new_from_data(text.data(), static_cast<gssize>(text.size()), nullptr);
     GFile* base = g_file_new_for_path(path.c_str());
     GError* error = nullptr;
     RsvgHandle* h =
@@ -43,10 +42,13 @@ void SvgFile::open(const std::string& source) {
     if (tried_ && handle_) return;
     tried_ = true;
     auto refuse = [&](const std::string& why, bool ownLines) {
-        std::smatch line;
         std::string where = label_;
-        if (ownLines && std::regex_search(why, line, std::regex("on line ([0-9]+)")))
-            where += ": line " + line[1].str();
+        // libxml2's reasons say "... on line N column M ...".
+        if (auto at = why.find("on line "); ownLines && at != std::string::npos) {
+            std::size_t end = at + 8;
+            while (end < why.size() && std::isdigit(static_cast<unsigned char>(why[end]))) ++end;
+            if (end > at + 8) where += ": line " + why.substr(at + 8, end - at - 8);
+        }
         throw ArtError(where + ": librsvg cannot read it (" + why + ")");
     };
     std::string why;

@@ -614,8 +614,8 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
     Walker walker(label, bytes, nullptr, context, makeTimeline);
     walker.setPrefix(prefix);
     if (auto deep = tooDeep(root))
-        walker.fail(deep, "elements are nested more than " + std::to_string(kMaxDepth) +
-                              " levels deep");
+        walker.fail(deep,
+                    "elements are nested more than " + std::to_string(kMaxDepth) + " levels deep");
 
     Rect viewBox;
     if (auto vb = root.attribute("viewBox")) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "art/Library.h"
+#include "runtime/art/ArtDir.h"
 
 namespace {
 
@@ -14,24 +15,7 @@ const char* kHead =
     "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
     "width=\"100\" height=\"100\" viewBox=\"0 0 100 100\"";
 
-// An art folder made for one case: a manifest and its files, removed afterwards.
-struct ArtDir {
-    fs::path dir;
-    explicit ArtDir(const std::string& name) {
-        dir = fs::temp_directory_path() /
-              ("mayday-art-" + name + "-" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::create_directories(dir);
-    }
-    ~ArtDir() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    void write(const std::string& file, const std::string& text) const {
-        std::ofstream(dir / file, std::ios::binary) << text;
-    }
-};
+using arttest::ArtDir;
 
 struct Case {
     std::string name;
@@ -209,7 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
              kOne,
              {{"a.svg", svg("", "<text inkscape:label=\"say\" style=\"font-size:0px\">hi</text>")}},
              {"a.svg", "'say'", "font-size 0px", "1..1000"}},
-        Case{"deepnesting", kOne, {{"a.svg", nested(10000)}}, {"a.svg", "<g> (line 2)", "256 levels"}},
+        Case{"deepnesting",
+             kOne,
+             {{"a.svg", nested(10000)}},
+             {"a.svg", "<g> (line 2)", "256 levels"}},
         Case{"deepnestingpicture",
              "[symbols]\nP = { kind = \"picture\", file = \"a.svg\" }\n",
              {{"a.svg", nested(300)}},
