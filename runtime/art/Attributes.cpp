@@ -80,8 +80,12 @@ int frameNumber(std::string_view text, int frames, std::string_view whole) {
     text = trim(text);
     int f = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), f);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    bool digits = !text.empty() && end == text.data() + text.size();
+    if (!digits || (ec != std::errc() && ec != std::errc::result_out_of_range))
         throw BadValue(quoted(whole) + ": " + quoted(text) + " is not a frame number");
+    if (ec != std::errc())
+        throw BadValue(quoted(whole) + ": frame " + std::string(text) + " is outside 1.." +
+                       std::to_string(frames));
     if (f < 1 || f > frames)
         throw BadValue(quoted(whole) + ": frame " + std::to_string(f) + " is outside 1.." +
                        std::to_string(frames));
@@ -147,8 +151,14 @@ int parseFrameCount(std::string_view text) {
     auto t = trim(text);
     int n = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || n < 1)
+    bool whole = !t.empty() && end == t.data() + t.size() &&
+                 (ec == std::errc() || ec == std::errc::result_out_of_range);
+    if (!whole || t.front() == '-' || (ec == std::errc() && n < 1))
         throw BadValue(quoted(text) + " is not a frame count (a whole number from 1)");
+    // Each frame costs a flag per element and a step of every timeline walk.
+    if (ec != std::errc() || n > kMaxFrames)
+        throw BadValue(quoted(text) + " is more frames than a timeline may have (1.." +
+                       std::to_string(kMaxFrames) + ")");
     return n;
 }
 

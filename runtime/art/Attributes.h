@@ -27,6 +27,9 @@ FrameSet parseFrameRanges(std::string_view text, int frames);
 std::vector<std::pair<int, int>> toRanges(const FrameSet& set);
 FrameSet intersect(const FrameSet& a, const FrameSet& b);
 
+// The most frames a timeline may have: over seven minutes at 24 frames a second.
+constexpr int kMaxFrames = 10000;
+// A whole number in 1..kMaxFrames.
 int parseFrameCount(std::string_view text);
 // "1:_forth,2:_left": (frame, label) in frame order.
 std::vector<std::pair<int, std::string>> parseLabels(std::string_view text, int frames);

@@ -58,6 +58,7 @@ void place(DisplayObject& o, const ChildTemplate& c) {
     o.setScaleX(c.scaleX);
     o.setScaleY(c.scaleY);
     o.setRotation(c.rotation);
+    o.setAlpha(c.alpha);
     o.setVisible(c.visible);
 }
 
@@ -136,7 +137,11 @@ class LibraryState : public std::enable_shared_from_this<LibraryState> {
             p.keys = c->keys;
             switch (c->kind) {
                 case ChildTemplate::Kind::Art:
-                    p.create = [c] { return std::make_shared<Shape>(c->art); };
+                    p.create = [c] {
+                        auto shape = std::make_shared<Shape>(c->art);
+                        shape->setAlpha(c->alpha);
+                        return shape;
+                    };
                     break;
                 case ChildTemplate::Kind::Text:
                     p.create = [c] { return makeText(*c); };
@@ -326,6 +331,12 @@ class LibraryState : public std::enable_shared_from_this<LibraryState> {
             if (job.kind == SymbolKind::Picture) {
                 double w = 0, h = 0;
                 if (!pngSize(bytes, w, h)) throw ArtError(job.label + ": not a PNG image");
+                if (w > kMaxRasterSide || h > kMaxRasterSide || w * h > kMaxRasterPixels)
+                    throw ArtError(job.label + ": the PNG is " + std::to_string(std::uint64_t(w)) +
+                                   " x " + std::to_string(std::uint64_t(h)) +
+                                   " pixels, more than a picture may have (" +
+                                   std::to_string(kMaxRasterSide) + " a side, " +
+                                   std::to_string(std::uint64_t(kMaxRasterPixels)) + " in all)");
                 for (auto& name : job.symbols) {
                     Symbol& s = symbols.at(name);
                     s.png = bytes;

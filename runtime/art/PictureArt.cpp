@@ -62,11 +62,25 @@ PictureArt::PictureArt(std::string label, std::string png, double width, double 
 std::shared_ptr<const Raster> PictureArt::raster(double scale) const {
     if (auto hit = context_->cache.find(key_, scale)) return hit;
     auto r = blankRaster(bounds(), scale);
-    if (r->width > 0 && r->height > 0) {
+    paint(*r);
+    context_->cache.insert(key_, scale, r);
+    return r;
+}
+
+std::shared_ptr<const Raster> PictureArt::rasterPart(double scale, const Rect& visible) const {
+    if (fitsWhole(bounds(), scale)) return raster(scale);
+    auto r = blankRaster(bounds().intersected(visible), drawableScale(bounds(), scale));
+    paint(*r);
+    return r;
+}
+
+void PictureArt::paint(Raster& r) const {
+    if (r.width > 0 && r.height > 0) {
         cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            r->pixels.data(), CAIRO_FORMAT_ARGB32, r->width, r->height, r->stride);
+            r.pixels.data(), CAIRO_FORMAT_ARGB32, r.width, r.height, r.stride);
         cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, scale, scale);
+        cairo_scale(cr, r.scale, r.scale);
+        cairo_translate(cr, -r.originX, -r.originY);
         if (svg_) {
             if (RsvgHandle* h = svg_->handle()) {
                 RsvgRectangle viewport{0, 0, width_, height_};
@@ -96,8 +110,6 @@ std::shared_ptr<const Raster> PictureArt::raster(double scale) const {
         cairo_surface_finish(surface);
         cairo_surface_destroy(surface);
     }
-    context_->cache.insert(key_, scale, r);
-    return r;
 }
 
 }  // namespace rt

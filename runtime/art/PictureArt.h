@@ -19,9 +19,12 @@ class PictureArt : public ArtSource {
 
     Rect bounds() const override { return {0, 0, width_, height_}; }
     std::shared_ptr<const Raster> raster(double scale) const override;
+    std::shared_ptr<const Raster> rasterPart(double scale, const Rect& visible) const override;
     bool hit(Point local) const override { return bounds().contains(local); }
 
   private:
+    void paint(Raster& r) const;
+
     std::shared_ptr<const SvgFile> svg_;
     std::string label_;
     std::string png_;  // the file's bytes

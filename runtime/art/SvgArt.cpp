@@ -8,10 +8,24 @@
 
 namespace rt {
 
+bool fitsWhole(const Rect& bounds, double scale) {
+    return fitScale(bounds, scale) >= scale;
+}
+
+double drawableScale(const Rect& bounds, double scale) {
+    constexpr double kMaxCoordinate = 1 << 22;
+    double extent = std::max(bounds.width, bounds.height);
+    return extent > 0 && std::isfinite(extent) ? std::min(scale, kMaxCoordinate / extent) : scale;
+}
+
 std::shared_ptr<Raster> blankRaster(Rect bounds, double scale) {
     auto r = std::make_shared<Raster>();
     r->scale = scale;
-    if (bounds.empty() || scale <= 0) return r;
+    if (bounds.empty() || !(scale > 0) || !std::isfinite(bounds.x) || !std::isfinite(bounds.y) ||
+        !std::isfinite(bounds.width) || !std::isfinite(bounds.height) || !std::isfinite(scale))
+        return r;
+    scale = fitScale(bounds, scale);
+    r->scale = scale;
     double x0 = std::floor(bounds.x * scale), y0 = std::floor(bounds.y * scale);
     double x1 = std::ceil(bounds.right() * scale), y1 = std::ceil(bounds.bottom() * scale);
     r->originX = x0 / scale;
@@ -75,12 +89,9 @@ Rect SvgArt::drawnBounds(RsvgHandle* h, Rect region) const {
     // drawing.
     if (region.empty()) return {};
     double m = context_->hitScale;
-    bool keep = true;
-    constexpr double kMaxPixels = 4096.0 * 4096.0;
-    if (double px = region.width * region.height * m * m; px > kMaxPixels) {
-        m *= std::sqrt(kMaxPixels / px);
-        keep = false;
-    }
+    // Past the bound on a raster's size it is measured at a lower scale, and not kept.
+    bool keep = fitsWhole(region, m);
+    m = fitScale(region, m);
     double ox = std::floor(region.x * m), oy = std::floor(region.y * m);
     int w = static_cast<int>(std::ceil(region.right() * m) - ox);
     int hgt = static_cast<int>(std::ceil(region.bottom() * m) - oy);
@@ -158,28 +169,45 @@ std::shared_ptr<const Raster> SvgArt::raster(double scale) const {
         if (auto hit = context_->cache.find(key_, scale)) return hit;
     }
     auto r = blankRaster(bounds(), scale);
-    RsvgHandle* h = file_->handle();
-    if (h && r->width > 0 && r->height > 0) {
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            r->pixels.data(), CAIRO_FORMAT_ARGB32, r->width, r->height, r->stride);
-        cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, scale, scale);
-        cairo_translate(cr, -r->originX, -r->originY);
-        cairo_matrix_t m{docToLocal_.a, docToLocal_.b,  docToLocal_.c,
-                         docToLocal_.d, docToLocal_.tx, docToLocal_.ty};
-        cairo_transform(cr, &m);
-        draw(h, cr);
-        cairo_destroy(cr);
-        cairo_surface_finish(surface);
-        cairo_surface_destroy(surface);
-    }
+    paint(*r);
     context_->cache.insert(key_, scale, r);
     return r;
 }
 
+std::shared_ptr<const Raster> SvgArt::rasterPart(double scale, const Rect& visible) const {
+    Rect b = bounds();
+    if (fitsWhole(b, scale)) return raster(scale);
+    // Only what shows, drawn for the one who asks; the cache keeps whole rasters.
+    auto r = blankRaster(b.intersected(visible), drawableScale(b, scale));
+    paint(*r);
+    return r;
+}
+
+void SvgArt::paint(Raster& r) const {
+    RsvgHandle* h = file_->handle();
+    if (!h || r.width <= 0 || r.height <= 0) return;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        r.pixels.data(), CAIRO_FORMAT_ARGB32, r.width, r.height, r.stride);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, r.scale, r.scale);
+    cairo_translate(cr, -r.originX, -r.originY);
+    cairo_matrix_t m{docToLocal_.a, docToLocal_.b,  docToLocal_.c,
+                     docToLocal_.d, docToLocal_.tx, docToLocal_.ty};
+    cairo_transform(cr, &m);
+    draw(h, cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+}
+
 bool SvgArt::hit(Point local) const {
-    if (!bounds().contains(local)) return false;
-    return raster(context_->hitScale)->alphaAt(local) > 0;
+    Rect b = bounds();
+    if (!b.contains(local)) return false;
+    double scale = context_->hitScale;
+    if (fitsWhole(b, scale)) return raster(scale)->alphaAt(local) >= kHitAlpha;
+    // Art too large for one raster: the pixel under the point alone.
+    Rect around{local.x - 1 / scale, local.y - 1 / scale, 2 / scale, 2 / scale};
+    return rasterPart(scale, around)->alphaAt(local) >= kHitAlpha;
 }
 
 }  // namespace rt

@@ -27,12 +27,14 @@ class SvgArt : public ArtSource {
 
     Rect bounds() const override;
     std::shared_ptr<const Raster> raster(double scale) const override;
+    std::shared_ptr<const Raster> rasterPart(double scale, const Rect& visible) const override;
     bool hit(Point local) const override;
 
     const std::vector<std::string>& ids() const { return ids_; }
 
   private:
     void draw(RsvgHandle* h, cairo_t* cr) const;
+    void paint(Raster& r) const;
     Rect inkBounds(RsvgHandle* h) const;
     Rect drawnBounds(RsvgHandle* h, Rect within) const;
 
@@ -45,7 +47,13 @@ class SvgArt : public ArtSource {
     mutable std::optional<Rect> bounds_;
 };
 
-// Pixels of the given local bounds at a scale, aligned to whole pixels, all transparent.
+// Pixels of the given local bounds at a scale (lowered to fit the bound on a raster's size),
+// aligned to whole pixels, all transparent.
 std::shared_ptr<Raster> blankRaster(Rect bounds, double scale);
+// Whether art of these bounds fits whole in a raster of this scale.
+bool fitsWhole(const Rect& bounds, double scale);
+// The scale, at most `scale`, at which the whole art of `bounds` stays within the device
+// coordinates cairo can draw with (it keeps 24 bits for whole pixels).
+double drawableScale(const Rect& bounds, double scale);
 
 }  // namespace rt

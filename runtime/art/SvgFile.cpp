@@ -2,9 +2,34 @@
 
 #include <gio/gio.h>
 
+#include <cctype>
 #include <iostream>
 
+#include "art/ArtError.h"
+
 namespace rt {
+
+namespace {
+
+// The document as librsvg reads it, or null with librsvg's reason.
+RsvgHandle* parse(const std::string& text, const std::filesystem::path& path, std::string& why) {
+    // The file's own folder is the base for images it links to.
+    GInputStream* in =
+        g_memory_input_stream_new_from_data(text.data(), static_cast<gssize>(text.size()), nullptr);
+    GFile* base = g_file_new_for_path(path.c_str());
+    GError* error = nullptr;
+    RsvgHandle* h =
+        rsvg_handle_new_from_stream_sync(in, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    g_object_unref(base);
+    g_object_unref(in);
+    if (!h) why = error && error->message ? error->message : "unknown error";
+    while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back()))) why.pop_back();
+    if (error) g_error_free(error);
+    if (h) rsvg_handle_set_dpi(h, 96);
+    return h;
+}
+
+}  // namespace
 
 SvgFile::SvgFile(std::filesystem::path path, std::string label, Rect viewBox)
     : path_(std::move(path)), label_(std::move(label)), viewBox_(viewBox) {}
@@ -13,25 +38,38 @@ SvgFile::~SvgFile() {
     if (handle_) g_object_unref(handle_);
 }
 
+void SvgFile::open(const std::string& source) {
+    if (tried_ && handle_) return;
+    tried_ = true;
+    auto refuse = [&](const std::string& why, bool ownLines) {
+        std::string where = label_;
+        // libxml2's reasons say "... on line N column M ...".
+        if (auto at = why.find("on line "); ownLines && at != std::string::npos) {
+            std::size_t end = at + 8;
+            while (end < why.size() && std::isdigit(static_cast<unsigned char>(why[end]))) ++end;
+            if (end > at + 8) where += ": line " + why.substr(at + 8, end - at - 8);
+        }
+        throw ArtError(where + ": librsvg cannot read it (" + why + ")");
+    };
+    std::string why;
+    // The file as written must read too (as Inkscape would read it), not only the text
+    // rewritten from it, which drops what the library's own parser skips; its lines are
+    // the file's.
+    if (source != text_) {
+        RsvgHandle* h = parse(source, path_, why);
+        if (!h) refuse(why, true);
+        g_object_unref(h);
+    }
+    handle_ = parse(text_, path_, why);
+    if (!handle_) refuse(why, source == text_);
+}
+
 RsvgHandle* SvgFile::handle() const {
     if (tried_) return handle_;
     tried_ = true;
-    // The file's own folder is the base for images it links to.
-    GInputStream* in = g_memory_input_stream_new_from_data(
-        text_.data(), static_cast<gssize>(text_.size()), nullptr);
-    GFile* base = g_file_new_for_path(path_.c_str());
-    GError* error = nullptr;
-    handle_ = rsvg_handle_new_from_stream_sync(in, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
-    g_object_unref(base);
-    g_object_unref(in);
-    if (!handle_) {
-        std::cerr << "art: " << label_
-                  << ": librsvg cannot read it: " << (error ? error->message : "unknown error")
-                  << "\n";
-    } else {
-        rsvg_handle_set_dpi(handle_, 96);
-    }
-    if (error) g_error_free(error);
+    std::string why;
+    handle_ = parse(text_, path_, why);
+    if (!handle_) std::cerr << "art: " << label_ << ": librsvg cannot read it: " << why << "\n";
     return handle_;
 }
 

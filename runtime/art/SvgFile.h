@@ -31,6 +31,11 @@ class SvgFile {
     // The document as rendered; set once while the library loads, before any drawing.
     void setText(std::string text) { text_ = std::move(text); }
 
+    // Hands the document to librsvg now. Throws ArtError naming the file, and the line of
+    // `source` (the file as read, before the library rewrote it) where librsvg gives one,
+    // when librsvg refuses it: a file the game cannot draw fails as it loads.
+    void open(const std::string& source);
+
     // The parsed document, or null when librsvg rejects it (said once on standard error).
     RsvgHandle* handle() const;
 

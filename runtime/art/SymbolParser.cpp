@@ -41,11 +41,37 @@ bool isGroup(std::string_view n) {
     return n == "g" || n == "a";
 }
 
+// libxml2, which librsvg reads with, takes 257 levels; a run's wrapper group may add one.
+constexpr int kMaxDepth = 256;
+constexpr double kMinFontSize = 1, kMaxFontSize = 1000;
+
+// The first element nested deeper than kMaxDepth levels (the root is level 1), or null.
+// Walked without recursion: the file may nest far deeper than the stack allows.
+pugi::xml_node tooDeep(pugi::xml_node root) {
+    pugi::xml_node n = root;
+    int depth = 1;
+    while (true) {
+        if (n.type() == pugi::node_element && depth > kMaxDepth) return n;
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n != root && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n == root) return {};
+        n = n.next_sibling();
+    }
+}
+
 // A run of unnamed art being collected: consecutive elements on the same frames. Segments
 // are runs of siblings, split where the run goes into or out of an unnamed group.
 struct Run {
     bool open = false;
     FrameSet frames;
+    double opacity = 1;  // of the unnamed groups it lies in
     std::vector<std::vector<pugi::xml_node>> segments;
 };
 
@@ -201,15 +227,51 @@ class Walker {
         return id;
     }
 
-    // Reads the content of `parent` (the named node of `s` or an unnamed group inside it).
-    void content(Scope& s, pugi::xml_node parent, const Matrix& parentDoc, const FrameSet& on) {
+    // The opacity an element sets (style before attribute), in 0..1.
+    double opacityOf(pugi::xml_node n) const {
+        std::string v = svg::styleProperty(n.attribute("style").value(), "opacity");
+        if (v.empty()) v = n.attribute("opacity").value();
+        if (v.empty()) return 1;
+        try {
+            return std::clamp(svg::parseNumber(v), 0.0, 1.0);
+        } catch (const BadValue& e) {
+            fail(n, std::string("opacity ") + e.what());
+        }
+    }
+
+    // Takes an element's opacity out of the document librsvg draws: the display object made
+    // of it carries the opacity instead, for everything inside (text fields and instances
+    // too), and hit tests read its shape at full strength.
+    double takeOpacity(pugi::xml_node n) const {
+        double o = opacityOf(n);
+        n.remove_attribute("opacity");
+        if (auto style = n.attribute("style")) {
+            std::string kept;
+            std::string_view text(style.value());
+            for (std::size_t start = 0; start <= text.size();) {
+                std::size_t end = std::min(text.find(';', start), text.size());
+                std::string_view decl = text.substr(start, end - start);
+                if (svg::trim(decl.substr(0, decl.find(':'))) != "opacity" &&
+                    !svg::trim(decl).empty())
+                    kept += std::string(kept.empty() ? "" : ";") + std::string(decl);
+                start = end + 1;
+            }
+            style.set_value(kept.c_str());
+        }
+        return o;
+    }
+
+    // Reads the content of `parent` (the named node of `s` or an unnamed group inside it);
+    // `opacity` is that of the unnamed groups between them.
+    void content(Scope& s, pugi::xml_node parent, const Matrix& parentDoc, const FrameSet& on,
+                 double opacity = 1) {
         for (auto c = parent.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
             std::string_view tag = localName(c.name());
             if (!isGraphic(tag)) continue;
             if (named(c)) {
                 flush(s);
-                namedChild(s, c, parentDoc, on);
+                namedChild(s, c, parentDoc, on, opacity);
                 continue;
             }
             for (auto* a : {"data-keys", "data-symbol", "data-visible", "data-frames",
@@ -222,17 +284,19 @@ class Walker {
                                             return svg::parseFrameRanges(v, s.frames);
                                         }));
             if (isGroup(tag) && needsSplit(c)) {
-                // Its own art joins the runs around it; its transform passes on to the named
-                // elements inside.
+                // Its own art joins the runs around it; its transform and its opacity pass on
+                // to everything inside, as Inkscape draws it.
                 s.newSegment = true;
-                content(s, c, parentDoc * transformOf(c), frames);
+                double inner = opacity * takeOpacity(c);
+                content(s, c, parentDoc * transformOf(c), frames, inner);
                 s.newSegment = true;
                 continue;
             }
-            if (s.run.open && s.run.frames != frames) flush(s);
+            if (s.run.open && (s.run.frames != frames || s.run.opacity != opacity)) flush(s);
             if (!s.run.open) {
                 s.run.open = true;
                 s.run.frames = frames;
+                s.run.opacity = opacity;
                 s.newSegment = true;
             }
             if (s.newSegment) s.run.segments.emplace_back();
@@ -279,13 +343,20 @@ class Walker {
         auto child = std::make_shared<ChildTemplate>();
         child->kind = ChildTemplate::Kind::Art;
         child->ranges = svg::toRanges(run.frames);
+        child->alpha = run.opacity;
         child->art = std::make_shared<SvgArt>(file_, std::move(ids), s.docToLocal, ink, context_);
         s.children.push_back(std::move(child));
     }
 
-    void namedChild(Scope& s, pugi::xml_node c, const Matrix& parentDoc, const FrameSet& on) {
+    void namedChild(Scope& s, pugi::xml_node c, const Matrix& parentDoc, const FrameSet& on,
+                    double opacity) {
         std::string name = c.attribute(labelAttr_.c_str()).value();
         std::string_view tag = localName(c.name());
+        // Code and scripts address children by dotted paths (menu.playBtn).
+        if (name.find('.') != std::string::npos)
+            fail(c, "the name '" + name +
+                        "' contains a dot, which separates names in a path (use letters, digits, "
+                        "_ or -)");
         FrameSet frames = on;
         if (c.attribute("data-on"))
             frames = svg::intersect(on, attr(c, "data-on", [&](std::string_view v) {
@@ -306,6 +377,11 @@ class Walker {
         if (c.attribute("data-keys"))
             child->keys = attr(c, "data-keys",
                                [&](std::string_view v) { return svg::parseKeys(v, s.frames); });
+        // Its own opacity and that of the unnamed groups around it fade the whole child; keyed
+        // alpha fades within that.
+        child->alpha = opacity * takeOpacity(c);
+        for (auto& k : child->keys)
+            if (k.alpha) *k.alpha *= child->alpha;
         if (c.attribute("data-visible")) child->visible = attr(c, "data-visible", svg::parseFlag);
         if (tag != "text")
             for (auto* a : {"data-width", "data-wrap"})
@@ -425,7 +501,11 @@ class Walker {
         if (auto span = c.child("tspan")) styled = span;  // Inkscape styles the first line
         auto get = [&](const char* name) { return property(styled, name); };
         try {
-            if (auto v = get("font-size"); !v.empty()) t.format.size = svg::parseLength(v);
+            if (auto v = get("font-size"); !v.empty()) {
+                t.format.size = svg::parseLength(v);
+                if (t.format.size < kMinFontSize || t.format.size > kMaxFontSize)
+                    fail(c, "font-size " + v + " is outside 1..1000");
+            }
             std::string w = get("font-weight");
             t.format.bold = w == "bold" || w == "bolder" ||
                             (!w.empty() && std::isdigit(static_cast<unsigned char>(w[0])) &&
@@ -533,6 +613,9 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
     ParsedSvg out;
     Walker walker(label, bytes, nullptr, context, makeTimeline);
     walker.setPrefix(prefix);
+    if (auto deep = tooDeep(root))
+        walker.fail(deep,
+                    "elements are nested more than " + std::to_string(kMaxDepth) + " levels deep");
 
     Rect viewBox;
     if (auto vb = root.attribute("viewBox")) {
@@ -579,6 +662,7 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
     } else {
         out.file->setText(bytes);
     }
+    out.file->open(bytes);
     return out;
 }
 

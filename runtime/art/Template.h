@@ -29,6 +29,7 @@ struct ChildTemplate {
     std::vector<std::pair<int, int>> ranges;  // empty: every frame
     std::vector<KeyFrame> keys;
     double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0;
+    double alpha = 1;  // the opacity of the element and of the unnamed groups around it
     bool visible = true;
     std::shared_ptr<const ArtSource> art;         // Art
     std::shared_ptr<const NodeTemplate> content;  // Clip

@@ -4,8 +4,21 @@
 
 namespace rt {
 
+double fitScale(const Rect& bounds, double scale) {
+    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(bounds.width) ||
+        !std::isfinite(bounds.height) || bounds.empty())
+        return scale > 0 && std::isfinite(scale) ? scale : 1;
+    // Rounding out to whole pixels adds up to two a side.
+    constexpr double side = kMaxRasterSide - 2;
+    double s = std::min({scale, side / bounds.width, side / bounds.height});
+    double pixels = (bounds.width * s + 2) * (bounds.height * s + 2);
+    if (pixels > kMaxRasterPixels) s *= std::sqrt(kMaxRasterPixels / pixels);
+    return s;
+}
+
 std::shared_ptr<const Raster> RectArt::raster(double scale) const {
     auto r = std::make_shared<Raster>();
+    scale = fitScale(rect_, scale);
     r->scale = scale;
     r->originX = rect_.x;
     r->originY = rect_.y;

@@ -8,6 +8,17 @@
 
 namespace rt {
 
+// The largest raster made: art that would need more pixels is drawn at a lower scale, or only
+// the part that shows. Cairo's images end at 32767 pixels a side.
+constexpr int kMaxRasterSide = 8192;
+constexpr double kMaxRasterPixels = 4096.0 * 4096.0;  // 64 MB
+
+// The alpha from which a pixel of art is hit: half coverage.
+constexpr std::uint8_t kHitAlpha = 128;
+
+// The scale, at most `scale`, at which `bounds` fits in the bound on a raster's size.
+double fitScale(const Rect& bounds, double scale);
+
 // Premultiplied ARGB32 pixels (cairo's ARGB32 layout) of some art at a display scale. Pixel
 // (0, 0) covers the local point (originX, originY); one local unit is `scale` pixels.
 struct Raster {
@@ -38,8 +49,18 @@ class ArtSource {
   public:
     virtual ~ArtSource() = default;
     virtual Rect bounds() const = 0;
+    // Pixels of the whole art; past the bound on a raster's size, at a lower scale (see
+    // Raster::scale).
     virtual std::shared_ptr<const Raster> raster(double scale) const = 0;
-    // True where the shape is drawn (alpha above zero), in local units.
+    // Pixels that hold at least the part of the art inside `visible` (local units): the whole
+    // raster where it fits in the bound, else that part alone, drawn anew. Magnified art is
+    // drawn only where it shows.
+    virtual std::shared_ptr<const Raster> rasterPart(double scale, const Rect& visible) const {
+        (void)visible;
+        return raster(scale);
+    }
+    // True where the shape is drawn (from half coverage, so that the anti-aliased fringe of
+    // an edge does not catch the pointer), in local units.
     virtual bool hit(Point local) const = 0;
 };
 

@@ -78,6 +78,25 @@ double axisScale(const Matrix& m) {
     return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
 }
 
+// Whether an object under this matrix can be drawn: past a hundred million device pixels a
+// unit (or with no finite matrix at all) nothing of its art could be told apart, and cairo's
+// and the rasters' arithmetic would overflow.
+bool drawable(const Matrix& m) {
+    constexpr double kMaxMagnification = 1e8;
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+        if (!std::isfinite(v)) return false;
+    return axisScale(m) <= kMaxMagnification;
+}
+
+// Whether the raster holds every pixel of `need` (local units).
+bool covers(const Raster& r, const Rect& need) {
+    if (need.empty()) return true;
+    double eps = 1e-9 * std::max(1.0, std::abs(need.x) + std::abs(need.y) + need.width);
+    return r.originX <= need.x + eps && r.originY <= need.y + eps &&
+           r.originX + r.width / r.scale >= need.right() - eps &&
+           r.originY + r.height / r.scale >= need.bottom() - eps;
+}
+
 // Raster scales come in steps of 2^(1/4) relative to the stage scale, so that objects
 // that scale a little (tweens) keep reusing cached rasters; unscaled art is exact.
 double quantiseScale(double relative) {
@@ -202,6 +221,7 @@ void Renderer::collect(const std::shared_ptr<DisplayObject>& node, const Matrix&
     double a = alpha * node->alpha();
     if (a <= 0) return;
     Matrix m = parent * node->localMatrix();
+    if (!drawable(m)) return;
     Rect c = clip;
     std::uint64_t sig = clipSig;
     if (auto mask = node->mask()) {
@@ -312,6 +332,8 @@ std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
     stageScale_ = std::max(std::abs(stageMatrix_.a), std::abs(stageMatrix_.d));
     if (stageScale_ <= 0) stageScale_ = 1;
     PixelRect viewport = stageViewport(stage, w, h);
+    viewport_ = {static_cast<double>(viewport.x), static_cast<double>(viewport.y),
+                 static_cast<double>(viewport.width), static_cast<double>(viewport.height)};
 
     ++frameNo_;
     Frame frame;
@@ -369,6 +391,7 @@ void Renderer::draw(cairo_t* cr, const std::shared_ptr<DisplayObject>& node, con
     double a = maskPass ? 1.0 : inherited * node->alpha();
     if (a <= 0) return;
     Matrix m = parent * node->localMatrix();
+    if (!drawable(m)) return;
     std::shared_ptr<DisplayObject> mask = maskPass ? nullptr : node->mask();
     auto* container = dynamic_cast<Container*>(node.get());
     if (container && container->children().empty()) return;
@@ -436,7 +459,7 @@ bool Renderer::coversOpaquely(const Entry& e, const Rect& extents) {
     else if (auto* pic = dynamic_cast<const Picture*>(e.object))
         art = pic->data() ? pic->data()->art().get() : nullptr;
     if (!art) return false;
-    auto r = rasterOf(*e.object, *art, rasterScale(e.matrix));
+    auto r = rasterOf(*e.object, *art, rasterScale(e.matrix), e.matrix);
     if (!r || r->width <= 0) return false;
     Matrix place = rasterPlacement(*r, e.matrix);
     if (!snapToPixels(place)) return false;
@@ -453,12 +476,15 @@ bool Renderer::coversOpaquely(const Entry& e, const Rect& extents) {
 }
 
 std::shared_ptr<const Raster> Renderer::rasterOf(const DisplayObject& node, const ArtSource& art,
-                                                 double scale) {
+                                                 double scale, const Matrix& m) {
+    // What of the art can show: the stage area, with a margin for filtering, in local units.
+    Rect area{viewport_.x - 2, viewport_.y - 2, viewport_.width + 4, viewport_.height + 4};
+    Rect visible = m.inverted().apply(area).intersected(art.bounds());
     auto it = records_.find(&node);
-    if (it == records_.end()) return art.raster(scale);
+    if (it == records_.end()) return art.rasterPart(scale, visible);
     Record& r = it->second;
-    if (r.art != &art || r.rasterScale != scale || !r.raster) {
-        r.raster = art.raster(scale);
+    if (r.art != &art || r.rasterScale != scale || !r.raster || !covers(*r.raster, visible)) {
+        r.raster = art.rasterPart(scale, visible);
         r.art = &art;
         r.rasterScale = scale;
     }
@@ -471,14 +497,14 @@ void Renderer::drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, doubl
     ++drawn_;
     if (auto* shape = dynamic_cast<Shape*>(&node)) {
         if (!shape->art()) return;
-        if (auto r = rasterOf(node, *shape->art(), rasterScale(m)))
+        if (auto r = rasterOf(node, *shape->art(), rasterScale(m), m))
             paintRaster(cr, *r, m, alpha, filterFor(state.quality), &node == cover_);
         return;
     }
     if (auto* pic = dynamic_cast<Picture*>(&node)) {
         if (!pic->data() || !pic->data()->art()) return;
         cairo_filter_t f = pic->smoothing() ? filterFor(state.quality) : CAIRO_FILTER_NEAREST;
-        if (auto r = rasterOf(node, *pic->data()->art(), rasterScale(m)))
+        if (auto r = rasterOf(node, *pic->data()->art(), rasterScale(m), m))
             paintRaster(cr, *r, m, alpha, f, &node == cover_);
         return;
     }

@@ -61,7 +61,7 @@ class Renderer {
     double rasterScale(const Matrix& m) const;
     bool coversOpaquely(const Entry& e, const Rect& extents);
     std::shared_ptr<const Raster> rasterOf(const DisplayObject& node, const ArtSource& art,
-                                           double scale);
+                                           double scale, const Matrix& m);
     void drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha, bool maskPass,
                   const DrawState& state);
 
@@ -71,6 +71,7 @@ class Renderer {
     ScaleMode mode_ = ScaleMode::ShowAll;
     Quality quality_ = Quality::High;
     double stageW_ = 0, stageH_ = 0;
+    Rect viewport_;  // the stage area on the target, in device pixels
     std::uint64_t lastChange_ = 0;
     bool valid_ = false;
     std::uint32_t background_ = 0xffffffff;

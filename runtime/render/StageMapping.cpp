@@ -30,9 +30,14 @@ Matrix stageToDevice(const Stage& stage, int width, int height) {
 }
 
 PixelRect pixelBounds(const Rect& r) {
-    if (r.empty()) return {};
-    int l = static_cast<int>(std::floor(r.x)), t = static_cast<int>(std::floor(r.y));
-    int rr = static_cast<int>(std::ceil(r.right())), b = static_cast<int>(std::ceil(r.bottom()));
+    if (r.empty() || !std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.right()) ||
+        !std::isfinite(r.bottom()))
+        return {};
+    // Far beyond any target, and within int with room for the margins added to it.
+    static constexpr double kLimit = 1 << 29;
+    auto whole = [](double v) { return static_cast<int>(std::clamp(v, -kLimit, kLimit)); };
+    int l = whole(std::floor(r.x)), t = whole(std::floor(r.y));
+    int rr = whole(std::ceil(r.right())), b = whole(std::ceil(r.bottom()));
     return {l, t, rr - l, b - t};
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "art/Library.h"
+#include "runtime/art/ArtDir.h"
 
 namespace {
 
@@ -14,24 +15,7 @@ const char* kHead =
     "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
     "width=\"100\" height=\"100\" viewBox=\"0 0 100 100\"";
 
-// An art folder made for one case: a manifest and its files, removed afterwards.
-struct ArtDir {
-    fs::path dir;
-    explicit ArtDir(const std::string& name) {
-        dir = fs::temp_directory_path() /
-              ("mayday-art-" + name + "-" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::create_directories(dir);
-    }
-    ~ArtDir() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    void write(const std::string& file, const std::string& text) const {
-        std::ofstream(dir / file, std::ios::binary) << text;
-    }
-};
+using arttest::ArtDir;
 
 struct Case {
     std::string name;
@@ -49,6 +33,25 @@ std::string svg(const std::string& attrs, const std::string& body) {
 }
 
 const std::string kOne = "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n";
+const std::string kPicture = "[symbols]\nP = { kind = \"picture\", file = \"p.png\" }\n";
+
+// Groups nested `depth` levels below the root, the innermost holding a rectangle.
+std::string nested(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<g>";
+        close += "</g>";
+    }
+    return svg("", "\n" + open + "<rect width=\"1\" height=\"1\"/>" + close);
+}
+
+// The start of a PNG file: its signature and a header that claims this size.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xff);
+    return png + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+}
 
 class ArtErrors : public ::testing::TestWithParam<Case> {};
 
@@ -155,7 +158,69 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"textwrap",
              kOne,
              {{"a.svg", svg("", "<text inkscape:label=\"say\" data-wrap=\"1\">hi</text>")}},
-             {"a.svg", "'say'", "data-width"}}),
+             {"a.svg", "'say'", "data-width"}},
+        Case{"dottedname",
+             kOne,
+             {{"a.svg", svg("", "\n<g inkscape:label=\"lamp.shade\"/>")}},
+             {"a.svg", "'lamp.shade'", "line 2", "dot"}},
+        Case{"hugeframes",
+             kOne,
+             {{"a.svg", svg(" data-frames=\"2147483647\"", "")}},
+             {"a.svg", "<svg>", "2147483647", "1..10000"}},
+        Case{"overflowframes",
+             kOne,
+             {{"a.svg", svg(" data-frames=\"99999999999999999999\"", "")}},
+             {"a.svg", "<svg>", "1..10000"}},
+        Case{"nestedframes",
+             kOne,
+             {{"a.svg", svg("", "<g inkscape:label=\"lamp\" data-frames=\"10001\"/>")}},
+             {"a.svg", "'lamp'", "1..10000"}},
+        Case{"overflowon",
+             kOne,
+             {{"a.svg", svg(" data-frames=\"3\"",
+                            "<rect id=\"r\" width=\"1\" height=\"1\" data-on=\"1-4294967298\"/>")}},
+             {"a.svg", "#r", "frame 4294967298 is outside 1..3"}},
+        Case{"overflowkey",
+             kOne,
+             {{"a.svg", svg(" data-frames=\"3\"",
+                            "<g inkscape:label=\"fly\" data-keys=\"2147483648: x=0\"/>")}},
+             {"a.svg", "'fly'", "outside 1..3"}},
+        Case{"hugefont",
+             kOne,
+             {{"a.svg", svg("", "<text inkscape:label=\"say\" font-size=\"100000\">hi</text>")}},
+             {"a.svg", "'say'", "font-size 100000", "1..1000"}},
+        Case{"tinyfont",
+             kOne,
+             {{"a.svg", svg("", "<text inkscape:label=\"say\" style=\"font-size:0px\">hi</text>")}},
+             {"a.svg", "'say'", "font-size 0px", "1..1000"}},
+        Case{"deepnesting",
+             kOne,
+             {{"a.svg", nested(10000)}},
+             {"a.svg", "<g> (line 2)", "256 levels"}},
+        Case{"deepnestingpicture",
+             "[symbols]\nP = { kind = \"picture\", file = \"a.svg\" }\n",
+             {{"a.svg", nested(300)}},
+             {"a.svg", "line 2", "256 levels"}},
+        Case{"controlcharacter",
+             kOne,
+             {{"a.svg", svg("", "\n\n<text>bell\x07</text>")}},
+             {"a.svg", "line 3", "librsvg cannot read it"}},
+        Case{"controlcharacterpicture",
+             "[symbols]\nP = { kind = \"picture\", file = \"a.svg\" }\n",
+             {{"a.svg", svg("", "\n<text>bell\x01</text>")}},
+             {"a.svg", "line 2", "librsvg cannot read it"}},
+        Case{"latedeclaration",
+             kOne,
+             {{"a.svg", svg("", "\n<?xml version=\"1.0\"?>")}},
+             {"a.svg", "librsvg cannot read it"}},
+        Case{"hugepng",
+             kPicture,
+             {{"p.png", pngHeader(4294967295u, 4294967295u)}},
+             {"p.png", "4294967295 x 4294967295", "8192 a side"}},
+        Case{"longpng",
+             kPicture,
+             {{"p.png", pngHeader(8000, 8000)}},
+             {"p.png", "8000 x 8000", "16777216 in all"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ArtErrors, NoManifest) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "display/ArtSource.h"
 #include "display/Clip.h"
@@ -315,6 +316,45 @@ TEST_F(RendererFixture, PngAndCaptureRenderTheWholeStage) {
     EXPECT_PIXEL(s, 100, 100, red);
     EXPECT_PIXEL(s, 200, 100, white);
     EXPECT_PIXEL(s, 500, 400, white);
+}
+
+// Transforms and sizes no screen can show are drawn as far as they show, or not at all, and
+// never overflow the renderer's arithmetic or ask for a raster larger than its bound.
+TEST_F(RendererFixture, ExtremeTransformsAndSizesDrawWithoutOverflow) {
+    struct Extreme {
+        const char* name;
+        double x, y, scale;
+        rt::Rect art;
+        std::uint32_t centre;  // the colour at the stage's centre
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Extreme cases[] = {
+        {"magnified", 0, 0, 1e5, {0, 0, 20, 20}, red},
+        {"huge", -1e6, -1e6, 1, {0, 0, 4e6, 4e6}, red},
+        {"endless scale", 0, 0, 1e300, {0, 0, 20, 20}, white},
+        {"endless position", 1e300, -1e300, 1, {0, 0, 20, 20}, white},
+        {"tiny", 320, 240, 1e-300, {0, 0, 20, 20}, white},
+        {"infinite", 0, 0, inf, {0, 0, 20, 20}, white},
+        {"not a number", std::nan(""), 0, 1, {0, 0, 20, 20}, white},
+    };
+    for (auto& c : cases) {
+        for (int width : {640, 1280}) {
+            auto st = std::make_shared<rt::Stage>();
+            auto box = std::make_shared<rt::Clip>();
+            box->setPosition(c.x, c.y);
+            box->setScaleX(c.scale);
+            box->setScaleY(c.scale);
+            box->addChild(rect(c.art.x, c.art.y, c.art.width, c.art.height, red));
+            box->addChild(rect(c.art.x, c.art.y, c.art.width, c.art.height, red));  // a group
+            st->addChild(box);
+            Surface s(width, width * 3 / 4);
+            rt::Renderer r;
+            r.render(*st, s.s);
+            EXPECT_PIXEL(s, width / 2, width * 3 / 8, c.centre) << c.name << " at " << width;
+            box->setRotation(30);  // transformed rasters too
+            r.render(*st, s.s);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/Library.h"
+#include "display/Shape.h"
+#include "display/Stage.h"
+#include "display/TextField.h"
+#include "render/Renderer.h"
+#include "runtime/art/ArtDir.h"
+
+namespace {
+
+using arttest::ArtDir;
+
+std::string svgFile(const std::string& size, const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" " +
+           size + ">" + body + "</svg>";
+}
+
+std::string square(double side) {
+    std::string s = std::to_string(side);
+    return "width=\"" + s + "\" height=\"" + s + "\" viewBox=\"0 0 " + s + " " + s + "\"";
+}
+
+// The stage drawn into an image of its own; pixels read back as ARGB.
+struct Image {
+    cairo_surface_t* s;
+    Image(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
+    ~Image() { cairo_surface_destroy(s); }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    std::uint32_t at(int x, int y) const {
+        cairo_surface_flush(s);
+        auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        return reinterpret_cast<const std::uint32_t*>(row)[x];
+    }
+};
+
+// Art magnified far beyond the screen, or made far larger than it: drawn where it shows, in
+// rasters of bounded size, at every display size.
+struct HugeCase {
+    std::string name;
+    std::string manifest;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::uint32_t centre;  // the colour at the stage's centre; 0: whatever shows
+};
+
+void PrintTo(const HugeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HugeArt : public ::testing::TestWithParam<HugeCase> {};
+
+TEST_P(HugeArt, DrawsWhatShowsWithinBoundedRasters) {
+    const HugeCase& c = GetParam();
+    ArtDir art(c.name);
+    art.write("manifest.toml", c.manifest);
+    for (auto& [file, text] : c.files) art.write(file, text);
+    rt::Library lib;
+    lib.load(art.dir);
+    for (int width : {640, 1280}) {
+        double scale = width / 640.0;
+        lib.setDisplayScale(scale);
+        auto stage = std::make_shared<rt::Stage>();
+        auto shown = lib.create("A");
+        stage->addChild(shown);
+        rt::Renderer renderer;
+        renderer.setBackground(0xffffffff);
+        Image image(width, width * 3 / 4);
+        renderer.render(*stage, image.s);
+        if (c.centre) {
+            EXPECT_EQ(image.at(width / 2, width * 3 / 8), c.centre) << "at display scale " << scale;
+            EXPECT_TRUE(shown->hitTestPoint(320, 240)) << "at display scale " << scale;
+        }
+        EXPECT_LE(lib.cachedBytes(), lib.cacheBudget());
+    }
+}
+
+const std::string kClip = "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n";
+const std::string kWithB = kClip + "B = { kind = \"clip\", file = \"b.svg\" }\n";
+// B: a red square of 20 units with a blue one of a unit at its origin.
+const std::string kB = svgFile(square(20),
+                               "<rect width=\"20\" height=\"20\" fill=\"#ff0000\"/>"
+                               "<rect width=\"1\" height=\"1\" fill=\"#0000ff\"/>");
+// 100000 units a side: red, with green around the stage's centre.
+const std::string kHugeDocument =
+    svgFile(square(100000),
+            "<rect width=\"100000\" height=\"100000\" fill=\"#ff0000\"/>"
+            "<rect x=\"300\" y=\"200\" width=\"40\" height=\"80\" "
+            "fill=\"#00ff00\"/>");
+
+INSTANTIATE_TEST_SUITE_P(
+    Art, HugeArt,
+    ::testing::Values(HugeCase{"zoomedinstance",
+                               kWithB,
+                               {{"a.svg", svgFile(square(640),
+                                                  "<g inkscape:label=\"big\" data-symbol=\"B\" "
+                                                  "transform=\"scale(100000)\"/>")},
+                                {"b.svg", kB}},
+                               0xff0000ff},
+                      HugeCase{"hugedocument", kClip, {{"a.svg", kHugeDocument}}, 0xff00ff00},
+                      HugeCase{"hugepicture",
+                               "[symbols]\nA = { kind = \"picture\", file = \"a.svg\" }\n",
+                               {{"a.svg", kHugeDocument}},
+                               0xff00ff00},
+                      HugeCase{"endlessscale",
+                               kWithB,
+                               {{"a.svg", svgFile(square(640),
+                                                  "<g inkscape:label=\"big\" data-symbol=\"B\" "
+                                                  "transform=\"scale(1e300)\"/>")},
+                                {"b.svg", kB}},
+                               0},
+                      HugeCase{"endlesskeys",
+                               kWithB,
+                               {{"a.svg", svgFile(square(640),
+                                                  "<g inkscape:label=\"big\" data-symbol=\"B\" "
+                                                  "data-keys=\"1: scale=1e300 x=1e300\"/>")},
+                                {"b.svg", kB}},
+                               0}),
+    [](const auto& info) { return info.param.name; });
+
+// Inkscape draws a group's opacity over everything inside it, named or not.
+TEST(GroupOpacity, FadesWhatIsInsideOnceAsInkscapeDrawsIt) {
+    ArtDir art("opacity");
+    art.write("manifest.toml",
+              "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n"
+              "B = { kind = \"clip\", file = \"b.svg\" }\n");
+    art.write("b.svg", svgFile(square(10), "<rect width=\"10\" height=\"10\"/>"));
+    art.write(
+        "a.svg",
+        svgFile(square(100),
+                "<g opacity=\"0.5\">"
+                "  <rect width=\"10\" height=\"10\" fill=\"#ff0000\"/>"
+                "  <g inkscape:label=\"lamp\"><rect x=\"20\" width=\"10\" "
+                "height=\"10\" fill=\"#ff0000\"/></g>"
+                "  <text inkscape:label=\"say\" x=\"50\" y=\"50\">hi</text>"
+                "  <g inkscape:label=\"knob\" data-symbol=\"B\" transform=\"translate(60,0)\"/>"
+                "  <g style=\"fill:#ff0000;opacity:0.5\">"
+                "    <g inkscape:label=\"dim\" opacity=\"0.8\" "
+                "data-keys=\"1: alpha=0.5\"><rect x=\"40\" width=\"10\" "
+                "height=\"10\"/></g>"
+                "  </g>"
+                "</g>"
+                "<g inkscape:label=\"plain\"/>"));
+    rt::Library lib;
+    lib.load(art.dir);
+    auto a = std::dynamic_pointer_cast<rt::Container>(lib.create("A"));
+    ASSERT_TRUE(a);
+    ASSERT_GE(a->numChildren(), 1);
+    EXPECT_DOUBLE_EQ(a->getChildAt(0)->alpha(), 0.5);  // the unnamed rectangle
+    EXPECT_DOUBLE_EQ(a->child<rt::DisplayObject>("lamp")->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(a->child<rt::DisplayObject>("say")->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(a->child<rt::DisplayObject>("knob")->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(a->child<rt::DisplayObject>("dim")->alpha(),
+                     0.5 * 0.5 * 0.8 * 0.5);  // keyed within
+    EXPECT_DOUBLE_EQ(a->child<rt::DisplayObject>("plain")->alpha(), 1);
+
+    // Faded once: half red over white, not a quarter.
+    auto stage = std::make_shared<rt::Stage>();
+    stage->addChild(a);
+    rt::Renderer renderer;
+    Image image(640, 480);
+    renderer.render(*stage, image.s);
+    for (int x : {5, 25}) {
+        std::uint32_t p = image.at(x, 5);
+        EXPECT_NEAR(static_cast<int>((p >> 8) & 0xff), 128, 2) << "green at " << x;
+        EXPECT_EQ(p >> 16, 0xffffu) << "red at " << x;
+    }
+    // Hit tests read the shape, not how faded it is drawn.
+    EXPECT_TRUE(a->child<rt::DisplayObject>("dim")->hitTestPoint(45, 5));
+}
+
+// An anti-aliased edge catches the pointer from half coverage: a ring whose hole starts a
+// quarter pixel into a column is not hit in that column.
+TEST(HitCoverage, FringePixelsBelowHalfCoverageAreNotHit) {
+    ArtDir art("coverage");
+    art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+    art.write("a.svg",
+              svgFile(square(100),
+                      "<g inkscape:label=\"ring\"><path d=\"M0,0 H60 V60 H0 Z "
+                      "M20.25,20.25 V39.75 H39.75 V20.25 Z\" fill-rule=\"evenodd\"/></g>"));
+    rt::Library lib;
+    lib.load(art.dir);
+    auto ring =
+        std::dynamic_pointer_cast<rt::Container>(lib.create("A"))->child<rt::DisplayObject>("ring");
+    ASSERT_TRUE(ring);
+    struct Probe {
+        double x, y;
+        bool hit;
+    };
+    for (auto [x, y, hit] : {Probe{19.5, 30, true}, Probe{20.6, 30, false}, Probe{30, 20.6, false},
+                             Probe{39.5, 30, false}, Probe{40.5, 30, true}, Probe{30, 30, false}})
+        EXPECT_EQ(ring->hitTestPoint(x, y), hit) << x << "," << y;
+}
+
+}  // namespace
