@@ -215,6 +215,19 @@ TEST_F(CommandLine, StartUpErrorsExitOneNamingTheFlagOrFile) {
         {{"--window", "0x100"}, "--window"},
         {{"--fps", "0"}, "--fps"},
         {{"--seed", "many"}, "--seed"},
+        {{"--seed", "-1"}, "--seed: -1 is not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"}, "from 0 to 18446744073709551615"},
+        {{"--seed", "+5"}, "--seed"},
+        {{"--seed", "5.0"}, "--seed"},
+        {{"--seed", ""}, "--seed"},
+        {{"--fps", ""}, "--fps"},
+        {{"--fps", "nan"}, "--fps"},
+        {{"--fps", "24fps"}, "--fps"},
+        {{"--fps", "1001"}, "--fps"},
+        {{"--script", ""}, "--script: the file name is empty"},
+        {{"--date", ""}, "--date: the value is empty"},
+        {{"--trace", ""}, "--trace: the value is empty"},
+        {{"--assets", ""}, "--assets: the value is empty"},
         {{"--no-such-flag"}, "--no-such-flag"},
         {{"--config", (dir / "missing.toml").string()}, "missing.toml"},
         {{"--config", (dir / "broken.toml").string()}, "broken.toml"},
@@ -246,6 +259,40 @@ TEST_F(CommandLine, DeviceDateSeedAndNetworkFlagsAreAccepted) {
                                          "2016-01-01", "--seed", "7", "--offline"});
         EXPECT_EQ(r.status, 0) << device << ": " << r.err;
     }
+    for (const char* seed : {"0", "18446744073709551615"})
+        EXPECT_EQ(script("clock.txt", {"--seed", seed}).status, 0) << seed;
+    EXPECT_EQ(script("clock.txt", {"--fps", "0.5"}).status, 0);
+}
+
+// The root and the preloader are read before the script starts, the rest a file a tick: a
+// script that ends first still has the rest read, and a broken file fails the run.
+TEST_F(CommandLine, ARunThatEndsBeforeTheArtIsReadStillFailsOnBrokenArt) {
+    fs::copy(assets, dir / "late", fs::copy_options::recursive);
+    // With a preloader symbol, only it and the root are read up front.
+    fs::copy(dir / "late" / "art" / "button.svg", dir / "late" / "art" / "prel.svg");
+    std::ofstream(dir / "late" / "art" / "manifest.toml", std::ios::app)
+        << "preloadercopy = { kind = \"clip\", file = \"prel.svg\" }\n"
+        << "Zlast = { kind = \"clip\", file = \"zlast.svg\" }\n";
+    std::ofstream(dir / "late" / "art" / "zlast.svg") << "<svg><g></svg>";
+    struct Case {
+        const char* script;
+        int status;
+    };
+    const Case cases[] = {{"time\n", 1}, {"exit-request\n", 1}, {"tick 100\n", 1}, {"jump\n", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Outcome r = mayday({"--script", "-", "--assets", (dir / "late").string(), "--config",
+                            config, "--trace", (dir / "trace.txt").string()},
+                           c.script);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 1) {
+            EXPECT_TRUE(contains(r.err, "mayday: ")) << r.err;
+            EXPECT_TRUE(contains(r.err, "zlast.svg")) << r.err;
+        }
+    }
+    // Intact art passes the same check.
+    Outcome ok = mayday({"--script", "-", "--assets", assets, "--config", config}, "time\n");
+    EXPECT_EQ(ok.status, 0) << ok.err;
 }
 
 TEST_F(CommandLine, HeadlessWithoutAScriptStartsAndEnds) {
