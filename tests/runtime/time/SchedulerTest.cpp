@@ -85,11 +85,11 @@ TEST(Timer, ADelayBelowOneMillisecondCountsAsOne) {
         SCOPED_TRACE(delay);
         auto s = std::make_shared<rt::Scheduler>();
         auto t = rt::Timer::create(s, delay);
-        EXPECT_EQ(t->delay(), 1);
+        ASSERT_EQ(t->delay(), 1);  // else the wait below would never return
         int fired = 0;
         t->addEventListener(rt::Event::TIMER, [&](rt::Event&) { ++fired; });
         t->start();
-        s->advanceBy(10);  // would never return with a delay of 0
+        s->advanceBy(10);
         EXPECT_EQ(fired, 10);
         EXPECT_EQ(s->now(), 10);
         t->setDelay(-1);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -293,6 +294,43 @@ TEST_F(CommandLine, ARunThatEndsBeforeTheArtIsReadStillFailsOnBrokenArt) {
     // Intact art passes the same check.
     Outcome ok = mayday({"--script", "-", "--assets", assets, "--config", config}, "time\n");
     EXPECT_EQ(ok.status, 0) << ok.err;
+}
+
+// Every path in the documented table of names shows in a dump of the shipped game at some
+// screen a script reaches: the preloader, the menu, the prologue and the game screen.
+TEST_F(CommandLine, TheDocumentedNamesAreOnTheScreens) {
+    std::vector<std::string> documented;
+    bool inTable = false;
+    for (const auto& line : lines(slurp(MAYDAY_SOURCE_DIR "/docs/automation.md"))) {
+        if (line.starts_with("## ")) inTable = line == "## Names that the screens carry";
+        if (!inTable || !line.starts_with("| `")) continue;
+        std::string cell = line.substr(2, line.find(" |", 2) - 2);
+        for (std::size_t a = cell.find('`'); a != cell.npos; a = cell.find('`', a + 1)) {
+            std::size_t b = cell.find('`', a + 1);
+            documented.push_back(cell.substr(a + 1, b - a - 1));
+            a = b;
+        }
+    }
+    ASSERT_GE(documented.size(), 10u);
+    Outcome r = mayday({"--script", "-", "--trace", (dir / "trace.txt").string()},
+                       "tick\ndump\nwait 3500\ndump\nclick menu.playBtn\nwait 500\ndump\n"
+                       "click intro.skipBtn\ntick 2\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> dumped;
+    for (const auto& line : r.trace) dumped.push_back(line.substr(5, line.find(' ', 5) - 5));
+    // Reached only by winning, which no script can do yet: they must at least be in the art.
+    const std::string rootArt = slurp(MAYDAY_SOURCE_DIR "/assets/art/root.svg");
+    for (const auto& path : documented) {
+        SCOPED_TRACE(path);
+        if (path == "over" || path == "replayBtn") {
+            EXPECT_TRUE(contains(rootArt, "inkscape:label=\"" + path + "\""));
+        } else if (path.ends_with("_N")) {
+            EXPECT_NE(std::find(dumped.begin(), dumped.end(), path.substr(0, path.rfind('.'))),
+                      dumped.end());
+        } else {
+            EXPECT_NE(std::find(dumped.begin(), dumped.end(), path), dumped.end());
+        }
+    }
 }
 
 TEST_F(CommandLine, HeadlessWithoutAScriptStartsAndEnds) {
