@@ -88,9 +88,7 @@ double parseFps(const std::string& text) {
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, v);
     if (text.empty() || ec != std::errc() || p != end || !(v > 0 && v <= 1000))
-        throw StartupError{
-            "--fps: " + text +
-            " is not a frame rate (the frame rate must be above 0 and at most 1000)"};
+        throw StartupError{"--fps: " + text + " is not a frame rate above 0 and at most 1000"};
     return v;
 }
 
