@@ -47,6 +47,14 @@ void AssetLoader::start(bool atOnce) {
                                      &AssetLoader::onTick, rt::Ref::Strong);
 }
 
+void AssetLoader::finish() {
+    auto rt = runtime_.lock();
+    if (!rt) return;
+    rt->stage().removeEventListener(rt::Event::ENTER_FRAME, this, &AssetLoader::onTick);
+    while (rt->library().loadNext()) {
+    }
+}
+
 void AssetLoader::onTick(rt::Event&) {
     auto rt = runtime_.lock();
     if (!rt) return;

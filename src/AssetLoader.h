@@ -23,6 +23,9 @@ class AssetLoader : public std::enable_shared_from_this<AssetLoader> {
     // tick (or, with `atOnce`, all of it now; throws rt::ArtError).
     void start(bool atOnce);
     bool done() const;
+    // Reads whatever is left now, without reporting to the preloader: a run that ends early
+    // still finds a broken file. Throws rt::ArtError naming it.
+    void finish();
 
   private:
     explicit AssetLoader(std::weak_ptr<rt::Runtime> runtime) : runtime_(std::move(runtime)) {}

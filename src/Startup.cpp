@@ -11,8 +11,8 @@
 
 namespace mayday {
 
-void startGame(const std::shared_ptr<rt::Runtime>& rt, const std::filesystem::path& assets,
-               bool loadAtOnce) {
+std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& rt,
+                                       const std::filesystem::path& assets, bool loadAtOnce) {
     auto& library = rt->library();
     registerShellClasses(library);
     game::registerSceneClasses(library);
@@ -32,6 +32,7 @@ void startGame(const std::shared_ptr<rt::Runtime>& rt, const std::filesystem::pa
     rt::runFirstFrameScripts(*root);
     loader->start(loadAtOnce);
     GameApplication::setGameMusic(music);
+    return loader;
 }
 
 }  // namespace mayday

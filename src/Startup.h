@@ -9,12 +9,15 @@ class Runtime;
 
 namespace mayday {
 
+class AssetLoader;
+
 // Registers the game's classes with the art library, reads what the first frame needs from
 // `assets`/art and puts the application root on the stage as its first child: the library's
 // "GameApplication" symbol when there is one, else an empty clip. The rest of the art is
 // read while the preloader shows, or at once with `loadAtOnce` (when no ticks will come); the
-// music is read at once. Throws rt::ArtError naming the broken file.
-void startGame(const std::shared_ptr<rt::Runtime>& runtime, const std::filesystem::path& assets,
-               bool loadAtOnce);
+// music is read at once. Throws rt::ArtError naming the broken file. Returns the loader, so
+// that a run that ends before the preloader is through can still read (and so check) the rest.
+std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& runtime,
+                                       const std::filesystem::path& assets, bool loadAtOnce);
 
 }  // namespace mayday

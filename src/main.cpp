@@ -4,17 +4,20 @@
 
 #include <malloc.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include "AssetLoader.h"
 #include "Config.h"
 #include "GameApplication.h"
 #include "Runtime.h"
@@ -38,8 +41,8 @@ struct Options {
     std::string lang = "en";
     std::string date;
     bool offline = false;
-    std::optional<std::uint64_t> seed;
-    std::optional<double> fps;
+    std::string seed;  // checked by parseSeed
+    std::string fps;   // checked by parseFps
     std::string console;
     std::string trace;
     std::string screenshotDir;
@@ -70,8 +73,46 @@ Size parseWindow(const std::string& text) {
     return s;
 }
 
-std::shared_ptr<rt::Runtime> startUp(const Options& o, const Size& window, bool loadAtOnce,
-                                     bool withWindow) {
+// A whole number from 0 to 2^64-1, in decimal digits only (no sign, blank or fraction).
+std::uint64_t parseSeed(const std::string& text) {
+    std::uint64_t v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || text[0] < '0' || text[0] > '9' || ec != std::errc() || p != end)
+        throw StartupError{"--seed: " + text + " is not a whole number from 0 to " +
+                           std::to_string(std::numeric_limits<std::uint64_t>::max())};
+    return v;
+}
+
+double parseFps(const std::string& text) {
+    double v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || p != end || !(v > 0 && v <= 1000))
+        throw StartupError{"--fps: " + text + " is not a frame rate above 0 and at most 1000"};
+    return v;
+}
+
+// An option given with an empty value would otherwise pass for the option left out.
+void refuseEmptyValues(const CLI::App& cli) {
+    for (const CLI::Option* opt : cli.get_options()) {
+        if (opt->get_type_size() == 0 || opt->count() == 0) continue;
+        for (const auto& value : opt->results()) {
+            if (!value.empty()) continue;
+            std::string name = opt->get_name(false, true);
+            if (name == "--script")
+                throw StartupError{"--script: the file name is empty (\"-\" reads standard input)"};
+            throw StartupError{name + ": the value is empty"};
+        }
+    }
+}
+
+struct Started {
+    std::shared_ptr<rt::Runtime> runtime;
+    std::shared_ptr<mayday::AssetLoader> loader;
+};
+
+Started startUp(const Options& o, const Size& window, bool loadAtOnce, bool withWindow) {
     auto device = rt::Device::profile(o.device);
     if (!device) throw StartupError{"--device: unknown device " + o.device};
     if (!rt::Device::validLanguage(o.lang))
@@ -82,16 +123,19 @@ std::shared_ptr<rt::Runtime> startUp(const Options& o, const Size& window, bool 
         if (!d) throw StartupError{"--date: " + o.date + " is not a date YYYY-MM-DD"};
         device->setDate(*d);
     }
-    if (o.fps && !(*o.fps > 0 && *o.fps <= 1000))
-        throw StartupError{"--fps: the frame rate must be above 0 and at most 1000"};
+    std::optional<double> fps;
+    if (!o.fps.empty()) fps = parseFps(o.fps);
+    std::optional<std::uint64_t> seed;
+    if (!o.seed.empty()) seed = parseSeed(o.seed);
 
     auto rt = rt::Runtime::create();
+    std::shared_ptr<mayday::AssetLoader> loader;
     if (!o.trace.empty() && !rt->trace().open(o.trace))
         throw StartupError{o.trace + ": cannot write the trace file (--trace)"};
     if (!o.console.empty() && !rt->console().open(o.console))
         throw StartupError{o.console + ": cannot write the console file (--console)"};
     rt->device() = *device;
-    rt->random().reseed(o.seed ? *o.seed : rt::Random::clockSeed());
+    rt->random().reseed(seed ? *seed : rt::Random::clockSeed());
     rt->network().setReachable(!o.offline);
 
     auto& capture = rt->capture();
@@ -111,20 +155,29 @@ std::shared_ptr<rt::Runtime> startUp(const Options& o, const Size& window, bool 
         throw StartupError{e.what()};
     }
 
-    if (o.fps) rt->stage().setFrameRate(*o.fps);
+    if (fps) rt->stage().setFrameRate(*fps);
     // Sounds play through the mixer they are made with: a window gets the audio device first.
     if (withWindow) rt::installAudio(*rt);
     try {
-        mayday::startGame(rt, o.assets, loadAtOnce);
+        loader = mayday::startGame(rt, o.assets, loadAtOnce);
     } catch (const rt::ArtError& e) {
         throw StartupError{e.what()};
     }
     rt->startTicks();
-    return rt;
+    return {rt, loader};
 }
 
-// A run that the app ended because it could not go on is a start-up failure.
-int finish(rt::Runtime& rt, int status) {
+// A run that the app ended because it could not go on is a start-up failure. So is one that
+// ended before the preloader was through, if the art it had not read yet is broken.
+int finish(const Started& s, int status) {
+    auto& rt = *s.runtime;
+    if (rt.app().failure().empty() && status == 0 && s.loader) {
+        try {
+            s.loader->finish();
+        } catch (const rt::ArtError& e) {
+            rt.app().fail(e.what());
+        }
+    }
     if (rt.app().failure().empty()) return status;
     std::cerr << "mayday: " << rt.app().failure() << "\n";
     return 1;
@@ -171,9 +224,11 @@ int main(int argc, char** argv) {
     cli.add_option("--date", o.date, "The device clock's date (default: today)")
         ->type_name("YYYY-MM-DD");
     cli.add_flag("--offline", o.offline, "The network is unreachable at start");
-    cli.add_option("--seed", o.seed, "Seed of the random source (default: from the clock)")
+    cli.add_option("--seed", o.seed,
+                   "Seed of the random source, 0 to 2^64-1 (default: from the clock)")
         ->type_name("N");
-    cli.add_option("--fps", o.fps, "Stage frame rate (default: the art's)")->type_name("N");
+    cli.add_option("--fps", o.fps, "Stage frame rate, above 0 and at most 1000 (default: 24)")
+        ->type_name("N");
     cli.add_option("--console", o.console, "Write every log-console text, one per line")
         ->type_name("FILE");
     cli.add_option("--trace", o.trace,
@@ -194,6 +249,7 @@ int main(int argc, char** argv) {
 
     try {
         cli.parse(argc, argv);
+        refuseEmptyValues(cli);
     } catch (const CLI::CallForHelp&) {
         std::cout << cli.help();
         return 0;
@@ -203,9 +259,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "mayday: " << e.what() << "\n";
         return 1;
+    } catch (const StartupError& e) {
+        std::cerr << "mayday: " << e.message << "\n";
+        return 1;
     }
 
-    std::shared_ptr<rt::Runtime> rt;
+    Started started;
     Size size;
     std::ifstream file;
     std::istream* in = nullptr;
@@ -230,7 +289,7 @@ int main(int argc, char** argv) {
         // The game itself needs a window: a run that no one could see is no run.
         if (wantsWindow && !in && !noWindow.empty()) throw StartupError{noWindow};
         const bool withWindow = wantsWindow && noWindow.empty();
-        rt = startUp(o, size, !(in || withWindow), withWindow);
+        started = startUp(o, size, !(in || withWindow), withWindow);
     } catch (const StartupError& e) {
         std::cerr << "mayday: " << e.message << "\n";
         return 1;
@@ -239,6 +298,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const auto& rt = started.runtime;
     rt::WindowOptions options;
     options.width = size.width;
     options.height = size.height;
@@ -249,9 +309,9 @@ int main(int argc, char** argv) {
         if (wantsWindow && noWindow.empty()) pacer = rt::openScriptWindow(*rt, options);
         if (!noWindow.empty()) std::cerr << "mayday: " << noWindow << "\n";
         if (wantsWindow && !pacer) std::cerr << "mayday: no window; running the script headless\n";
-        return finish(*rt, runScript(rt, *in, std::move(pacer)));
+        return finish(started, runScript(rt, *in, std::move(pacer)));
     }
     if (!wantsWindow) return 0;
     rt->browser().setLaunching(true);
-    return finish(*rt, rt::runWindow(*rt, options));
+    return finish(started, rt::runWindow(*rt, options));
 }

@@ -16,6 +16,8 @@ void Timer::start() {
 }
 
 void Timer::stop() {
+    // The pending call may hold the last reference to this timer.
+    auto keep = weak_from_this().lock();
     running_ = false;
     if (auto s = scheduler_.lock(); s && pending_) s->cancel(pending_);
     pending_ = 0;
@@ -29,13 +31,10 @@ void Timer::reset() {
 void Timer::schedule() {
     auto s = scheduler_.lock();
     if (!s) return;
-    std::weak_ptr<Timer> self = std::static_pointer_cast<Timer>(shared_from_this());
-    pending_ = s->callLater(
-        delay_,
-        [self] {
-            if (auto t = self.lock()) t->fire();
-        },
-        self);
+    // The call owns the timer, so a running timer lives until it fires, is stopped or the
+    // scheduler goes.
+    auto self = std::static_pointer_cast<Timer>(shared_from_this());
+    pending_ = s->callLater(delay_, [self] { self->fire(); });
 }
 
 void Timer::fire() {

@@ -9,35 +9,25 @@
 
 namespace rt {
 
-// One parsed line of an automation script.
+struct ScriptCommandEntry;
+
+// The longest stretch of virtual time one `wait` or `tick` line may cover: a day. Longer
+// stretches would keep a run busy for hours.
+inline constexpr double MAX_SCRIPT_SPAN_MS = 86'400'000;
+
+// One parsed line of an automation script. Which fields a command uses is up to its entry in
+// the command table (ScriptCommandTable.h).
 struct ScriptCommand {
-    enum class Kind {
-        Tick,   // amount = ticks
-        Wait,   // amount = milliseconds
-        Click,  // target = path, or atPoint with x, y
-        Move,   // as Click
-        Down,   // x, y
-        Up,     // x, y
-        Key,    // target = key name, keyCode
-        Deactivate,
-        Activate,
-        ExitRequest,
-        Dialog,      // amount = button position
-        Net,         // on
-        Hub,         // target = operation, args
-        Screenshot,  // target = file, or empty
-        Dump,        // target = path, or empty for the stage
-        Time,        // writes the clock to the trace
-    };
-    Kind kind = Kind::Tick;
-    std::string target;
+    const ScriptCommandEntry* entry = nullptr;
+    std::string target;  // a path, key name, operation or file
     bool atPoint = false;
     double x = 0, y = 0;
-    double amount = 0;
+    double amount = 0;  // ticks, milliseconds or a button position
     int keyCode = 0;
     bool on = false;
     std::vector<ScriptValue> args;  // functions carry only their label
 
+    std::string_view name() const;
     // The command written back as a canonical script line.
     std::string text() const;
 };

@@ -5,6 +5,7 @@
 
 #include "Runtime.h"
 #include "backend/headless/DisplayPath.h"
+#include "backend/headless/ScriptCommandTable.h"
 
 namespace rt {
 
@@ -52,7 +53,7 @@ void ScriptRunner::runLine(const std::string& text, int line) {
 
 void ScriptRunner::advanceTo(double time) {
     auto& s = runtime_->scheduler();
-    // One due time at a time, so that an exit stops the clock where it happened.
+    double paced = -1;
     while (!exited()) {
         double due = s.nextDue();
         if (due > time) {
@@ -60,8 +61,10 @@ void ScriptRunner::advanceTo(double time) {
             s.advanceTo(time);
             return;
         }
-        if (pacer_) pacer_(due);
-        s.advanceTo(due);
+        // Several things may fall due at one moment: the pacer sees the moment once.
+        if (pacer_ && due != paced) pacer_(due);
+        paced = due;
+        s.runNext(due);
     }
 }
 
@@ -93,116 +96,8 @@ void ScriptRunner::pointAt(const ScriptCommand& c) {
     pointer.moveTo(p->x, p->y);
 }
 
-void ScriptRunner::hub(const ScriptCommand& c) {
-    auto* op = runtime_->scriptHooks().hubOperation(c.target);
-    if (!op) throw Failure("unknown hub operation " + quoteText(c.target));
-    std::vector<ScriptValue> args = c.args;
-    std::weak_ptr<Runtime> weak = runtime_;
-    for (auto& a : args) {
-        auto* f = std::get_if<ScriptFunction>(&a.value);
-        if (!f) continue;
-        f->call = [weak, label = f->label](const std::vector<ScriptValue>& got) {
-            auto rt = weak.lock();
-            if (!rt) return;
-            std::string line = "callback " + label;
-            for (auto& v : got) line += " " + v.format();
-            rt->trace().writeLine(line);
-        };
-    }
-    std::optional<ScriptValue> result;
-    try {
-        result = (*op)(args);
-    } catch (const ScriptRefusal& e) {
-        throw Failure(std::string("hub ") + c.target + ": " + e.what());
-    } catch (const std::exception& e) {
-        runtime_->trace().writeLine("hub.error " + quoteText(e.what()));
-        return;
-    }
-    if (result) runtime_->trace().writeLine("hub.result " + result->format());
-}
-
 void ScriptRunner::execute(const ScriptCommand& c) {
-    using K = ScriptCommand::Kind;
-    auto& rt = *runtime_;
-    auto& s = rt.scheduler();
-    switch (c.kind) {
-        case K::Tick:
-            ticks(static_cast<int>(c.amount));
-            break;
-        case K::Wait:
-            advanceTo(s.now() + c.amount);
-            break;
-        case K::Click:
-            pointAt(c);
-            rt.pointer().press();
-            rt.pointer().release();
-            break;
-        case K::Move:
-            pointAt(c);
-            break;
-        case K::Down:
-            rt.pointer().moveTo(c.x, c.y);
-            rt.pointer().press();
-            break;
-        case K::Up:
-            rt.pointer().moveTo(c.x, c.y);
-            rt.pointer().release();
-            break;
-        case K::Key:
-            rt.app().pressKey(c.keyCode, c.target);
-            break;
-        case K::Deactivate:
-            rt.app().deactivate();
-            break;
-        case K::Activate:
-            rt.app().activate();
-            break;
-        case K::ExitRequest:
-            rt.app().requestExit();
-            break;
-        case K::Dialog: {
-            auto& closer = rt.scriptHooks().dialogCloser();
-            if (!closer) throw Failure("no native dialog is open");
-            try {
-                closer(static_cast<int>(c.amount));
-            } catch (const ScriptRefusal& e) {
-                throw Failure(e.what());
-            }
-            break;
-        }
-        case K::Net:
-            rt.network().setReachable(c.on);
-            break;
-        case K::Hub:
-            hub(c);
-            break;
-        case K::Screenshot: {
-            auto& capture = rt.capture();
-            if (c.target.empty()) {
-                if (capture.writeNext().empty())
-                    throw Failure(
-                        "cannot write a screenshot into " +
-                        quoteText(capture.directory().empty() ? "." : capture.directory()));
-            } else if (!capture.write(c.target)) {
-                throw Failure("cannot write the screenshot " + quoteText(c.target));
-            }
-            break;
-        }
-        case K::Dump: {
-            std::shared_ptr<DisplayObject> object = rt.stagePtr();
-            if (!c.target.empty()) {
-                std::string error;
-                object = displaypath::find(rt.stage(), c.target, error);
-                if (!object) throw Failure("no object " + quoteText(c.target) + ": " + error);
-            }
-            for (auto& line : displaypath::dump(object, c.target.empty() ? "@stage" : c.target))
-                rt.trace().writeLine(line);
-            break;
-        }
-        case K::Time:
-            rt.trace().writeLine("time " + formatNumber(s.now()));
-            break;
-    }
+    if (c.entry) c.entry->run(*this, c);
 }
 
 }  // namespace rt

@@ -28,6 +28,7 @@ class ScriptError : public std::runtime_error {
 
 // Runs automation scripts against a runtime: input goes the real pointer and key paths, time
 // advances only when a line says so. Stops at the end of the script or when the app exits.
+// What each command does is its entry in the command table (ScriptCommandTable.h).
 class ScriptRunner {
   public:
     explicit ScriptRunner(std::shared_ptr<Runtime> runtime);
@@ -45,12 +46,19 @@ class ScriptRunner {
 
     bool exited() const;
 
-  private:
+    // For the commands.
+    Runtime& runtime() { return *runtime_; }
+    // Moves the clock to `time`, one due tick or timer at a time, so that an exit stops the
+    // clock at the moment it happened.
     void advanceTo(double time);
+    // Runs `n` display ticks (fails when the ticks have not started).
     void ticks(int n);
-    std::shared_ptr<DisplayObject> shown(const std::string& path);
+    // Moves the pointer to the command's point, or onto a point where its path takes the
+    // pointer (fails saying why there is none).
     void pointAt(const ScriptCommand& c);
-    void hub(const ScriptCommand& c);
+
+  private:
+    std::shared_ptr<DisplayObject> shown(const std::string& path);
 
     std::shared_ptr<Runtime> runtime_;
     std::function<void(double)> pacer_;

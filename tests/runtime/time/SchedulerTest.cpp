@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Runtime.h"
 #include "time/Timer.h"
 
@@ -34,7 +36,7 @@ TEST(Scheduler, CancelledAndOwnerlessCallsDoNotRun) {
     EXPECT_EQ(runs, 0);
 }
 
-TEST(Timer, RepeatsThenCompletesAndStopsWithItsOwner) {
+TEST(Timer, RepeatsThenCompletesAndLivesWhileItRuns) {
     auto s = std::make_shared<rt::Scheduler>();
     auto t = rt::Timer::create(s, 100, 3);
     std::vector<std::string> log;
@@ -45,13 +47,55 @@ TEST(Timer, RepeatsThenCompletesAndStopsWithItsOwner) {
     EXPECT_EQ(log, (std::vector<std::string>{"timer", "timer", "timer", "complete"}));
     EXPECT_FALSE(t->running());
 
-    auto gone = rt::Timer::create(s, 100, 1);
+    // Started and let go: it still fires to the end, then is released.
+    auto oneShot = rt::Timer::create(s, 100, 2);
+    std::weak_ptr<rt::Timer> watch = oneShot;
     int fired = 0;
-    gone->addEventListener(rt::Event::TIMER, [&](rt::Event&) { ++fired; });
-    gone->start();
-    gone.reset();
-    s->advanceBy(1000);
-    EXPECT_EQ(fired, 0);
+    oneShot->addEventListener(rt::Event::TIMER, [&](rt::Event&) { ++fired; });
+    oneShot->start();
+    oneShot.reset();
+    s->advanceBy(150);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(watch.expired());
+    s->advanceBy(100);
+    EXPECT_EQ(fired, 2);
+    EXPECT_TRUE(watch.expired());
+
+    // Without end it runs until stopped; stopping lets it go.
+    auto endless = rt::Timer::create(s, 100);
+    watch = endless;
+    endless->addEventListener(rt::Event::TIMER, [&](rt::Event&) {
+        if (++fired == 5) watch.lock()->stop();
+    });
+    endless->start();
+    endless.reset();
+    s->advanceBy(10000);
+    EXPECT_EQ(fired, 5);
+    EXPECT_TRUE(watch.expired());
+
+    // A timer that was never started is not kept.
+    auto idle = rt::Timer::create(s, 100);
+    watch = idle;
+    idle.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(Timer, ADelayBelowOneMillisecondCountsAsOne) {
+    for (double delay : {0.0, -5.0, 0.25, std::nan("")}) {
+        SCOPED_TRACE(delay);
+        auto s = std::make_shared<rt::Scheduler>();
+        auto t = rt::Timer::create(s, delay);
+        ASSERT_EQ(t->delay(), 1);  // else the wait below would never return
+        int fired = 0;
+        t->addEventListener(rt::Event::TIMER, [&](rt::Event&) { ++fired; });
+        t->start();
+        s->advanceBy(10);
+        EXPECT_EQ(fired, 10);
+        EXPECT_EQ(s->now(), 10);
+        t->setDelay(-1);
+        EXPECT_EQ(t->delay(), 1);
+        t->stop();
+    }
 }
 
 TEST(Runtime, TicksAdvancePlayingClipsOnStageAtTheFrameRate) {
@@ -85,6 +129,46 @@ TEST(Scheduler, FrameRateChangeTakesEffectAtOnce) {
     fps = 10;  // back: the overdue tick runs now, then the normal rhythm
     s->advanceBy(200);
     EXPECT_EQ(ticks, (std::vector<int>{100, 1100, 1200, 1300}));
+}
+
+}  // namespace
+
+namespace {
+
+// Each tick's time comes from its index, so no rounding builds up however the clock is moved
+// there: the ticks in 100 s at F frames a second are exactly 100 * F, the last exactly at
+// 100 s.
+TEST(Scheduler, TickTimesDoNotDrift) {
+    struct Case {
+        double fps;
+        std::vector<double> steps;  // ms
+    };
+    const Case cases[] = {
+        {24, {1000, 99000}},     {24, std::vector<double>(1000, 100)},
+        {30, {333, 667, 99000}}, {60, {12.5, 99987.5}},
+        {7, {50000, 50000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fps);
+        auto s = std::make_shared<rt::Scheduler>();
+        int ticks = 0;
+        double last = 0;
+        s->startTicks(
+            [&] {
+                ++ticks;
+                last = s->now();
+            },
+            [&] { return c.fps; });
+        double target = 0;
+        for (double step : c.steps) {
+            target += step;
+            s->advanceTo(target);
+        }
+        EXPECT_EQ(ticks, static_cast<int>(100 * c.fps));
+        EXPECT_EQ(last, 100000);
+        s->runTicks(1);
+        EXPECT_EQ(s->now(), 100000 + 1000 / c.fps);
+    }
 }
 
 }  // namespace

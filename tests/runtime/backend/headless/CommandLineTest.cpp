@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -215,6 +216,19 @@ TEST_F(CommandLine, StartUpErrorsExitOneNamingTheFlagOrFile) {
         {{"--window", "0x100"}, "--window"},
         {{"--fps", "0"}, "--fps"},
         {{"--seed", "many"}, "--seed"},
+        {{"--seed", "-1"}, "--seed: -1 is not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"}, "from 0 to 18446744073709551615"},
+        {{"--seed", "+5"}, "--seed"},
+        {{"--seed", "5.0"}, "--seed"},
+        {{"--seed", ""}, "--seed"},
+        {{"--fps", ""}, "--fps"},
+        {{"--fps", "nan"}, "--fps"},
+        {{"--fps", "24fps"}, "--fps"},
+        {{"--fps", "1001"}, "--fps"},
+        {{"--script", ""}, "--script: the file name is empty"},
+        {{"--date", ""}, "--date: the value is empty"},
+        {{"--trace", ""}, "--trace: the value is empty"},
+        {{"--assets", ""}, "--assets: the value is empty"},
         {{"--no-such-flag"}, "--no-such-flag"},
         {{"--config", (dir / "missing.toml").string()}, "missing.toml"},
         {{"--config", (dir / "broken.toml").string()}, "broken.toml"},
@@ -245,6 +259,77 @@ TEST_F(CommandLine, DeviceDateSeedAndNetworkFlagsAreAccepted) {
         Outcome r = script("clock.txt", {"--device", device, "--lang", "zh-TW", "--date",
                                          "2016-01-01", "--seed", "7", "--offline"});
         EXPECT_EQ(r.status, 0) << device << ": " << r.err;
+    }
+    for (const char* seed : {"0", "18446744073709551615"})
+        EXPECT_EQ(script("clock.txt", {"--seed", seed}).status, 0) << seed;
+    EXPECT_EQ(script("clock.txt", {"--fps", "0.5"}).status, 0);
+}
+
+// The root and the preloader are read before the script starts, the rest a file a tick: a
+// script that ends first still has the rest read, and a broken file fails the run.
+TEST_F(CommandLine, ARunThatEndsBeforeTheArtIsReadStillFailsOnBrokenArt) {
+    fs::copy(assets, dir / "late", fs::copy_options::recursive);
+    // With a preloader symbol, only it and the root are read up front.
+    fs::copy(dir / "late" / "art" / "button.svg", dir / "late" / "art" / "prel.svg");
+    std::ofstream(dir / "late" / "art" / "manifest.toml", std::ios::app)
+        << "preloadercopy = { kind = \"clip\", file = \"prel.svg\" }\n"
+        << "Zlast = { kind = \"clip\", file = \"zlast.svg\" }\n";
+    std::ofstream(dir / "late" / "art" / "zlast.svg") << "<svg><g></svg>";
+    struct Case {
+        const char* script;
+        int status;
+    };
+    const Case cases[] = {{"time\n", 1}, {"exit-request\n", 1}, {"tick 100\n", 1}, {"jump\n", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Outcome r = mayday({"--script", "-", "--assets", (dir / "late").string(), "--config",
+                            config, "--trace", (dir / "trace.txt").string()},
+                           c.script);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 1) {
+            EXPECT_TRUE(contains(r.err, "mayday: ")) << r.err;
+            EXPECT_TRUE(contains(r.err, "zlast.svg")) << r.err;
+        }
+    }
+    // Intact art passes the same check.
+    Outcome ok = mayday({"--script", "-", "--assets", assets, "--config", config}, "time\n");
+    EXPECT_EQ(ok.status, 0) << ok.err;
+}
+
+// Every path in the documented table of names shows in a dump of the shipped game at some
+// screen a script reaches: the preloader, the menu, the prologue and the game screen.
+TEST_F(CommandLine, TheDocumentedNamesAreOnTheScreens) {
+    std::vector<std::string> documented;
+    bool inTable = false;
+    for (const auto& line : lines(slurp(MAYDAY_SOURCE_DIR "/docs/automation.md"))) {
+        if (line.starts_with("## ")) inTable = line == "## Names that the screens carry";
+        if (!inTable || !line.starts_with("| `")) continue;
+        std::string cell = line.substr(2, line.find(" |", 2) - 2);
+        for (std::size_t a = cell.find('`'); a != cell.npos; a = cell.find('`', a + 1)) {
+            std::size_t b = cell.find('`', a + 1);
+            documented.push_back(cell.substr(a + 1, b - a - 1));
+            a = b;
+        }
+    }
+    ASSERT_GE(documented.size(), 10u);
+    Outcome r = mayday({"--script", "-", "--trace", (dir / "trace.txt").string()},
+                       "tick\ndump\nwait 3500\ndump\nclick menu.playBtn\nwait 500\ndump\n"
+                       "click intro.skipBtn\ntick 2\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> dumped;
+    for (const auto& line : r.trace) dumped.push_back(line.substr(5, line.find(' ', 5) - 5));
+    // Reached only by winning, which no script can do yet: they must at least be in the art.
+    const std::string rootArt = slurp(MAYDAY_SOURCE_DIR "/assets/art/root.svg");
+    for (const auto& path : documented) {
+        SCOPED_TRACE(path);
+        if (path == "over" || path == "replayBtn") {
+            EXPECT_TRUE(contains(rootArt, "inkscape:label=\"" + path + "\""));
+        } else if (path.ends_with("_N")) {
+            EXPECT_NE(std::find(dumped.begin(), dumped.end(), path.substr(0, path.rfind('.'))),
+                      dumped.end());
+        } else {
+            EXPECT_NE(std::find(dumped.begin(), dumped.end(), path), dumped.end());
+        }
     }
 }
 

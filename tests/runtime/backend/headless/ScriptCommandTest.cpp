@@ -7,8 +7,9 @@ namespace {
 // Each line parses to the canonical command text, to nothing (""), or to an error containing
 // the expected words (marked with a leading "!").
 TEST(ScriptCommandTest, LinesParseToCommandsOrErrors) {
+    using namespace std::string_literals;
     struct Case {
-        const char* line;
+        std::string line;
         const char* expect;
     };
     const Case cases[] = {
@@ -29,6 +30,12 @@ TEST(ScriptCommandTest, LinesParseToCommandsOrErrors) {
         {"wait -5", "!milliseconds"},
         {"wait nan", "!milliseconds"},
         {"wait inf", "!milliseconds"},
+        {"wait 86400000", "wait 86400000"},
+        {"wait 86400000.5", "!at most a day"},
+        {"wait 1000000000000", "!at most a day"},
+        {"tick 86400000", "tick 86400000"},
+        {"tick 86400001", "!at most a day"},
+        {"tick 1000000000", "!at most a day"},
         {"click menu.playBtn", "click menu.playBtn"},
         {"click @stage.pad.up", "click @stage.pad.up"},
         {"click game.views.#2", "click game.views.#2"},
@@ -91,6 +98,9 @@ TEST(ScriptCommandTest, LinesParseToCommandsOrErrors) {
         {"jump 4", "!unknown command \"jump\""},
         {"Tick", "!unknown command \"Tick\""},
         {"\"tick\"", "!start with a command"},
+        {"hub log \"a\0b\""s, "!NUL"},
+        {"screenshot \"shot\0.png\""s, "!NUL"},
+        {"tick\0"s, "!NUL"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

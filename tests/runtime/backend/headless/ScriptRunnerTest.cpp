@@ -204,6 +204,47 @@ TEST_F(RunnerFixture, AnExitDuringAWaitStopsTheClockThere) {
     EXPECT_EQ(trace, (std::vector<std::string>{"app.exit"}));
 }
 
+// A timer due at a tick's moment that exits runs first (it was scheduled first): the tick
+// of that moment does not run, and the clock stays there.
+TEST(ScriptRunnerClock, AnExitAtATicksMomentStopsBeforeThatTick) {
+    for (const char* line : {"wait 5000\n", "tick 100\n"}) {
+        SCOPED_TRACE(line);
+        auto runtime = rt::Runtime::create();
+        auto root = clip("root1");
+        runtime->stage().addChild(root);
+        runtime->startTicks();
+        int ticks = 0;
+        root->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { ++ticks; });
+        runtime->scheduler().callLater(1000, [&] { runtime->app().exit(); });
+        rt::ScriptRunner runner(runtime);
+        std::istringstream in(line);
+        runner.run(in);
+        EXPECT_EQ(runtime->scheduler().now(), 1000);
+        EXPECT_EQ(ticks, 23);  // 41.67 ... 958.33; not the one at 1000
+    }
+}
+
+TEST_F(RunnerFixture, LongWaitsAndTicksKeepTheTickRhythm) {
+    int ticks = 0;
+    root->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { ++ticks; });
+    run("wait 1000\nwait 99000\ntime\n");
+    EXPECT_EQ(ticks, 2400);
+    run("tick 2400\ntime\n");
+    EXPECT_EQ(ticks, 4800);
+    EXPECT_EQ(trace, (std::vector<std::string>{"time 100000", "time 200000"}));
+}
+
+// A line may cover at most a day of virtual time; for `tick` the frame rate of the moment
+// decides how many ticks that is.
+TEST_F(RunnerFixture, TicksBeyondADayOfVirtualTimeAreRefused) {
+    EXPECT_EQ(failure("tick\ntick 2073601\n"),
+              R"(script:2: "tick 2073601": 2073601 ticks at 24 frames a second run more than a )"
+              R"(day of virtual time)");
+    rt->stage().setFrameRate(1);
+    EXPECT_NE(failure("tick 86401\n").find("more than a day"), std::string::npos);
+    EXPECT_EQ(rt->scheduler().now(), 1000.0 / 24);  // nothing ran
+}
+
 TEST_F(RunnerFixture, HubCallsReachTheRegisteredOperations) {
     auto& hooks = rt->scriptHooks();
     hooks.setHubOperation("isIOS", [](const std::vector<rt::ScriptValue>& a) {
