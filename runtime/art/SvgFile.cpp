@@ -2,7 +2,7 @@
 
 #include <gio/gio.h>
 
-#include <iostream>
+#include "system/DebugLog.h"
 
 namespace rt {
 
@@ -25,9 +25,8 @@ RsvgHandle* SvgFile::handle() const {
     g_object_unref(base);
     g_object_unref(in);
     if (!handle_) {
-        std::cerr << "art: " << label_
-                  << ": librsvg cannot read it: " << (error ? error->message : "unknown error")
-                  << "\n";
+        DebugLog::warn("art: " + label_ +
+                       ": librsvg cannot read it: " + (error ? error->message : "unknown error"));
     } else {
         rsvg_handle_set_dpi(handle_, 96);
     }

@@ -4,9 +4,10 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <thread>
 #include <vector>
+
+#include "system/DebugLog.h"
 
 extern char** environ;
 
@@ -17,8 +18,7 @@ bool Browser::open(const std::string& address, const std::string& window) {
     if (!launching_) return false;
     // An address starting with '-' would reach the opener as an option.
     if (address.empty() || address[0] == '-') {
-        std::fprintf(stderr, "mayday: not opening %s: not an address\n",
-                     quoteText(address).c_str());
+        DebugLog::warn("not opening " + quoteText(address) + ": not an address");
         return false;
     }
     std::vector<char*> argv = {const_cast<char*>(opener_.c_str()),
@@ -26,8 +26,7 @@ bool Browser::open(const std::string& address, const std::string& window) {
     pid_t pid = 0;
     int err = posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, argv.data(), environ);
     if (err != 0) {
-        std::fprintf(stderr, "mayday: cannot start %s to open %s\n", opener_.c_str(),
-                     quoteText(address).c_str());
+        DebugLog::warn("cannot start " + opener_ + " to open " + quoteText(address));
         return false;
     }
     // Reaped in the background so that neither the game waits nor a zombie stays.

@@ -11,8 +11,7 @@ void FacebookButton::frame1() {
     stop();
     setButtonMode(true);
     setUseHandCursor(true);
-    addEventListener(rt::Event::CLICK, std::static_pointer_cast<FacebookButton>(shared_from_this()),
-                     &FacebookButton::onClick);
+    listen(rt::Event::CLICK, &FacebookButton::onClick);
 }
 
 void FacebookButton::onClick(rt::Event&) {}

@@ -1,11 +1,11 @@
 #include "media/LibrarySound.h"
 
 #include <exception>
-#include <iostream>
 
 #include "Runtime.h"
 #include "media/Mixer.h"
 #include "media/Sound.h"
+#include "system/DebugLog.h"
 
 namespace media {
 
@@ -30,7 +30,7 @@ std::function<std::shared_ptr<const rt::Sound>()> librarySound(std::weak_ptr<rt:
             } catch (const std::exception& e) {
                 error = e.what();
             }
-            if (!loaded->sound) std::cerr << "mayday: sound " << name << ": " << error << "\n";
+            if (!loaded->sound) rt::DebugLog::warn("sound " + name + ": " + error);
         }
         return loaded->sound ? std::make_shared<rt::Sound>(*loaded->sound) : nullptr;
     };

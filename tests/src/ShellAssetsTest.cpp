@@ -100,12 +100,11 @@ TEST_F(ShellAssetsTest, GameMusicComesFromTheLibraryAsNewInstancesOfOneFile) {
 TEST_F(ShellAssetsTest, AMissingLibrarySoundIsSilence) {
     shelltest::TestSounds sounds(runtime->trace(), runtime->schedulerPtr());
     auto make = media::librarySound(runtime, sounds.mixer, "NoSuchMusic");
-    ::testing::internal::CaptureStderr();
+    rt::DebugLog::Capture log;
     EXPECT_FALSE(make());
     EXPECT_FALSE(make());
-    auto err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("NoSuchMusic"), std::string::npos) << err;
-    EXPECT_EQ(err.find("mayday: sound"), err.rfind("mayday: sound")) << "reported once: " << err;
+    ASSERT_EQ(log.warnings().size(), 1u) << "reported once";
+    EXPECT_TRUE(log.warnings()[0].starts_with("mayday: sound NoSuchMusic: ")) << log.warnings()[0];
 }
 
 }  // namespace

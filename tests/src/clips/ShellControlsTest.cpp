@@ -207,7 +207,7 @@ class MusicFlowTest : public ControlsTest {
 
 TEST_F(MusicFlowTest, TheGameScreenStartsTheMusicOnceAndGameOverStopsIt) {
     startToMenu();
-    EXPECT_EQ(player().state(), "none");
+    EXPECT_FALSE(player().isPlaying());  // the player lives for the whole run: "none" once only
     click(shelltest::PLAY);
     click(shelltest::SKIP);
     EXPECT_EQ(plays(), 1);
