@@ -44,8 +44,11 @@ TEST_F(ShellAssetsTest, TheShippedScreensCarryTheShellClasses) {
     EXPECT_TRUE(find<clips::WalkthroughButton>("menu.walkthroughBtn"));
     EXPECT_TRUE(find<clips::HelpButton>("menu.helpBtn"));
     EXPECT_TRUE(find<clips::MoreGamesButton>("menu.moreGamesBtn"));
-    EXPECT_TRUE(find<clips::FacebookButton>("menu.facebookBtn"));
+    EXPECT_TRUE(find<clips::facebookBtn>("menu.facebookBtn"));
     EXPECT_TRUE(find<clips::Logotype>("logo"));
+    // Editor clip classes carry their symbols' names.
+    EXPECT_EQ(find("menu.facebookBtn")->className(), "facebookBtn");
+    EXPECT_EQ(find("logo")->className(), "Logotype");
     EXPECT_EQ(count("gotoMainMenu..."), 1);
 
     trace.clear();

@@ -11,7 +11,6 @@
 #include "GameApplication.h"
 #include "InventoryAPI.h"
 #include "Runtime.h"
-#include "clips/FacebookButton.h"
 #include "clips/HelpButton.h"
 #include "clips/Intro.h"
 #include "clips/Logotype.h"
@@ -22,6 +21,7 @@
 #include "clips/ReplayButton.h"
 #include "clips/SkipButton.h"
 #include "clips/WalkthroughButton.h"
+#include "clips/facebookBtn.h"
 #include "clips/preloadercopy.h"
 #include "display/ArtSource.h"
 #include "display/Shape.h"
@@ -93,7 +93,7 @@ inline std::shared_ptr<mayday::GameApplication> buildRoot() {
                         control<clips::WalkthroughButton>("walkthroughBtn", WALKTHROUGH),
                         control<clips::MoreGamesButton>("moreGamesBtn", MOREGAMES),
                         control<clips::HelpButton>("helpBtn", HELP),
-                        control<clips::FacebookButton>("facebookBtn", FACEBOOK)});
+                        control<clips::facebookBtn>("facebookBtn", FACEBOOK)});
     };
     auto game = [] {
         auto gui = [] { return clip(1, {control<clips::MuteButton>("muteBtn", MUTE)}); };

@@ -143,7 +143,7 @@ TEST_F(ControlsTest, AFailedOpenIsLoggedUnderEachControlsNameAndSwallowed) {
 TEST_F(ControlsTest, MoreGamesFacebookAndLogoClicksChangeNothing) {
     startToMenu();
     auto more = find<clips::MoreGamesButton>("menu.moreGamesBtn");
-    auto facebook = find<clips::FacebookButton>("menu.facebookBtn");
+    auto facebook = find<clips::facebookBtn>("menu.facebookBtn");
     auto logo = find<clips::Logotype>("logo");
     ASSERT_TRUE(more && facebook && logo);
     EXPECT_TRUE(facebook->buttonMode() && facebook->useHandCursor());
