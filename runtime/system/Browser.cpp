@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 #include <vector>
@@ -16,8 +17,13 @@ namespace rt {
 bool Browser::open(const std::string& address, const std::string& window) {
     trace_.write("browser", "open", {address, window});
     if (!launching_) return false;
-    // An address starting with '-' would reach the opener as an option.
-    if (address.empty() || address[0] == '-') {
+    // An address starting with '-' would reach the opener as an option; one holding a control
+    // character is no address (a NUL would cut what the opener gets).
+    const bool control = std::any_of(address.begin(), address.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+    if (address.empty() || address[0] == '-' || control) {
         DebugLog::warn("not opening " + quoteText(address) + ": not an address");
         return false;
     }
