@@ -28,7 +28,7 @@ class Inventory {
     // true: unique mode (an item is held at most once); false: counted mode.
     static bool uniqueItems;
     // Whether the art has a library symbol of this class name; used by the "icon" and "all"
-    // modes. Without one set, every lookup fails.
+    // modes. The start-up sets it to ask the art library; without one, every lookup fails.
     static std::function<bool(const std::string&)> symbolLookup;
 
     // The GUI, or none when none is set or it is gone.
