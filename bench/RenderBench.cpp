@@ -24,7 +24,7 @@ struct Scene {
     Scene() {
         rt->library().load(std::string(MAYDAY_ASSETS) + "/art");
         rt->library().setDisplayScale(static_cast<double>(kW) / 640);
-        for (const char* name : {"MainMenu", "Logo"})
+        for (const char* name : {"MainMenu", "Logotype"})
             if (rt->library().hasSymbol(name)) rt->stage().addChild(rt->library().build(name));
         cursor = rt->library().build("Cursor");
         rt->stage().addChild(cursor);

@@ -10,7 +10,6 @@
 #include "system/App.h"
 #include "system/Browser.h"
 #include "system/Console.h"
-#include "system/DebugLog.h"
 #include "system/Device.h"
 #include "system/Mouse.h"
 #include "system/Network.h"
@@ -39,7 +38,7 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     // The art symbols by class name.
     Library& library() { return library_; }
     // The platform facilities: system description, native application, browser, network,
-    // random source, the debug log and log console, stage capture.
+    // random source, the log console, stage capture. (The debug log is rt::DebugLog.)
     Device& device() { return device_; }
     App& app() { return *app_; }
     const std::shared_ptr<App>& appPtr() const { return app_; }
@@ -47,7 +46,6 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     Network& network() { return *network_; }
     const std::shared_ptr<Network>& networkPtr() const { return network_; }
     Random& random() { return random_; }
-    DebugLog& log() { return log_; }
     Console& console() { return console_; }
     StageCapture& capture() { return capture_; }
     // What scripted `hub` and `dialog` commands reach.
@@ -78,7 +76,6 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     Browser browser_;
     std::shared_ptr<Network> network_;
     Random random_;
-    DebugLog log_;
     Console console_;
     StageCapture capture_;
     ScriptHooks scriptHooks_;

@@ -41,22 +41,12 @@ GameApplication::GameApplication() {
     addFrameScript(6, &GameApplication::frame6);
 }
 
-void GameApplication::stageChanged(bool added) {
-    Clip::stageChanged(added);
-    if (added) started();
-}
-
-// The rest of construction, once the root is owned and so can be referenced: when it joins
-// the stage, or at the latest before its first frame's script.
-void GameApplication::started() {
-    if (_started) return;
-    _started = true;
-    _instance = std::static_pointer_cast<GameApplication>(shared_from_this());
+void GameApplication::owned() {
+    _instance = sharedAs<GameApplication>();
     servicesStartup();
 }
 
 void GameApplication::frame1() {
-    started();
     titleBox("PRELOADER");
     _stopped = false;
     helplink = _configured.helplink;

@@ -29,7 +29,7 @@ class GameApplication : public rt::Clip {
 
     GameApplication();
 
-    // The root once it has joined the stage; null before and after.
+    // The root while it exists; null before it is made and after it is gone.
     static std::shared_ptr<GameApplication> instance() { return _instance.lock(); }
 
     // The values that frame 1 puts into the link settings. Call before the root starts.
@@ -52,11 +52,11 @@ class GameApplication : public rt::Clip {
     bool stopped() const { return _stopped; }
 
   protected:
-    // Joining the stage is when the root can first be referenced: it records itself there.
-    void stageChanged(bool added) override;
+    // The rest of construction, once the root can be referenced: it records itself and makes
+    // the start-up calls.
+    void owned() override;
 
   private:
-    void started();
     void frame1();
     void frame2();
     void frame3();
@@ -82,7 +82,6 @@ class GameApplication : public rt::Clip {
 
     bool _stopped = false;
     bool _receivingProgress = true;
-    bool _started = false;
 };
 
 }  // namespace mayday

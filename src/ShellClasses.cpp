@@ -2,7 +2,6 @@
 
 #include "GameApplication.h"
 #include "art/Library.h"
-#include "clips/FacebookButton.h"
 #include "clips/HelpButton.h"
 #include "clips/Intro.h"
 #include "clips/Logotype.h"
@@ -13,6 +12,7 @@
 #include "clips/ReplayButton.h"
 #include "clips/SkipButton.h"
 #include "clips/WalkthroughButton.h"
+#include "clips/facebookBtn.h"
 #include "clips/preloadercopy.h"
 
 namespace mayday {
@@ -28,8 +28,8 @@ void registerShellClasses(rt::Library& library) {
     library.registerClass<clips::WalkthroughButton>("WalkthroughButton");
     library.registerClass<clips::HelpButton>("HelpButton");
     library.registerClass<clips::MoreGamesButton>("MoreGamesButton");
-    library.registerClass<clips::FacebookButton>("FacebookButton");
-    library.registerClass<clips::Logotype>("Logo");
+    library.registerClass<clips::facebookBtn>("facebookBtn");
+    library.registerClass<clips::Logotype>("Logotype");
     library.registerClass<clips::MuteButton>("MuteButton");
 }
 

@@ -6,16 +6,34 @@
 #include "ShellClasses.h"
 #include "art/Library.h"
 #include "display/Clip.h"
+#include "game/Inventory.h"
 #include "game/SceneClasses.h"
 #include "media/LibrarySound.h"
 
 namespace mayday {
+
+namespace {
+
+// Items registered in mode "icon" or "all" take the symbol of their own name as the icon: any
+// symbol the bar can show, which a sound is not.
+void lookUpIconsIn(const std::shared_ptr<rt::Runtime>& rt) {
+    std::weak_ptr<rt::Runtime> weak = rt;
+    game::Inventory::symbolLookup = [weak](const std::string& name) {
+        auto runtime = weak.lock();
+        if (!runtime) return false;
+        const rt::SymbolKind kind = runtime->library().kindOf(name);
+        return kind != rt::SymbolKind::None && kind != rt::SymbolKind::Sound;
+    };
+}
+
+}  // namespace
 
 std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& rt,
                                        const std::filesystem::path& assets, bool loadAtOnce) {
     auto& library = rt->library();
     registerShellClasses(library);
     game::registerSceneClasses(library);
+    lookUpIconsIn(rt);
     auto loader = AssetLoader::begin(rt, assets / "art");
     // A music file the game cannot use is an error at start-up, like broken art.
     media::LibrarySound music(rt, rt->mixerPtr(), "GameMusic");

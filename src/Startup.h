@@ -11,7 +11,8 @@ namespace mayday {
 
 class AssetLoader;
 
-// Registers the game's classes with the art library, reads what the first frame needs from
+// Registers the game's classes with the art library (whose symbols are also where the
+// inventory looks up icons by item name), reads what the first frame needs from
 // `assets`/art and puts the application root on the stage as its first child: the library's
 // "GameApplication" symbol when there is one, else an empty clip. The rest of the art is
 // read while the preloader shows, or at once with `loadAtOnce` (when no ticks will come); the

@@ -191,7 +191,7 @@ int runScript(const std::shared_ptr<rt::Runtime>& rt, std::istream& in,
     try {
         runner.run(in);
     } catch (const rt::ScriptError& e) {
-        std::cerr << e.what() << "\n";
+        std::cerr << "mayday: " << e.what() << "\n";
         return 2;
     }
     return 0;

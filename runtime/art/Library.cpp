@@ -197,6 +197,7 @@ class LibraryState : public std::enable_shared_from_this<LibraryState> {
             install(*obj, *sym->root);
         else if (auto* clip = dynamic_cast<Clip*>(obj.get()))
             clip->setTimeline(nullptr);  // no art: an empty frame 1, whose script still runs
+        obj->finishConstruction();
         return obj;
     }
 

@@ -3,9 +3,9 @@
 #include <cairo.h>
 
 #include <cstring>
-#include <iostream>
 
 #include "art/SvgArt.h"
+#include "system/DebugLog.h"
 
 namespace rt {
 
@@ -86,9 +86,8 @@ void PictureArt::paint(Raster& r) const {
                 RsvgRectangle viewport{0, 0, width_, height_};
                 GError* error = nullptr;
                 if (!rsvg_handle_render_document(h, cr, &viewport, &error)) {
-                    std::cerr << "art: " << label_
-                              << ": cannot draw it: " << (error ? error->message : "unknown error")
-                              << "\n";
+                    DebugLog::warn("art: " + label_ + ": cannot draw it: " +
+                                   (error ? error->message : "unknown error"));
                     if (error) g_error_free(error);
                 }
             }
@@ -102,7 +101,7 @@ void PictureArt::paint(Raster& r) const {
                 cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
                 cairo_paint(cr);
             } else {
-                std::cerr << "art: " << label_ << ": cannot decode the PNG\n";
+                DebugLog::warn("art: " + label_ + ": cannot decode the PNG");
             }
             cairo_surface_destroy(image);
         }

@@ -4,7 +4,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <iostream>
+
+#include "system/DebugLog.h"
 
 namespace rt {
 
@@ -72,8 +73,8 @@ Rect SvgArt::inkBounds(RsvgHandle* h) const {
         RsvgRectangle ink{}, logical{};
         GError* error = nullptr;
         if (!rsvg_handle_get_geometry_for_layer(h, id.c_str(), &viewport, &ink, &logical, &error)) {
-            std::cerr << "art: " << file_->label() << ": no geometry for " << id << ": "
-                      << (error ? error->message : "unknown error") << "\n";
+            DebugLog::warn("art: " + file_->label() + ": no geometry for " + id + ": " +
+                           (error ? error->message : "unknown error"));
             if (error) g_error_free(error);
             continue;
         }
@@ -154,8 +155,8 @@ void SvgArt::draw(RsvgHandle* h, cairo_t* cr) const {
     for (auto& id : ids_) {
         GError* error = nullptr;
         if (!rsvg_handle_render_layer(h, cr, id.c_str(), &viewport, &error)) {
-            std::cerr << "art: " << file_->label() << ": cannot draw " << id << ": "
-                      << (error ? error->message : "unknown error") << "\n";
+            DebugLog::warn("art: " + file_->label() + ": cannot draw " + id + ": " +
+                           (error ? error->message : "unknown error"));
             if (error) g_error_free(error);
         }
     }

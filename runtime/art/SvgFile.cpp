@@ -3,7 +3,8 @@
 #include <gio/gio.h>
 
 #include <cctype>
-#include <iostream>
+
+#include "system/DebugLog.h"
 
 #include "art/ArtError.h"
 
@@ -69,7 +70,7 @@ RsvgHandle* SvgFile::handle() const {
     tried_ = true;
     std::string why;
     handle_ = parse(text_, path_, why);
-    if (!handle_) std::cerr << "art: " << label_ << ": librsvg cannot read it: " << why << "\n";
+    if (!handle_) DebugLog::warn("art: " + label_ + ": librsvg cannot read it: " + why);
     return handle_;
 }
 

@@ -1,7 +1,8 @@
 #include "display/Clip.h"
 
 #include <algorithm>
-#include <iostream>
+
+#include "system/DebugLog.h"
 
 namespace rt {
 
@@ -134,8 +135,7 @@ void Clip::enterFrame(int frame) {
 
 int Clip::resolve(const std::string& label) const {
     int f = timeline_->frameOfLabel(label);
-    if (f == 0)
-        std::cerr << "warning: frame label '" << label << "' not found in " << name() << "\n";
+    if (f == 0) DebugLog::warn("frame label '" + label + "' not found in " + name());
     return f;
 }
 

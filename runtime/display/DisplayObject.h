@@ -108,7 +108,42 @@ class DisplayObject : public EventDispatcher {
 
     bool dispatchEvent(Event& event) override;
 
+    // Called by whoever made the object (the art library, or a test building a tree in code)
+    // once a shared reference owns it and its first frame is built, before any of its frame
+    // scripts runs. Runs owned() the first time only.
+    void finishConstruction() {
+        if (constructed_) return;
+        constructed_ = true;
+        owned();
+    }
+
+    // This object as a shared T, or null while no shared reference owns it (or it is no T).
+    template <class T>
+    std::shared_ptr<T> sharedAs() {
+        return std::dynamic_pointer_cast<T>(weak_from_this().lock());
+    }
+
+    // Subscribes a method of this object to its own events, held weakly. The listener is the
+    // pair (this object, method), as for addEventListener: listening again leaves one
+    // subscription, and unlisten or removeEventListener with the same pair removes it.
+    // Returns false, subscribing nothing, while no shared reference owns the object.
+    template <class T, class E>
+    bool listen(std::string_view type, void (T::*method)(E&)) {
+        auto self = sharedAs<T>();
+        if (!self) return false;
+        addEventListener(type, self, method);
+        return true;
+    }
+    template <class T, class E>
+    void unlisten(std::string_view type, void (T::*method)(E&)) {
+        removeEventListener(type, dynamic_cast<const T*>(this), method);
+    }
+
   protected:
+    // The rest of construction that needs a reference to the object (recording it in a
+    // class-wide field, subscribing to others); see finishConstruction.
+    virtual void owned() {}
+
     friend class Container;
     friend class Stage;
     void setParent(const std::shared_ptr<Container>& parent) { parent_ = parent; }
@@ -136,6 +171,7 @@ class DisplayObject : public EventDispatcher {
     std::weak_ptr<Container> parent_;
     std::weak_ptr<Runtime> runtime_;
     std::uint64_t revision_ = 1;
+    bool constructed_ = false;
 };
 
 }  // namespace rt

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <vector>
 
+#include "system/DebugLog.h"
+
 namespace rt {
 
 Mixer::~Mixer() = default;
@@ -28,8 +30,8 @@ std::shared_ptr<SoundChannel> Mixer::play(const std::shared_ptr<const SoundSampl
     bool restart = completing_ && completing_->sample_ == sample;
     if (restart && sample->lengthMs <= 0) {
         // Started again from its own end, it would end again at the same instant, for ever.
-        std::cerr << "mayday: sound " << name << ": \"" << sample->path
-                  << "\" has no length; it plays once\n";
+        DebugLog::warn("sound " + std::string(name) + ": \"" + sample->path +
+                       "\" has no length; it plays once");
         return channel;
     }
     if (restart) {

@@ -1,5 +1,7 @@
 #include "system/Console.h"
 
+#include "system/Trace.h"
+
 namespace rt {
 
 bool Console::open(const std::string& path) {
@@ -10,7 +12,7 @@ bool Console::open(const std::string& path) {
 void Console::write(const std::string& text) {
     text_ = text;
     if (file_) {
-        file_ << text << '\n';
+        file_ << escapeText(text, false) << '\n';
         file_.flush();
     }
     if (observer_) observer_(text);

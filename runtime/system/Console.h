@@ -7,7 +7,8 @@
 namespace rt {
 
 // The log console's sink: every text the hub's one-line console is set to, one per line, to
-// the --console file. The console's look on the stage belongs to the hub.
+// the --console file, with backslashes and control characters escaped as in the trace. The
+// console's look on the stage belongs to the hub.
 class Console {
   public:
     bool open(const std::string& path);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "system/DebugLog.h"
+
 namespace rt {
 
 namespace {
@@ -25,8 +27,7 @@ bool writeBackground(const std::string& path, int w, int h) {
 bool StageCapture::write(const std::string& path) {
     if (renderer_) return renderer_(path, width_, height_);
     if (!warned_) {
-        std::fprintf(stderr,
-                     "mayday: no renderer built in; screenshots show the background only\n");
+        DebugLog::warn("no renderer built in; screenshots show the background only");
         warned_ = true;
     }
     return writeBackground(path, width_, height_);

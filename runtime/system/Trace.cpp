@@ -16,19 +16,33 @@ std::string formatNumber(double v) {
     return buf;
 }
 
-std::string quoteText(std::string_view s) {
-    std::string out = "\"";
+std::string escapeText(std::string_view s, bool quotes) {
+    std::string out;
+    out.reserve(s.size());
     for (char c : s) {
-        if (c == '"' || c == '\\') {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || (quotes && c == '"')) {
             out += '\\';
             out += c;
         } else if (c == '\n') {
             out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            out += hex;
         } else {
             out += c;
         }
     }
-    return out + "\"";
+    return out;
+}
+
+std::string quoteText(std::string_view s) {
+    return "\"" + escapeText(s) + "\"";
 }
 
 std::string TraceArg::format() const {

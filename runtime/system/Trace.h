@@ -53,7 +53,10 @@ class Trace {
 
 // Number format of the trace: integers without a fraction, others with up to 6 digits.
 std::string formatNumber(double v);
-// A text in double quotes with backslash escapes for quotes, backslashes and line breaks.
+// A text with backslash escapes for backslashes, double quotes (with `quotes`) and every
+// control character (\n, \r, \t, else \xHH), so that it stays one line and shows what it holds.
+std::string escapeText(std::string_view s, bool quotes = true);
+// The escaped text in double quotes.
 std::string quoteText(std::string_view s);
 
 }  // namespace rt

@@ -12,7 +12,7 @@ Cursor::Cursor() {
 
 void Cursor::frame1() {
     stop();
-    auto self = std::static_pointer_cast<Cursor>(weak_from_this().lock());
+    auto self = sharedAs<Cursor>();
     if (!self) return;
     game::Game::setCursor(self);
     setMouseEnabled(false);
@@ -23,14 +23,13 @@ void Cursor::frame1() {
 void Cursor::show() {
     setVisible(true);
     if (auto rt = runtime()) rt->mouse().hide();
-    if (auto self = std::static_pointer_cast<Cursor>(weak_from_this().lock()))
-        addEventListener(rt::Event::ENTER_FRAME, self, &Cursor::updatePosition);
+    listen(rt::Event::ENTER_FRAME, &Cursor::updatePosition);
 }
 
 void Cursor::hide() {
     setVisible(false);
     if (auto rt = runtime()) rt->mouse().show();
-    removeEventListener(rt::Event::ENTER_FRAME, this, &Cursor::updatePosition);
+    unlisten(rt::Event::ENTER_FRAME, &Cursor::updatePosition);
 }
 
 bool Cursor::following() const {

@@ -10,7 +10,7 @@ Hint::Hint() {
 }
 
 void Hint::frame1() {
-    auto self = std::static_pointer_cast<Hint>(weak_from_this().lock());
+    auto self = sharedAs<Hint>();
     if (!self) return;
     game::Game::setHint(self);
     setMouseEnabled(false);
@@ -29,13 +29,12 @@ void Hint::setText(std::string text) {
 
 void Hint::showHint() {
     setVisible(true);
-    if (auto self = std::static_pointer_cast<Hint>(weak_from_this().lock()))
-        addEventListener(rt::Event::ENTER_FRAME, self, &Hint::updatePosition);
+    listen(rt::Event::ENTER_FRAME, &Hint::updatePosition);
 }
 
 void Hint::hideHint() {
     setVisible(false);
-    removeEventListener(rt::Event::ENTER_FRAME, this, &Hint::updatePosition);
+    unlisten(rt::Event::ENTER_FRAME, &Hint::updatePosition);
 }
 
 bool Hint::following() const {

@@ -9,8 +9,7 @@ Logotype::Logotype() {
 void Logotype::frame1() {
     setButtonMode(true);
     setUseHandCursor(true);
-    addEventListener(rt::Event::CLICK, std::static_pointer_cast<Logotype>(shared_from_this()),
-                     &Logotype::onMouseClick);
+    listen(rt::Event::CLICK, &Logotype::onMouseClick);
 }
 
 void Logotype::onMouseClick(rt::Event&) {}

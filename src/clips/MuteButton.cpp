@@ -15,8 +15,7 @@ void MuteButton::frame1() {
     setButtonMode(true);
     setUseHandCursor(true);
     setMouseChildren(false);
-    addEventListener(rt::Event::CLICK, std::static_pointer_cast<MuteButton>(shared_from_this()),
-                     &MuteButton::onClick);
+    listen(rt::Event::CLICK, &MuteButton::onClick);
 }
 
 void MuteButton::onClick(rt::Event&) {

@@ -16,8 +16,7 @@ void Over::frame1() {
     auto runtime = this->runtime();
     if (!runtime) return;
     timer = rt::Timer::create(runtime->schedulerPtr(), DELAY_MS, 1);
-    timer->addEventListener(rt::Event::TIMER, std::static_pointer_cast<Over>(shared_from_this()),
-                            &Over::onTimer);
+    timer->addEventListener(rt::Event::TIMER, sharedAs<Over>(), &Over::onTimer);
     timer->start();
 }
 

@@ -13,10 +13,9 @@ void RolloverButton::frame1() {
     setButtonMode(true);
     setUseHandCursor(true);
     setMouseChildren(false);
-    auto self = std::static_pointer_cast<RolloverButton>(shared_from_this());
-    addEventListener(rt::Event::CLICK, self, &RolloverButton::onClick);
-    addEventListener(rt::Event::MOUSE_OVER, self, &RolloverButton::onOver);
-    addEventListener(rt::Event::MOUSE_OUT, self, &RolloverButton::onOut);
+    listen(rt::Event::CLICK, &RolloverButton::onClick);
+    listen(rt::Event::MOUSE_OVER, &RolloverButton::onOver);
+    listen(rt::Event::MOUSE_OUT, &RolloverButton::onOut);
 }
 
 void RolloverButton::frame2() {

@@ -14,11 +14,9 @@ void ViewButton::frame1() {
     useHitChild(*this);
     setButtonMode(true);
     setUseHandCursor(true);
-    auto self = std::static_pointer_cast<ViewButton>(weak_from_this().lock());
-    if (!self) return;
-    addEventListener(rt::Event::MOUSE_OVER, self, &ViewButton::onOver);
-    addEventListener(rt::Event::MOUSE_OUT, self, &ViewButton::onOut);
-    addEventListener(rt::Event::CLICK, self, &ViewButton::onClick);
+    listen(rt::Event::MOUSE_OVER, &ViewButton::onOver);
+    listen(rt::Event::MOUSE_OUT, &ViewButton::onOut);
+    listen(rt::Event::CLICK, &ViewButton::onClick);
 }
 
 void ViewButton::onOut(rt::Event&) {

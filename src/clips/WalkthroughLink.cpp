@@ -10,10 +10,31 @@ namespace clips {
 
 using mayday::GameApplication;
 
+std::string queryValue(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' ||
+                                c == '~';
+        if (unreserved) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+    return out;
+}
+
 std::string walkthroughAddress() {
     if (!GameApplication::linksout || GameApplication::helplink.empty()) return {};
-    return GameApplication::helplink + "/?utm_source=" + GameApplication::hostsite +
-           "&utm_medium=brandedgames&utm_campaign=" + GameApplication::gamename +
+    // The settings are values of the query: a '&', '#' or blank in them must not end it.
+    return GameApplication::helplink + "/?utm_source=" + queryValue(GameApplication::hostsite) +
+           "&utm_medium=brandedgames&utm_campaign=" + queryValue(GameApplication::gamename) +
            "&utm_content=help_link";
 }
 

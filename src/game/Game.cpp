@@ -9,8 +9,7 @@
 
 namespace game {
 
-std::shared_ptr<Game> Game::_instance;
-Game* Game::_constructed = nullptr;
+std::weak_ptr<Game> Game::_instance;
 std::map<std::string, Game::ViewPtr, std::less<>> Game::_viewsRegistry;
 Game::ViewPtr Game::_currentView;
 std::shared_ptr<clips::Cursor> Game::_cursor;
@@ -35,26 +34,8 @@ void showObject(const std::shared_ptr<rt::DisplayObject>& object, bool visible) 
 
 }  // namespace
 
-Game::Game() {
-    _constructed = this;
-}
-
-Game::~Game() {
-    // Built but never owned: it was the last one made, so no game remains.
-    if (_constructed == this) {
-        _constructed = nullptr;
-        _instance.reset();
-    }
-}
-
-std::shared_ptr<Game> Game::instance() {
-    if (_constructed) {
-        auto self = _constructed->weak_from_this().lock();
-        if (!self) return nullptr;
-        _instance = std::static_pointer_cast<Game>(self);
-        _constructed = nullptr;
-    }
-    return _instance;
+void Game::owned() {
+    _instance = sharedAs<Game>();
 }
 
 media::MusicPlayer& Game::musicPlayer() {

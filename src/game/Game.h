@@ -27,15 +27,11 @@ class Game : public rt::Clip {
   public:
     using ViewPtr = std::shared_ptr<View>;
 
-    // Becomes the game instance.
-    Game();
-    ~Game() override;
-
     std::shared_ptr<rt::Container> views() const { return child<rt::Container>("views"); }
     std::shared_ptr<rt::Container> gui() const { return child<rt::Container>("gui"); }
 
-    // The game clip constructed last (null while it is still being built).
-    static std::shared_ptr<Game> instance();
+    // The game clip constructed last, while it exists (it belongs to the game screen).
+    static std::shared_ptr<Game> instance() { return _instance.lock(); }
     // The one music player of the run: made on first use, never replaced or reset.
     static media::MusicPlayer& musicPlayer();
     static ViewPtr currentView() { return _currentView; }
@@ -64,13 +60,14 @@ class Game : public rt::Clip {
     static void enableViewButtons();
     static void updateTransits(std::string_view name, const std::optional<Transits>& transits);
 
+  protected:
+    // Becomes the game instance, before any of its frame scripts runs.
+    void owned() override;
+
   private:
     static void playDirectionView(std::string_view direction, std::string_view operation);
 
-    static std::shared_ptr<Game> _instance;
-    // The game clip under construction: a constructor cannot hand out a shared reference to
-    // itself, so `instance` takes one as soon as the clip is owned. Cleared by the destructor.
-    static Game* _constructed;
+    static std::weak_ptr<Game> _instance;
     static std::map<std::string, ViewPtr, std::less<>> _viewsRegistry;
     static ViewPtr _currentView;
     static std::shared_ptr<clips::Cursor> _cursor;

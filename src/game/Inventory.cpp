@@ -47,7 +47,20 @@ std::string combination(std::string_view name, std::string_view rest) {
     return "Combination '" + std::string(name) + "' " + std::string(rest);
 }
 
-// A title or mode is missing when it is none or empty; an icon only when it is none.
+// The record registered under `name`, or null after the refusal "... 'NAME' isn't registered."
+// of `op`.
+template <class Record>
+const Record* registered(const char* op, const std::map<std::string, Record>& registry,
+                         const std::string& name,
+                         std::string (*describe)(std::string_view, std::string_view) = item) {
+    const auto it = registry.find(name);
+    if (it == registry.end()) {
+        refused(op, describe(name, "isn't registered."));
+        return nullptr;
+    }
+    return &it->second;
+}
+
 // The record of each listed name, or none with a warning for an element that is not a text
 // or not a registered name.
 template <class Record>
@@ -73,6 +86,7 @@ std::vector<std::optional<Record>> lookupEach(
     return result;
 }
 
+// A title or mode is missing when it is none or empty; an icon only when it is none.
 bool missing(const std::optional<std::string>& text) {
     return !text || text->empty();
 }
@@ -160,10 +174,7 @@ bool Inventory::registerItem(const std::string& name, const std::optional<std::s
 bool Inventory::unregisterItem(const std::string& name) {
     constexpr const char* op = "unregisterItem";
     const auto it = _itemsRegistry.find(name);
-    if (it == _itemsRegistry.end()) {
-        refused(op, item(name, "isn't registered."));
-        return false;
-    }
+    if (!registered(op, _itemsRegistry, name)) return false;
     it->second.kill();
     _itemsRegistry.erase(it);
     if (_itemsRegistry.contains(name)) {
@@ -190,10 +201,7 @@ bool Inventory::resetInventory() {
 
 bool Inventory::addItem(std::string name) {
     constexpr const char* op = "addItem";
-    if (!_itemsRegistry.contains(name)) {
-        refused(op, item(name, "isn't registered."));
-        return false;
-    }
+    if (!registered(op, _itemsRegistry, name)) return false;
     if (uniqueItems && _items.contains(name)) {
         refused(op, item(name, "already added."));
         return false;
@@ -210,10 +218,7 @@ bool Inventory::addItem(std::string name) {
 
 bool Inventory::removeItem(std::string name) {
     constexpr const char* op = "removeItem";
-    if (!_itemsRegistry.contains(name)) {
-        refused(op, item(name, "isn't registered."));
-        return false;
-    }
+    if (!registered(op, _itemsRegistry, name)) return false;
     const auto it = _items.find(name);
     if (it == _items.end()) {
         refused(op, item(name, "isn't added."));
@@ -240,47 +245,30 @@ bool Inventory::isItem(const std::string& name) {
 }
 
 bool Inventory::hasItem(const std::string& name) {
-    if (!_itemsRegistry.contains(name)) {
-        refused("hasItem", item(name, "isn't registered."));
-        return false;
-    }
-    return _items.contains(name);
+    return registered("hasItem", _itemsRegistry, name) && _items.contains(name);
 }
 
 std::optional<Item> Inventory::getItem(const std::string& name) {
-    const auto it = _itemsRegistry.find(name);
-    if (it == _itemsRegistry.end()) {
-        refused("getItem", item(name, "isn't registered."));
-        return std::nullopt;
+    const Item* record = registered("getItem", _itemsRegistry, name);
+    return record ? std::optional<Item>(*record) : std::nullopt;
+}
+
+const Item* Inventory::heldItem(const char* op, const std::string& name) {
+    const Item* record = registered(op, _itemsRegistry, name);
+    if (record && !_items.contains(name)) {
+        informed(op, item(name, "isn't added."));
+        return nullptr;
     }
-    return it->second;
+    return record;
 }
 
 std::optional<Item> Inventory::findItem(const std::string& name) {
-    constexpr const char* op = "findItem";
-    const auto it = _itemsRegistry.find(name);
-    if (it == _itemsRegistry.end()) {
-        refused(op, item(name, "isn't registered."));
-        return std::nullopt;
-    }
-    if (!_items.contains(name)) {
-        informed(op, item(name, "isn't added."));
-        return std::nullopt;
-    }
-    return it->second;
+    const Item* record = heldItem("findItem", name);
+    return record ? std::optional<Item>(*record) : std::nullopt;
 }
 
 unsigned Inventory::getNumberOfItems(const std::string& name) {
-    constexpr const char* op = "getNumberOfItems";
-    if (!_itemsRegistry.contains(name)) {
-        refused(op, item(name, "isn't registered."));
-        return 0;
-    }
-    if (!_items.contains(name)) {
-        informed(op, item(name, "isn't added."));
-        return 0;
-    }
-    return heldUnits(name);
+    return heldItem("getNumberOfItems", name) ? heldUnits(name) : 0;
 }
 
 void Inventory::addItems(ValueList list) {
@@ -414,12 +402,8 @@ bool Inventory::isCombination(const std::string& result) {
 }
 
 std::optional<Combination> Inventory::getCombination(const std::string& result) {
-    const auto it = _combsRegistry.find(result);
-    if (it == _combsRegistry.end()) {
-        refused("getCombination", combination(result, "isn't registered."));
-        return std::nullopt;
-    }
-    return it->second;
+    const Combination* record = registered("getCombination", _combsRegistry, result, combination);
+    return record ? std::optional<Combination>(*record) : std::nullopt;
 }
 
 bool Inventory::areCombinations(const ValueList& list) {
@@ -434,10 +418,7 @@ std::vector<std::optional<Combination>> Inventory::getCombinations(const ValueLi
 }
 
 const Combination* Inventory::composite(const char* op, const std::string& name, bool refuse) {
-    if (!_itemsRegistry.contains(name)) {
-        refused(op, item(name, "isn't registered."));
-        return nullptr;
-    }
+    if (!registered(op, _itemsRegistry, name)) return nullptr;
     const auto it = _combsRegistry.find(name);
     if (it == _combsRegistry.end()) {
         (refuse ? refused : warned)(op, item(name, "isn't composite."));
@@ -446,58 +427,46 @@ const Combination* Inventory::composite(const char* op, const std::string& name,
     return &it->second;
 }
 
-bool Inventory::isPartOfItem(const std::string& part, const std::string& whole) {
-    constexpr const char* op = "isPartOfItem";
-    if (!_itemsRegistry.contains(part)) {
-        refused(op, item(part, "isn't registered."));
+bool Inventory::partOf(const char* op, const std::string& first, const std::string& second,
+                       const std::string& part, const std::string& whole) {
+    if (!registered(op, _itemsRegistry, first) || !registered(op, _itemsRegistry, second))
         return false;
-    }
     const Combination* made = composite(op, whole, false);
     return made && positionsOf(made->materials, part) > 0;
+}
+
+bool Inventory::isPartOfItem(const std::string& part, const std::string& whole) {
+    return partOf("isPartOfItem", part, whole, part, whole);
 }
 
 bool Inventory::includesItem(const std::string& whole, const std::string& part) {
-    constexpr const char* op = "includesItem";
-    for (const std::string* name : {&whole, &part}) {
-        if (!_itemsRegistry.contains(*name)) {
-            refused(op, item(*name, "isn't registered."));
-            return false;
+    return partOf("includesItem", whole, part, part, whole);
+}
+
+std::optional<Inventory::Tally> Inventory::tally(const char* op, const std::string& result,
+                                                 const ValueList& list, bool heldOnly) {
+    const Combination* made = composite(op, result, false);
+    if (!made) return std::nullopt;
+    Tally counted{0, made->materials.size()};
+    for (const Value& element : list) {
+        if (!element.isText() || !_itemsRegistry.contains(element.text())) {
+            refused(op, "Item can't consist of non existent items.");
+            return std::nullopt;
         }
+        if (!heldOnly || _items.contains(element.text()))
+            counted.filled += positionsOf(made->materials, element.text());
     }
-    const Combination* made = composite(op, whole, false);
-    return made && positionsOf(made->materials, part) > 0;
+    return counted;
 }
 
 bool Inventory::consistsOfItems(const std::string& result, const ValueList& list) {
-    constexpr const char* op = "consistsOfItems";
-    const Combination* made = composite(op, result, false);
-    if (!made) return false;
-    const std::vector<std::string>& materials = made->materials;
-    std::size_t tally = 0;
-    for (const Value& element : list) {
-        if (!element.isText() || !_itemsRegistry.contains(element.text())) {
-            refused(op, "Item can't consist of non existent items.");
-            return false;
-        }
-        tally += positionsOf(materials, element.text());
-    }
-    return tally == list.size();
+    const auto counted = tally("consistsOfItems", result, list, false);
+    return counted && counted->filled == list.size();
 }
 
 bool Inventory::canBeMadeOfItems(const std::string& result, const ValueList& list) {
-    constexpr const char* op = "canBeMadeOfItems";
-    const Combination* made = composite(op, result, false);
-    if (!made) return false;
-    const std::vector<std::string>& materials = made->materials;
-    std::size_t tally = 0;
-    for (const Value& element : list) {
-        if (!element.isText() || !_itemsRegistry.contains(element.text())) {
-            refused(op, "Item can't consist of non existent items.");
-            return false;
-        }
-        if (_items.contains(element.text())) tally += positionsOf(materials, element.text());
-    }
-    return tally == materials.size();
+    const auto counted = tally("canBeMadeOfItems", result, list, true);
+    return counted && counted->filled == counted->materials;
 }
 
 bool Inventory::assembleItem(std::string result) {
@@ -515,13 +484,20 @@ bool Inventory::assembleItem(std::string result) {
             refused(op, item(result, "can't be assembled with nonexistent material(s)."));
             return false;
         }
-        // A material listed twice needs two units, so unique mode can never supply it.
-        if (heldUnits(material) < positionsOf(materials, material)) {
+        // Counted mode spends a unit per listing; in unique mode the one held unit serves
+        // every listing of its name.
+        const unsigned needed = uniqueItems ? 1 : positionsOf(materials, material);
+        if (heldUnits(material) < needed) {
             refused(op, item(result, "can't be assembled without material(s)."));
             return false;
         }
     }
-    for (const std::string& material : materials) removeItem(material);
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        // The one unit goes once: a second removal would refuse with "isn't added."
+        const auto first = materials.begin() + static_cast<std::ptrdiff_t>(i);
+        if (uniqueItems && std::find(materials.begin(), first, materials[i]) != first) continue;
+        removeItem(materials[i]);
+    }
     addItem(result);
     return true;
 }

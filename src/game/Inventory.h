@@ -28,7 +28,7 @@ class Inventory {
     // true: unique mode (an item is held at most once); false: counted mode.
     static bool uniqueItems;
     // Whether the art has a library symbol of this class name; used by the "icon" and "all"
-    // modes. Without one set, every lookup fails.
+    // modes. The start-up sets it to ask the art library; without one, every lookup fails.
     static std::function<bool(const std::string&)> symbolLookup;
 
     // The GUI, or none when none is set or it is gone.
@@ -78,8 +78,25 @@ class Inventory {
     static bool combineItems(ValueList list);
 
   private:
+    // How many of a combination's material positions a list fills, of how many.
+    struct Tally {
+        std::size_t filled;
+        std::size_t materials;
+    };
+
     // Units held as the current mode counts them: 0 or 1 in unique mode.
     static unsigned heldUnits(const std::string& name);
+    // The record of a registered, held item, or null after the line of `op`: refused when it
+    // is not registered, informed when it is not held.
+    static const Item* heldItem(const char* op, const std::string& name);
+    // Whether `part` is among `whole`'s materials, after the checks of `op`: the names
+    // registered in the order the operation takes them (`first`, `second`), `whole` composite.
+    static bool partOf(const char* op, const std::string& first, const std::string& second,
+                       const std::string& part, const std::string& whole);
+    // The positions of `result`'s materials that the listed names fill (held names only, with
+    // `heldOnly`), or none after the line of `op`.
+    static std::optional<Tally> tally(const char* op, const std::string& result,
+                                      const ValueList& list, bool heldOnly);
     // The combination that makes `name`, or null after the line saying why not: refused when
     // it is not registered, refused or warned (`refuse`) when nothing makes it.
     static const Combination* composite(const char* operation, const std::string& name,

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <iostream>
 #include <string_view>
+
+#include "system/DebugLog.h"
 
 namespace game {
 
-// The debug log: one line per write on standard output, flushed so that it interleaves with
-// whatever else the process writes.
+// The debug log, which the engine's lines go to.
 inline void debugLog(std::string_view line) {
-    std::cout << line << '\n' << std::flush;
+    rt::DebugLog::write(line);
 }
 
 }  // namespace game

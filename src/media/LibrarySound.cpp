@@ -1,12 +1,13 @@
 #include "media/LibrarySound.h"
 
-#include <iostream>
+#include <exception>
 
 #include "Runtime.h"
 #include "art/ArtError.h"
 #include "art/Library.h"
 #include "media/Mixer.h"
 #include "media/Sound.h"
+#include "system/DebugLog.h"
 
 namespace media {
 
@@ -49,7 +50,7 @@ std::shared_ptr<const rt::Sound> LibrarySound::operator()() const {
             if (rt && rt->library().kindOf(s.name) == rt::SymbolKind::Sound)
                 rt->app().fail(e.what());
             else
-                std::cerr << "mayday: sound " << s.name << ": " << e.what() << "\n";
+                rt::DebugLog::warn("sound " + s.name + ": " + e.what());
         }
     }
     return s.sound ? std::make_shared<rt::Sound>(*s.sound) : nullptr;

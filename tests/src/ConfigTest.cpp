@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "system/DebugLog.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,7 +84,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "key links.hostsite is not a text"},
         BadCase{"[links]\nhelplink = \"-x https://a/w\"\nhostsite = \"a\"\ngamename = \"g\"\n",
                 "links.helplink must be an http:// or https:// address"},
-        BadCase{"[links]\nhelplink = \"https://a/w\nhostsite = \"a\"\n", ":2:"}));
+        BadCase{"[links]\nhelplink = \"https://a/w\nhostsite = \"a\"\n", ":2:"},
+        // A typo in a key of a known table, with where it stands.
+        BadCase{"[links]\nhelplink = \"https://a/w\"\nhostsite = \"a\"\ngamename = \"g\"\n"
+                "gamenmae = \"h\"\n",
+                ":5:1: unknown key links.gamenmae"},
+        BadCase{"[links]\nhelplink = \"https://a/w\"\nhostsite = \"a\\u0000b\"\ngamename = "
+                "\"g\"\n",
+                "key links.hostsite holds a control character"},
+        BadCase{"[links]\nhelplink = \"https://a/w\"\nhostsite = \"a\"\ngamename = "
+                "\"\"\"g\nh\"\"\"\n",
+                "key links.gamename holds a control character"},
+        BadCase{"[links]\nhelplink = \"https://a/w\\t\"\nhostsite = \"a\"\ngamename = \"g\"\n",
+                "key links.helplink holds a control character"}));
+
+// Schemes compare without regard to case; a table the game does not read is named in a
+// warning and does not stop the start-up.
+TEST_F(ConfigTest, AcceptsAnyCaseOfTheSchemeAndWarnsOfUnknownTables) {
+    rt::DebugLog::Capture log;
+    auto c = mayday::Config::load(
+        write("ads = 1\n[links]\nhelplink = \"HTTPS://a.example/w\"\nhostsite = \"a\"\n"
+              "gamename = \"g\"\n[linkz]\nhelplink = \"x\"\n"));
+    EXPECT_EQ(c.links.helplink, "HTTPS://a.example/w");
+    EXPECT_NO_THROW(mayday::Config::load(
+        write("[links]\nhelplink = \"Http://a/w\"\nhostsite = \"a\"\ngamename = \"g\"\n")));
+    const auto path = (dir / "mayday.toml").string();
+    ASSERT_EQ(log.warnings().size(), 2u);
+    EXPECT_EQ(log.warnings()[0], "mayday: " + path + ":1:1: unknown key ads is ignored");
+    EXPECT_EQ(log.warnings()[1], "mayday: " + path + ":6:2: unknown table [linkz] is ignored");
+}
 
 TEST_F(ConfigTest, AMissingFileIsAnError) {
     auto path = (dir / "absent.toml").string();

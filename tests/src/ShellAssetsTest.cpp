@@ -44,8 +44,11 @@ TEST_F(ShellAssetsTest, TheShippedScreensCarryTheShellClasses) {
     EXPECT_TRUE(find<clips::WalkthroughButton>("menu.walkthroughBtn"));
     EXPECT_TRUE(find<clips::HelpButton>("menu.helpBtn"));
     EXPECT_TRUE(find<clips::MoreGamesButton>("menu.moreGamesBtn"));
-    EXPECT_TRUE(find<clips::FacebookButton>("menu.facebookBtn"));
+    EXPECT_TRUE(find<clips::facebookBtn>("menu.facebookBtn"));
     EXPECT_TRUE(find<clips::Logotype>("logo"));
+    // Editor clip classes carry their symbols' names.
+    EXPECT_EQ(find("menu.facebookBtn")->className(), "facebookBtn");
+    EXPECT_EQ(find("logo")->className(), "Logotype");
     EXPECT_EQ(count("gotoMainMenu..."), 1);
 
     trace.clear();
@@ -100,12 +103,11 @@ TEST_F(ShellAssetsTest, GameMusicComesFromTheLibraryAsNewInstancesOfOneFile) {
 TEST_F(ShellAssetsTest, AMissingLibrarySoundIsSilence) {
     shelltest::TestSounds sounds(runtime->trace(), runtime->schedulerPtr());
     media::LibrarySound make(runtime, sounds.mixer, "NoSuchMusic");
-    ::testing::internal::CaptureStderr();
+    rt::DebugLog::Capture log;
     EXPECT_FALSE(make());
     EXPECT_FALSE(make());
-    auto err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("NoSuchMusic"), std::string::npos) << err;
-    EXPECT_EQ(err.find("mayday: sound"), err.rfind("mayday: sound")) << "reported once: " << err;
+    ASSERT_EQ(log.warnings().size(), 1u) << "reported once";
+    EXPECT_TRUE(log.warnings()[0].starts_with("mayday: sound NoSuchMusic: ")) << log.warnings()[0];
 }
 
 }  // namespace

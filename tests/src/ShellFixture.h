@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,7 +11,6 @@
 #include "GameApplication.h"
 #include "InventoryAPI.h"
 #include "Runtime.h"
-#include "clips/FacebookButton.h"
 #include "clips/HelpButton.h"
 #include "clips/Intro.h"
 #include "clips/Logotype.h"
@@ -23,6 +21,7 @@
 #include "clips/ReplayButton.h"
 #include "clips/SkipButton.h"
 #include "clips/WalkthroughButton.h"
+#include "clips/facebookBtn.h"
 #include "clips/preloadercopy.h"
 #include "display/ArtSource.h"
 #include "display/Shape.h"
@@ -31,6 +30,8 @@
 #include "media/HeadlessMixer.h"
 #include "media/MusicPlayer.h"
 #include "media/Sound.h"
+#include "src/GameState.h"
+#include "system/DebugLog.h"
 
 namespace shelltest {
 
@@ -56,6 +57,7 @@ std::shared_ptr<T> clip(int frames, std::vector<Child> children = {},
     }
     auto c = std::make_shared<T>();
     c->setTimeline(timeline);
+    c->finishConstruction();
     return c;
 }
 
@@ -91,7 +93,7 @@ inline std::shared_ptr<mayday::GameApplication> buildRoot() {
                         control<clips::WalkthroughButton>("walkthroughBtn", WALKTHROUGH),
                         control<clips::MoreGamesButton>("moreGamesBtn", MOREGAMES),
                         control<clips::HelpButton>("helpBtn", HELP),
-                        control<clips::FacebookButton>("facebookBtn", FACEBOOK)});
+                        control<clips::facebookBtn>("facebookBtn", FACEBOOK)});
     };
     auto game = [] {
         auto gui = [] { return clip(1, {control<clips::MuteButton>("muteBtn", MUTE)}); };
@@ -166,11 +168,10 @@ struct Held {
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        oldCout_ = std::cout.rdbuf(log_.rdbuf());
+        resetGameState();
         runtime = rt::Runtime::create();
         runtime->trace().setObserver([this](const std::string& line) { trace.push_back(line); });
     }
-    void TearDown() override { std::cout.rdbuf(oldCout_); }
 
     // Builds the root, puts it on the stage and runs its first frame.
     std::shared_ptr<mayday::GameApplication> start() {
@@ -188,12 +189,7 @@ class ShellTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) runtime->stage().tick();
     }
 
-    std::vector<std::string> logLines() const {
-        std::vector<std::string> out;
-        std::istringstream in(log_.str());
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    }
+    const std::vector<std::string>& logLines() const { return log_.lines(); }
     int count(const std::string& line) const {
         int n = 0;
         for (auto& l : logLines()) n += l == line;
@@ -204,7 +200,7 @@ class ShellTest : public ::testing::Test {
         for (auto& l : trace) n += l == line;
         return n;
     }
-    void clearLog() { log_.str(""); }
+    void clearLog() { log_.take(); }
 
     template <class T = rt::DisplayObject>
     std::shared_ptr<T> find(const std::string& path) const {
@@ -231,8 +227,7 @@ class ShellTest : public ::testing::Test {
     std::vector<std::string> trace;
 
   private:
-    std::ostringstream log_;
-    std::streambuf* oldCout_ = nullptr;
+    rt::DebugLog::Capture log_;
 };
 
 }  // namespace shelltest

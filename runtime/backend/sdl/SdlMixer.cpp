@@ -14,6 +14,7 @@
 #include "Runtime.h"
 #include "media/HeadlessMixer.h"
 #include "media/OggInfo.h"
+#include "system/DebugLog.h"
 
 namespace rt {
 
@@ -375,7 +376,7 @@ double SdlMixer::position(const SoundChannel& channel) const {
 std::shared_ptr<Mixer> openAudio(Trace& trace, std::weak_ptr<Scheduler> scheduler) {
     std::string error;
     if (auto m = SdlMixer::open(trace, error)) return m;
-    std::fprintf(stderr, "mayday: sound unavailable (%s); playing silently\n", error.c_str());
+    rt::DebugLog::warn("sound unavailable (" + error + "); playing silently");
     return std::make_shared<HeadlessMixer>(trace, std::move(scheduler));
 }
 

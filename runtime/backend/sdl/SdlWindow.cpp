@@ -14,6 +14,7 @@
 #include "Runtime.h"
 #include "backend/sdl/RealWindowSize.h"
 #include "render/Renderer.h"
+#include "system/DebugLog.h"
 #include "system/Folders.h"
 #include "system/KeyCodes.h"
 
@@ -96,7 +97,7 @@ class SdlWindow {
     bool open() {
         std::string error;
         if (!startVideo(error)) {
-            std::fprintf(stderr, "mayday: %s\n", error.c_str());
+            DebugLog::warn(error);
             return false;
         }
         started_ = true;
@@ -106,7 +107,7 @@ class SdlWindow {
             SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(1, options_.width), std::max(1, options_.height), flags);
         if (!window_) {
-            std::fprintf(stderr, "mayday: cannot open a window: %s\n", SDL_GetError());
+            DebugLog::warn(std::string("cannot open a window: ") + SDL_GetError());
             return false;
         }
         windowedWidth_ = std::max(1, options_.width);
@@ -180,7 +181,7 @@ class SdlWindow {
         releaseSurface();
         surface_ = SDL_GetWindowSurface(window_);
         if (!surface_) {
-            std::fprintf(stderr, "mayday: no window surface: %s\n", SDL_GetError());
+            DebugLog::warn(std::string("no window surface: ") + SDL_GetError());
             return false;
         }
         // Only the part of the surface that the window really has is drawn and captured.
@@ -207,7 +208,7 @@ class SdlWindow {
                 cairo_image_surface_get_stride(cairo_), SDL_PIXELFORMAT_RGB888);
         }
         if (cairo_surface_status(cairo_) != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "mayday: cannot draw into the window\n");
+            DebugLog::warn("cannot draw into the window");
             return false;
         }
         renderer_.reset();
@@ -423,10 +424,9 @@ class SdlWindow {
             shotDir_, "mayday", nextShot_,
             [this](const std::string& p) { return runtime_.capture().write(p); }, why);
         if (path.empty())
-            std::fprintf(stderr, "mayday: cannot write a screenshot in \"%s\": %s\n",
-                         shotDir_.c_str(), why.c_str());
+            DebugLog::warn("cannot write a screenshot in \"" + shotDir_ + "\": " + why);
         else
-            std::fprintf(stderr, "mayday: screenshot %s\n", path.c_str());
+            DebugLog::warn("screenshot " + path);
     }
 
     void updateCursor() {

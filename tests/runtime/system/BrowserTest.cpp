@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "system/Browser.h"
+#include "system/DebugLog.h"
 
 namespace fs = std::filesystem;
 
@@ -95,10 +96,35 @@ TEST_F(BrowserFixture, RefusesWhatTheOpenerWouldTakeForAnOption) {
     rt::Browser b(trace);
     b.setLaunching(true);
     b.setOpener((dir / "opener").string());
+    rt::DebugLog::Capture log;
     EXPECT_FALSE(b.open("--help", "_blank"));
     b.setOpener("no-such-opener-program");
     EXPECT_FALSE(b.open("https://example.org", "_blank"));
     EXPECT_EQ(lines.size(), 2u);  // both calls are traced all the same
+    EXPECT_EQ(log.warnings(),
+              (std::vector<std::string>{
+                  R"(mayday: not opening "--help": not an address)",
+                  R"(mayday: cannot start no-such-opener-program to open "https://example.org")"}));
+}
+
+// The opener would get the address only up to a NUL, while the trace shows all of it: an
+// address with a control character is opened not at all, and traced as it is.
+TEST_F(BrowserFixture, RefusesAnAddressWithAControlCharacter) {
+    rt::Browser b(trace);
+    b.setLaunching(true);
+    b.setOpener((dir / "opener").string());
+    rt::DebugLog::Capture log;
+    for (const std::string& address :
+         {std::string("https://a.example/\0evil", 23), std::string("https://a.example/\nx"),
+          std::string("https://a.example/\x7f")})
+        EXPECT_FALSE(b.open(address, "_blank")) << rt::quoteText(address);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{R"(browser.open "https://a.example/\x00evil" "_blank")",
+                                        R"(browser.open "https://a.example/\nx" "_blank")",
+                                        R"(browser.open "https://a.example/\x7f" "_blank")"}));
+    EXPECT_EQ(log.warnings().size(), 3u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(out));
 }
 
 }  // namespace

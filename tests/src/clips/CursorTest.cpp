@@ -6,6 +6,7 @@
 #include "display/Shape.h"
 #include "display/TextField.h"
 #include "game/Game.h"
+#include "src/GameState.h"
 #include "src/game/GameTree.h"
 
 namespace {
@@ -26,6 +27,7 @@ struct PointerClipsTest : ::testing::Test {
     std::vector<std::string> trace;
 
     PointerClipsTest() {
+        resetGameState();
         runtime->trace().setObserver([this](const std::string& line) { trace.push_back(line); });
     }
 

@@ -89,6 +89,34 @@ TEST_F(ControlsTest, WalkthroughRollsOverAndOpensTheLinkWithItsParametersInOrder
               "&utm_content=help_link");
 }
 
+// The site tag and the game's name are values of the query: what would end or split it is
+// percent-encoded, and the fixed parts stay as they are.
+TEST_F(ControlsTest, TheLinkSettingsArePercentEncodedInTheQuery) {
+    struct Case {
+        std::string hostsite, gamename, query;
+    };
+    const std::vector<Case> cases{
+        {"example.org", "mayday",
+         "utm_source=example.org&utm_medium=brandedgames"
+         "&utm_campaign=mayday&utm_content=help_link"},
+        {"a&utm_medium=x", "g#frag",
+         "utm_source=a%26utm_medium%3Dx&utm_medium=brandedgames"
+         "&utm_campaign=g%23frag&utm_content=help_link"},
+        {"two words", "line\nbreak",
+         "utm_source=two%20words&utm_medium=brandedgames"
+         "&utm_campaign=line%0Abreak&utm_content=help_link"},
+        {std::string("nul\0cut", 7), "caf\xc3\xa9/?~_-.",
+         "utm_source=nul%00cut&utm_medium=brandedgames"
+         "&utm_campaign=caf%C3%A9%2F%3F~_-.&utm_content=help_link"},
+    };
+    GameApplication::helplink = "https://example.org/walkthrough";
+    for (const auto& c : cases) {
+        GameApplication::hostsite = c.hostsite;
+        GameApplication::gamename = c.gamename;
+        EXPECT_EQ(clips::walkthroughAddress(), "https://example.org/walkthrough/?" + c.query);
+    }
+}
+
 TEST_F(ControlsTest, HelpOpensTheSameLink) {
     startToMenu();
     auto help = find<clips::HelpButton>("menu.helpBtn");
@@ -143,7 +171,7 @@ TEST_F(ControlsTest, AFailedOpenIsLoggedUnderEachControlsNameAndSwallowed) {
 TEST_F(ControlsTest, MoreGamesFacebookAndLogoClicksChangeNothing) {
     startToMenu();
     auto more = find<clips::MoreGamesButton>("menu.moreGamesBtn");
-    auto facebook = find<clips::FacebookButton>("menu.facebookBtn");
+    auto facebook = find<clips::facebookBtn>("menu.facebookBtn");
     auto logo = find<clips::Logotype>("logo");
     ASSERT_TRUE(more && facebook && logo);
     EXPECT_TRUE(facebook->buttonMode() && facebook->useHandCursor());
@@ -207,7 +235,7 @@ class MusicFlowTest : public ControlsTest {
 
 TEST_F(MusicFlowTest, TheGameScreenStartsTheMusicOnceAndGameOverStopsIt) {
     startToMenu();
-    EXPECT_EQ(player().state(), "none");
+    EXPECT_FALSE(player().isPlaying());  // the player lives for the whole run: "none" once only
     click(shelltest::PLAY);
     click(shelltest::SKIP);
     EXPECT_EQ(plays(), 1);

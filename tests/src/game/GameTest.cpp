@@ -4,6 +4,7 @@
 #include "clips/Cursor.h"
 #include "clips/Hint.h"
 #include "game/Game.h"
+#include "src/GameState.h"
 #include "src/game/GameTree.h"
 #include "src/game/LogCapture.h"
 
@@ -16,6 +17,8 @@ using Lines = std::vector<std::string>;
 struct GameTest : ::testing::Test {
     LogCapture log;
     GameTree tree{{"view_01", "view_02", "view_03", "view_04"}};
+
+    GameTest() { resetGameState(); }
 
     // view_01 leads left to view_02 and right to view_04; view_02 back to view_01.
     void registerScenario() {
@@ -307,6 +310,7 @@ TEST_F(GameTest, EnableViewButtonsWithoutACurrentViewKeepsTheArrows) {
 
 TEST(GameWithoutClip, OperationsThatNeedTheGameClipAreRefused) {
     LogCapture log;
+    resetGameState();
     Game::disableViewButtons();
     Game::enableViewButtons();
     EXPECT_FALSE(Game::registerView("view_01"));

@@ -26,6 +26,7 @@ struct GameTree {
         if (arrows.empty())
             for (auto name : {"backVBtn", "leftVBtn", "rightVBtn"}) arrows.push_back(box(name, {}));
         for (auto& arrow : arrows) gui->addChild(arrow);
+        game->finishConstruction();
     }
 
     std::shared_ptr<rt::Clip> view(const std::string& name) const {

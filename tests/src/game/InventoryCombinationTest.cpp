@@ -19,6 +19,9 @@ using Lines = std::vector<std::string>;
 // The ship's items and its two combinations, as a game registers them.
 class CombinationTest : public testing::Test {
   protected:
+    // The lines no case looks at stay out of the test's output.
+    LogCapture unread;
+
     void SetUp() override {
         Inventory::resetInventory();
         Inventory::uniqueItems = true;
@@ -345,20 +348,29 @@ TEST_F(CombinationTest, AHeldResultStillCombinesButIsNotAssembled) {
     EXPECT_TRUE(gui->calls.empty());
 }
 
-// A combination that lists one material twice needs two units of it.
-TEST_F(CombinationTest, RepeatedMaterialMatchesAnyListNamingItButNeedsTwoUnits) {
+// A combination that lists one material twice: in unique mode the one held unit serves both
+// listings and goes once; counted mode needs, and spends, a unit per listing.
+TEST_F(CombinationTest, RepeatedMaterialMatchesAnyListNamingItAndCountsUnitsOnlyInCountedMode) {
     ASSERT_TRUE(Inventory::registerCombination("c", {"a", "a"}));
 
-    // Unique mode can never hold two units: it matches, and assembling refuses.
     hold({"a", "b"});
     Lines log = logOf([] { EXPECT_TRUE(Inventory::combineItems({"a", "b"})); });
     EXPECT_EQ(log, (Lines{"[i] : [Inventory] : Item 'c' combined.",
-                          "[X] : [Inventory] : {assembleItem} : Item 'c' can't be assembled "
+                          "[i] : [Inventory] : Item 'a' removed.",
+                          "[i] : [Inventory] : Item 'c' added."}));
+    EXPECT_EQ(held(), (Lines{"bx1", "cx1"}));
+    EXPECT_EQ(gui->calls, (Lines{"remove a", "add c"}));
+    gui->calls.clear();
+
+    // Unique mode still needs the one unit.
+    ASSERT_TRUE(Inventory::removeItem("c"));
+    gui->calls.clear();
+    log = logOf([] { EXPECT_FALSE(Inventory::assembleItem("c")); });
+    EXPECT_EQ(log, (Lines{"[X] : [Inventory] : {assembleItem} : Item 'c' can't be assembled "
                           "without material(s)."}));
-    EXPECT_EQ(held(), (Lines{"ax1", "bx1"}));
     EXPECT_TRUE(gui->calls.empty());
 
-    // Counted mode with one unit: still refused, nothing half removed.
+    // Counted mode with one unit: refused, nothing half removed.
     Inventory::resetInventory();
     Inventory::uniqueItems = false;
     for (const char* name : {"a", "b", "c"}) ASSERT_TRUE(Inventory::registerItem(name, "i", "t"));

@@ -32,6 +32,8 @@ class InventoryTest : public testing::Test {
     }
 
     std::shared_ptr<RecordingGUI> gui;
+    // The lines no case looks at stay out of the test's output.
+    LogCapture unread;
 };
 
 // ---- Registration ----

@@ -338,4 +338,40 @@ TEST_F(CommandLine, HeadlessWithoutAScriptStartsAndEnds) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// Whatever goes wrong, each line on standard error says who writes it.
+TEST_F(CommandLine, EveryDiagnosticLineCarriesThePrefix) {
+    std::ofstream(dir / "typo.toml") << "[links]\nhelplink = \"https://a/w\"\nhostsite = \"a\"\n"
+                                        "gamename = \"g\"\nhostsight = \"b\"\n";
+    std::ofstream(dir / "extra.toml") << "[ads]\nkey = 1\n[links]\nhelplink = \"https://a/w\"\n"
+                                         "hostsite = \"a\"\ngamename = \"g\"\n";
+    const std::string s = fixtures + "/scripts/clock.txt";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"--script", fixtures + "/scripts/unknown_command.txt", "--config", config},
+         2,
+         "mayday: script:3: "},
+        {{"--script", s, "--config", (dir / "typo.toml").string()},
+         1,
+         "typo.toml:5:1: unknown key links.hostsight"},
+        {{"--script", s, "--config", (dir / "extra.toml").string()},
+         0,
+         "extra.toml:1:2: unknown table [ads] is ignored"},
+        {{"--date", "never", "--config", config}, 1, "mayday: --date: "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--assets", assets, "--headless"});
+        SCOPED_TRACE(c.says);
+        Outcome r = mayday(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_TRUE(contains(r.err, c.says)) << r.err;
+        ASSERT_FALSE(lines(r.err).empty());
+        for (const auto& line : lines(r.err)) EXPECT_TRUE(line.starts_with("mayday: ")) << line;
+    }
+}
+
 }  // namespace
