@@ -9,7 +9,7 @@
 
 namespace game {
 
-std::weak_ptr<Game> Game::_instance;
+std::shared_ptr<Game> Game::_instance;
 std::map<std::string, Game::ViewPtr, std::less<>> Game::_viewsRegistry;
 Game::ViewPtr Game::_currentView;
 std::shared_ptr<clips::Cursor> Game::_cursor;

@@ -30,8 +30,8 @@ class Game : public rt::Clip {
     std::shared_ptr<rt::Container> views() const { return child<rt::Container>("views"); }
     std::shared_ptr<rt::Container> gui() const { return child<rt::Container>("gui"); }
 
-    // The game clip constructed last, while it exists (it belongs to the game screen).
-    static std::shared_ptr<Game> instance() { return _instance.lock(); }
+    // The game clip constructed last; it stays the instance (and alive) until the next one.
+    static std::shared_ptr<Game> instance() { return _instance; }
     // The one music player of the run: made on first use, never replaced or reset.
     static media::MusicPlayer& musicPlayer();
     static ViewPtr currentView() { return _currentView; }
@@ -67,7 +67,7 @@ class Game : public rt::Clip {
   private:
     static void playDirectionView(std::string_view direction, std::string_view operation);
 
-    static std::weak_ptr<Game> _instance;
+    static std::shared_ptr<Game> _instance;
     static std::map<std::string, ViewPtr, std::less<>> _viewsRegistry;
     static ViewPtr _currentView;
     static std::shared_ptr<clips::Cursor> _cursor;

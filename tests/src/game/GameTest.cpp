@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "GameAPI.h"
 #include "clips/Cursor.h"
 #include "clips/Hint.h"
@@ -308,19 +311,27 @@ TEST_F(GameTest, EnableViewButtonsWithoutACurrentViewKeepsTheArrows) {
     EXPECT_EQ(tree.visibleArrows(), "");
 }
 
-TEST(GameWithoutClip, OperationsThatNeedTheGameClipAreRefused) {
+// What the engine does with no game clip: 0 when every refusal is as it should be.
+int refusalsWithoutAGameClip() {
     LogCapture log;
-    resetGameState();
     Game::disableViewButtons();
     Game::enableViewButtons();
-    EXPECT_FALSE(Game::registerView("view_01"));
+    const bool registered = Game::registerView("view_01");
     Game::playView("view_01");
-    EXPECT_EQ(log.take(),
-              (Lines{"[X] : [Game] : {disableViewButtons} : Instance of Game wasn't created.",
-                     "[X] : [Game] : {enableViewButtons} : Instance of Game wasn't created.",
-                     "[X] : [Game] : {registerView} : Instance of Game wasn't created.",
-                     "[X] : [Game] : {playView} : View 'view_01' isn't registered."}));
-    EXPECT_EQ(Game::instance(), nullptr);
+    const Lines expected{"[X] : [Game] : {disableViewButtons} : Instance of Game wasn't created.",
+                         "[X] : [Game] : {enableViewButtons} : Instance of Game wasn't created.",
+                         "[X] : [Game] : {registerView} : Instance of Game wasn't created.",
+                         "[X] : [Game] : {playView} : View 'view_01' isn't registered."};
+    const Lines got = log.take();
+    for (const auto& line : got) std::fprintf(stderr, "logged: %s\n", line.c_str());
+    return !registered && got == expected && !Game::instance() ? 0 : 1;
+}
+
+// The game clip, once made, stays the game's instance for the rest of the run, so "no game
+// clip yet" exists only in a fresh process: the checks run in one started for them alone.
+TEST(GameWithoutClip, OperationsThatNeedTheGameClipAreRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(refusalsWithoutAGameClip()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GameTest, GameApiForwardsToGame) {
