@@ -3,6 +3,7 @@
 #include "AssetLoader.h"
 #include "GameApplication.h"
 #include "Runtime.h"
+#include "ScriptAPI.h"
 #include "ShellClasses.h"
 #include "art/Library.h"
 #include "display/Clip.h"
@@ -16,6 +17,7 @@ void startGame(const std::shared_ptr<rt::Runtime>& rt, const std::filesystem::pa
     auto& library = rt->library();
     registerShellClasses(library);
     game::registerSceneClasses(library);
+    registerScriptAPI(rt);
     auto loader = AssetLoader::begin(rt, assets / "art");
     std::shared_ptr<rt::DisplayObject> root;
     if (library.hasSymbol("GameApplication")) {

@@ -208,9 +208,9 @@ ParsedLine parseScriptLine(std::string_view line) {
         if (n != 1 || tok[1].quoted || (tok[1].text != "on" && tok[1].text != "off"))
             return fail("net takes on or off");
         c.on = tok[1].text == "on";
-    } else if (word == "hub") {
-        c.kind = K::Hub;
-        if (n < 1) return fail("hub needs an operation name");
+    } else if (word == "hub" || word == "api") {
+        c.kind = word == "hub" ? K::Hub : K::Api;
+        if (n < 1) return fail(word + " needs an operation name");
         if (tok[1].quoted || !identifier(tok[1].text))
             return fail("not an operation name: " + quoted(tok[1].text));
         c.target = tok[1].text;
@@ -271,8 +271,9 @@ std::string ScriptCommand::text() const {
             return "dialog " + formatNumber(amount);
         case K::Net:
             return on ? "net on" : "net off";
-        case K::Hub: {
-            std::string s = "hub " + target;
+        case K::Hub:
+        case K::Api: {
+            std::string s = (kind == K::Hub ? "hub " : "api ") + target;
             for (auto& a : args) s += " " + a.format();
             return s;
         }

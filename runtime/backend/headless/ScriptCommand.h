@@ -25,6 +25,7 @@ struct ScriptCommand {
         Dialog,      // amount = button position
         Net,         // on
         Hub,         // target = operation, args
+        Api,         // target = operation, args
         Screenshot,  // target = file, or empty
         Dump,        // target = path, or empty for the stage
         Time,        // writes the clock to the trace

@@ -94,8 +94,11 @@ void ScriptRunner::pointAt(const ScriptCommand& c) {
 }
 
 void ScriptRunner::hub(const ScriptCommand& c) {
-    auto* op = runtime_->scriptHooks().hubOperation(c.target);
-    if (!op) throw Failure("unknown hub operation " + quoteText(c.target));
+    const bool api = c.kind == ScriptCommand::Kind::Api;
+    const std::string service = api ? "api" : "hub";
+    auto& hooks = runtime_->scriptHooks();
+    auto* op = api ? hooks.apiOperation(c.target) : hooks.hubOperation(c.target);
+    if (!op) throw Failure("unknown " + service + " operation " + quoteText(c.target));
     std::vector<ScriptValue> args = c.args;
     std::weak_ptr<Runtime> weak = runtime_;
     for (auto& a : args) {
@@ -113,12 +116,12 @@ void ScriptRunner::hub(const ScriptCommand& c) {
     try {
         result = (*op)(args);
     } catch (const ScriptRefusal& e) {
-        throw Failure(std::string("hub ") + c.target + ": " + e.what());
+        throw Failure(service + " " + c.target + ": " + e.what());
     } catch (const std::exception& e) {
-        runtime_->trace().writeLine("hub.error " + quoteText(e.what()));
+        runtime_->trace().writeLine(service + ".error " + quoteText(e.what()));
         return;
     }
-    if (result) runtime_->trace().writeLine("hub.result " + result->format());
+    if (result) runtime_->trace().writeLine(service + ".result " + result->format());
 }
 
 void ScriptRunner::execute(const ScriptCommand& c) {
@@ -174,6 +177,7 @@ void ScriptRunner::execute(const ScriptCommand& c) {
             rt.network().setReachable(c.on);
             break;
         case K::Hub:
+        case K::Api:
             hub(c);
             break;
         case K::Screenshot: {

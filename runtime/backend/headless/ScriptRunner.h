@@ -49,6 +49,7 @@ class ScriptRunner {
     void ticks(int n);
     std::shared_ptr<DisplayObject> shown(const std::string& path);
     void pointAt(const ScriptCommand& c);
+    // `hub` and `api`: an operation the game registered, with literal arguments.
     void hub(const ScriptCommand& c);
 
     std::shared_ptr<Runtime> runtime_;
