@@ -10,6 +10,9 @@ SparkleEffect::SparkleEffect() {
 void SparkleEffect::frame1() {
     auto self = std::static_pointer_cast<SparkleEffect>(weak_from_this().lock());
     if (!self) return;
+    // Drawn over the hotspots, it must not take their clicks.
+    setMouseEnabled(false);
+    setMouseChildren(false);
     addEventListener(rt::Event::REMOVED_FROM_STAGE, self, &SparkleEffect::stopSelf);
     play();
 }
