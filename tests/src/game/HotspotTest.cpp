@@ -13,8 +13,8 @@ using game::Inventory;
 using mayday::GameAPI;
 using Lines = std::vector<std::string>;
 
-// Two views of the fixture's game screen with the bar under them; the hotspots are drawn
-// boxes in view_01.
+// The fixture's game screen with its two views and its bar; the hotspots are drawn boxes in
+// view_01.
 class HotspotTest : public BarTest {
   protected:
     void SetUp() override {
@@ -23,6 +23,11 @@ class HotspotTest : public BarTest {
         ASSERT_TRUE(game);
         runtime->stage().addChildAt(game, 0);
         ASSERT_EQ(Game::instance(), game);
+        // The game screen brings its own bar, which is now the one.
+        bar->parent()->removeChild(*bar);
+        bar = game->gui()->child<gui::ControlPanel>("panel");
+        ASSERT_TRUE(bar);
+        ASSERT_EQ(gui::ControlPanel::instance(), bar);
         ASSERT_TRUE(Game::registerView("view_01", game::Transits{.left = "view_02"}));
         ASSERT_TRUE(Game::registerView("view_02", game::Transits{.back = "view_01"}));
         Game::playView("view_01");
