@@ -60,6 +60,26 @@ void GameAPI::updateTransits(std::string_view name, const std::optional<game::Tr
     Game::updateTransits(name, transits);
 }
 
+void GameAPI::addViewButton(const Game::Hotspot& button, const std::string& view,
+                            Game::Action funct, Game::Condition condition,
+                            const std::string& mode) {
+    Game::addViewButton(button, view, std::move(funct), std::move(condition), mode);
+}
+void GameAPI::simpleButton(const Game::Hotspot& button, Game::Action funct,
+                           Game::Condition condition, const std::string& mode, bool gfx) {
+    Game::simpleButton(button, std::move(funct), std::move(condition), mode, gfx);
+}
+void GameAPI::getItemButton(const Game::Hotspot& button, const std::string& item,
+                            Game::Action funct, Game::Condition condition, const std::string& mode,
+                            bool gfx) {
+    Game::getItemButton(button, item, std::move(funct), std::move(condition), mode, gfx);
+}
+void GameAPI::useItemButton(const Game::Hotspot& button, const std::string& item, bool remove,
+                            Game::Action funct, Game::Condition condition, const std::string& mode,
+                            bool gfx) {
+    Game::useItemButton(button, item, remove, std::move(funct), std::move(condition), mode, gfx);
+}
+
 void GameAPI::gotoMainMenu() {
     GameApplication::gotoMainMenu();
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/Game.h"
@@ -29,6 +30,22 @@ class GameAPI {
     static void enableViewButtons();
     static void updateTransits(std::string_view name,
                                const std::optional<game::Transits>& transits);
+    // Hotspot bindings.
+    static void addViewButton(const game::Game::Hotspot& button, const std::string& view,
+                              game::Game::Action funct = nullptr,
+                              game::Game::Condition condition = nullptr,
+                              const std::string& mode = "ever");
+    static void simpleButton(const game::Game::Hotspot& button, game::Game::Action funct,
+                             game::Game::Condition condition = nullptr,
+                             const std::string& mode = "once", bool gfx = false);
+    static void getItemButton(const game::Game::Hotspot& button, const std::string& item,
+                              game::Game::Action funct = nullptr,
+                              game::Game::Condition condition = nullptr,
+                              const std::string& mode = "once", bool gfx = true);
+    static void useItemButton(const game::Game::Hotspot& button, const std::string& item,
+                              bool remove = true, game::Game::Action funct = nullptr,
+                              game::Game::Condition condition = nullptr,
+                              const std::string& mode = "once", bool gfx = false);
     // Screen changes, forwarded to the application root.
     static void gotoMainMenu();
     static void gotoIntro();

@@ -3,6 +3,7 @@
 #include "AssetLoader.h"
 #include "GameApplication.h"
 #include "Runtime.h"
+#include "ScriptAPI.h"
 #include "ShellClasses.h"
 #include "art/Library.h"
 #include "display/Clip.h"
@@ -34,6 +35,7 @@ std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& rt,
     registerShellClasses(library);
     game::registerSceneClasses(library);
     lookUpIconsIn(rt);
+    registerScriptAPI(rt);
     auto loader = AssetLoader::begin(rt, assets / "art");
     // A music file the game cannot use is an error at start-up, like broken art.
     media::LibrarySound music(rt, rt->mixerPtr(), "GameMusic");

@@ -19,7 +19,7 @@ class ScriptRefusal : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// What the script commands `hub` and `dialog` reach; the game fills these in.
+// What the script commands `hub`, `api` and `dialog` reach; the game fills these in.
 class ScriptHooks {
   public:
     // Returns the operation's result, or nullopt for an operation without one.
@@ -34,11 +34,18 @@ class ScriptHooks {
         auto it = hub_.find(name);
         return it == hub_.end() ? nullptr : &it->second;
     }
+    // The game's own operations (its facades), for setting up a scene from a script.
+    void setApiOperation(const std::string& name, HubOperation op) { api_[name] = std::move(op); }
+    const HubOperation* apiOperation(const std::string& name) const {
+        auto it = api_.find(name);
+        return it == api_.end() ? nullptr : &it->second;
+    }
     void setDialogCloser(DialogCloser closer) { dialog_ = std::move(closer); }
     const DialogCloser& dialogCloser() const { return dialog_; }
 
   private:
     std::map<std::string, HubOperation> hub_;
+    std::map<std::string, HubOperation> api_;
     DialogCloser dialog_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,29 @@ class Game : public rt::Clip {
     static void disableViewButtons();
     static void enableViewButtons();
     static void updateTransits(std::string_view name, const std::optional<Transits>& transits);
+
+    // Hotspot bindings: each gives a clip of a view one behaviour on click. A condition is
+    // asked at every click (none counts as true); mode "once" works one time and hides the
+    // hotspot, any other mode works every time.
+    using Action = std::function<void()>;
+    using Condition = std::function<bool()>;
+    using Hotspot = std::shared_ptr<rt::Container>;
+    // Leads to a view (the action runs first).
+    static void addViewButton(const Hotspot& button, const std::string& view,
+                              Action funct = nullptr, Condition condition = nullptr,
+                              const std::string& mode = "ever");
+    // Runs an action.
+    static void simpleButton(const Hotspot& button, Action funct, Condition condition = nullptr,
+                             const std::string& mode = "once", bool gfx = false);
+    // Gives an item (the action runs after it is added).
+    static void getItemButton(const Hotspot& button, const std::string& item,
+                              Action funct = nullptr, Condition condition = nullptr,
+                              const std::string& mode = "once", bool gfx = true);
+    // Takes the item selected in the inventory bar, only that one (and, with `remove`,
+    // removes it before the action runs).
+    static void useItemButton(const Hotspot& button, const std::string& item, bool remove = true,
+                              Action funct = nullptr, Condition condition = nullptr,
+                              const std::string& mode = "once", bool gfx = false);
 
   protected:
     // Becomes the game instance, before any of its frame scripts runs.

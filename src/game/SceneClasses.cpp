@@ -1,5 +1,8 @@
 #include "game/SceneClasses.h"
 
+#include "ItemIcon.h"
+#include "ItemIconCount.h"
+#include "SparkleEffect.h"
 #include "art/Library.h"
 #include "clips/BackViewButton.h"
 #include "clips/Cursor.h"
@@ -8,6 +11,7 @@
 #include "clips/RightViewButton.h"
 #include "clips/scene01.h"
 #include "game/Game.h"
+#include "gui/ControlPanel.h"
 
 namespace game {
 
@@ -19,6 +23,10 @@ void registerSceneClasses(rt::Library& library) {
     library.registerClass<clips::LeftViewButton>("LeftViewButton");
     library.registerClass<clips::RightViewButton>("RightViewButton");
     library.registerClass<clips::scene01>("scene01");
+    library.registerClass<gui::ControlPanel>("ControlPanel");
+    library.registerClass<mayday::ItemIcon>("ItemIcon");
+    library.registerClass<mayday::ItemIconCount>("ItemIconCount");
+    library.registerClass<mayday::SparkleEffect>("SparkleEffect");
 }
 
 }  // namespace game

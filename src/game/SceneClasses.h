@@ -6,8 +6,8 @@ class Library;
 
 namespace game {
 
-// Gives the scene engine's symbols their classes: Game, Cursor, Hint, the three arrows and
-// scene01.
+// Gives the scene engine's symbols their classes: Game, Cursor, Hint, the three arrows,
+// scene01, the sparkle and the inventory bar with its icons and badges.
 void registerSceneClasses(rt::Library& library);
 
 }  // namespace game

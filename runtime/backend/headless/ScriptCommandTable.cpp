@@ -265,10 +265,11 @@ void runNet(ScriptRunner& r, const ScriptCommand& c) {
     r.runtime().network().setReachable(c.on);
 }
 
-// hub NAME [ARG...]
+// hub NAME [ARG...] and api NAME [ARG...]: an operation the game registered (the services
+// hub's, or its own facades' for setting up a scene), called with literal arguments.
 
-std::string parseHub(const Args& a, ScriptCommand& c) {
-    if (a.empty()) return "hub needs an operation name";
+std::string parseOperation(const char* word, const Args& a, ScriptCommand& c) {
+    if (a.empty()) return std::string(word) + " needs an operation name";
     if (a[0].quoted || !identifier(a[0].text))
         return "not an operation name: " + quoteText(a[0].text);
     c.target = a[0].text;
@@ -282,16 +283,16 @@ std::string parseHub(const Args& a, ScriptCommand& c) {
     return "";
 }
 
-std::string formatHub(const ScriptCommand& c) {
-    std::string s = "hub " + c.target;
+std::string formatOperation(const char* word, const ScriptCommand& c) {
+    std::string s = std::string(word) + " " + c.target;
     for (auto& a : c.args) s += " " + a.format();
     return s;
 }
 
-void runHub(ScriptRunner& r, const ScriptCommand& c) {
+void runOperation(ScriptRunner& r, const ScriptCommand& c, const std::string& service,
+                  const ScriptHooks::HubOperation* op) {
     auto& rt = r.runtime();
-    auto* op = rt.scriptHooks().hubOperation(c.target);
-    if (!op) throw std::runtime_error("unknown hub operation " + quoteText(c.target));
+    if (!op) throw std::runtime_error("unknown " + service + " operation " + quoteText(c.target));
     std::vector<ScriptValue> args = c.args;
     std::weak_ptr<Runtime> weak = rt.shared_from_this();
     for (auto& a : args) {
@@ -309,12 +310,32 @@ void runHub(ScriptRunner& r, const ScriptCommand& c) {
     try {
         result = (*op)(args);
     } catch (const ScriptRefusal& e) {
-        throw std::runtime_error(std::string("hub ") + c.target + ": " + e.what());
+        throw std::runtime_error(service + " " + c.target + ": " + e.what());
     } catch (const std::exception& e) {
-        rt.trace().writeLine("hub.error " + quoteText(e.what()));
+        rt.trace().writeLine(service + ".error " + quoteText(e.what()));
         return;
     }
-    if (result) rt.trace().writeLine("hub.result " + result->format());
+    if (result) rt.trace().writeLine(service + ".result " + result->format());
+}
+
+std::string parseHub(const Args& a, ScriptCommand& c) {
+    return parseOperation("hub", a, c);
+}
+std::string formatHub(const ScriptCommand& c) {
+    return formatOperation("hub", c);
+}
+void runHub(ScriptRunner& r, const ScriptCommand& c) {
+    runOperation(r, c, "hub", r.runtime().scriptHooks().hubOperation(c.target));
+}
+
+std::string parseApi(const Args& a, ScriptCommand& c) {
+    return parseOperation("api", a, c);
+}
+std::string formatApi(const ScriptCommand& c) {
+    return formatOperation("api", c);
+}
+void runApi(ScriptRunner& r, const ScriptCommand& c) {
+    runOperation(r, c, "api", r.runtime().scriptHooks().apiOperation(c.target));
 }
 
 // screenshot [FILE]
@@ -384,6 +405,7 @@ const ScriptCommandEntry table[] = {
     {"dialog", parseDialog, formatAmount, runDialog},
     {"net", parseNet, formatNet, runNet},
     {"hub", parseHub, formatHub, runHub},
+    {"api", parseApi, formatApi, runApi},
     {"screenshot", parseScreenshot, formatScreenshot, runScreenshot},
     {"dump", parseDump, formatDump, runDump},
 };

@@ -85,9 +85,10 @@ struct CommandLine : ::testing::Test {
         return r;
     }
     // A headless run of a fixture script on the fixture art, tracing to trace.txt.
-    Outcome script(const std::string& name, std::vector<std::string> extra = {}) {
+    Outcome script(const std::string& name, std::vector<std::string> extra = {},
+                   const std::string& art = assets) {
         std::vector<std::string> args = {
-            "--script", fixtures + "/scripts/" + name, "--assets", assets, "--config", config,
+            "--script", fixtures + "/scripts/" + name, "--assets", art, "--config", config,
             "--trace",  (dir / "trace.txt").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return mayday(args);
@@ -375,3 +376,63 @@ TEST_F(CommandLine, EveryDiagnosticLineCarriesThePrefix) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines from the first one equal to `first` on.
+std::vector<std::string> from(const std::vector<std::string>& all, const std::string& first) {
+    auto it = std::find(all.begin(), all.end(), first);
+    return {it, all.end()};
+}
+
+// The dump lines of the bar's icons, as "NAME x=X", and the other trace lines whole.
+std::vector<std::string> barTrace(const std::vector<std::string>& trace) {
+    const std::string prefix = "dump game.gui.panel.iconsCont.";
+    std::vector<std::string> out;
+    for (auto& line : trace) {
+        if (!line.starts_with("dump ")) {
+            out.push_back(line);
+            continue;
+        }
+        if (!line.starts_with(prefix)) continue;
+        auto name = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
+        if (name.find('.') != std::string::npos) continue;
+        auto x = line.substr(line.find(" x=") + 1);
+        out.push_back(name + " " + x.substr(0, x.find(' ')) +
+                      (line.find(" ItemIcon ") != std::string::npos ? "" : " ?"));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(CommandLine, AFixtureGameIsPlayedThroughItsHotspotsAndTheBar) {
+    Outcome r = script("bar_play.txt", {}, fixtures + "/bar");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(from(lines(r.out), "[i] : [Inventory] : Item 'itemRope' added."),
+              (std::vector<std::string>{
+                  "[i] : [Inventory] : Item 'itemRope' added.",
+                  "[i] : [Inventory] : Item 'itemHook' added.",
+                  "[i] : [Inventory] : Item 'itemLamp' added.",
+                  "[i] : [Inventory] : Item 'itemRopeWHook' combined.",
+                  "[i] : [Inventory] : Item 'itemRope' removed.",
+                  "[i] : [Inventory] : Item 'itemHook' removed.",
+                  "[i] : [Inventory] : Item 'itemRopeWHook' added.",
+                  "[i] : [Inventory] : Item 'itemRopeWHook' removed.",
+              }));
+    EXPECT_EQ(
+        from(barTrace(r.trace), "callback hook"),
+        (std::vector<std::string>{
+            "callback hook", "callback hatch", "mouse.hide",
+            // three slots
+            "itemIcon_0 x=0", "itemIcon_1 x=89", "itemIcon_2 x=178",
+            // the grate ignores the lamp
+            "api.result \"itemLamp\"",
+            // rope and hook combined
+            "api.result \"itemRopeWHook\"", "itemIcon_0 x=0", "itemIcon_1 x=89",
+            // used on the grate
+            "callback grate", "api.result \"itemLamp\"", "api.result false", "itemIcon_0 x=0"}));
+    EXPECT_TRUE(contains(r.out,
+                         "[$] VIEW 'view_02' REGISTERED:\n      store: game.views.view_02\n"
+                         "      transits: \n      - back: view_01\n"));
+}

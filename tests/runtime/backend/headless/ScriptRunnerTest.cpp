@@ -272,6 +272,22 @@ TEST_F(RunnerFixture, HubCallsReachTheRegisteredOperations) {
               std::string::npos);
 }
 
+TEST_F(RunnerFixture, ApiCallsReachTheGamesOperationsApartFromTheHubs) {
+    auto& hooks = rt->scriptHooks();
+    hooks.setApiOperation("GameAPI.isView", [](const std::vector<rt::ScriptValue>& a) {
+        return std::optional<rt::ScriptValue>(rt::ScriptValue{*a.at(0).text() == "view_01"});
+    });
+    hooks.setHubOperation("GameAPI.isView", [](const std::vector<rt::ScriptValue>&) {
+        return std::optional<rt::ScriptValue>(rt::ScriptValue{std::string("hub")});
+    });
+    run("api GameAPI.isView \"view_01\"\napi GameAPI.isView \"view_99\"\n");
+    EXPECT_EQ(trace, (std::vector<std::string>{"api.result true", "api.result false"}));
+    EXPECT_NE(failure("api InventoryAPI.addItem \"itemHose\"\n")
+                  .find("unknown api operation \"InventoryAPI.addItem\""),
+              std::string::npos);
+    EXPECT_NE(failure("api\n").find("api needs an operation name"), std::string::npos);
+}
+
 TEST_F(RunnerFixture, KeysLifecycleNetworkAndDialogs) {
     std::vector<std::string> seen;
     for (auto type : {rt::Event::KEY_DOWN, rt::Event::ACTIVATE, rt::Event::DEACTIVATE})

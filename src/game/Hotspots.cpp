@@ -1,0 +1,161 @@
+// The hotspot bindings of Game: a click on a view's clip leads to a view, runs an action,
+// gives an item or takes the selected one.
+#include <memory>
+
+#include "Runtime.h"
+#include "SparkleEffect.h"
+#include "clips/Cursor.h"
+#include "game/Game.h"
+#include "game/Inventory.h"
+#include "game/Log.h"
+#include "gui/ControlPanel.h"
+
+namespace game {
+
+namespace {
+
+// What one binding does on a click that passes its gate, after the common steps.
+struct Binding {
+    Game::Condition condition;
+    bool once = false;
+    bool gfx = false;
+    // Listener ids, to end a "once" binding.
+    rt::ListenerId click = 0, over = 0, out = 0;
+};
+
+std::shared_ptr<mayday::SparkleEffect> makeSparkle(rt::Runtime* runtime) {
+    if (runtime && runtime->library().hasSymbol("SparkleEffect"))
+        if (auto s = runtime->library().create<mayday::SparkleEffect>("SparkleEffect")) return s;
+    // Without its art the sparkle still lives out its frames.
+    auto timeline = std::make_shared<rt::Timeline>();
+    timeline->totalFrames = mayday::SparkleEffect::LAST_FRAME;
+    auto s = std::make_shared<mayday::SparkleEffect>();
+    s->setTimeline(timeline);
+    rt::runFirstFrameScripts(*s);
+    return s;
+}
+
+// Centred on the hotspot's "mcHit" (or the hotspot), on top of the hotspot's parent. The
+// position of "mcHit" is taken as it is, in the hotspot's space.
+void sparkle(const rt::Container& button) {
+    auto parent = button.parent();
+    if (!parent) return;
+    const rt::DisplayObject* target = &button;
+    auto hit = button.getChildByName("mcHit");
+    if (hit) target = hit.get();
+    auto s = makeSparkle(button.runtime().get());
+    s->setPosition(target->x() + (target->width() - mayday::SparkleEffect::SIZE) / 2,
+                   target->y() + (target->height() - mayday::SparkleEffect::SIZE) / 2);
+    parent->addChild(s);
+}
+
+// The common steps of binding; `act` runs the operation's own steps after the gate, the
+// "once" step and the sparkle. Returns the binding for the caller's pointer handlers.
+std::shared_ptr<Binding> bindHotspot(const Game::Hotspot& button, const char* operation,
+                                     Game::Condition condition, const std::string& mode, bool gfx,
+                                     std::function<bool()> gate, std::function<void()> act) {
+    if (button->hasEventListener(rt::Event::CLICK))
+        debugLog(std::string("[!] : [Game] : {") + operation + "} : Listener for this button '" +
+                 button->name() + "' already exists.");
+    button->setTabEnabled(false);
+    auto binding = std::make_shared<Binding>();
+    binding->condition = std::move(condition);
+    binding->once = mode == "once";
+    binding->gfx = gfx;
+    std::weak_ptr<rt::Container> weak = button;
+    // The listener owns the binding; the binding refers to the hotspot only weakly.
+    binding->click = button->addEventListener(
+        rt::Event::CLICK,
+        [weak, binding, gate = std::move(gate), act = std::move(act)](rt::Event&) {
+            auto hotspot = weak.lock();
+            if (!hotspot) return;
+            if (binding->condition && !binding->condition()) return;
+            if (gate && !gate()) return;
+            if (binding->once) {
+                hotspot->setVisible(false);
+                hotspot->removeEventListener(binding->click);
+                if (binding->over) hotspot->removeEventListener(binding->over);
+                if (binding->out) hotspot->removeEventListener(binding->out);
+            }
+            if (binding->gfx) sparkle(*hotspot);
+            act();
+        },
+        button);
+    return binding;
+}
+
+void refuse(const char* operation, const std::string& text) {
+    debugLog(std::string("[X] : [Game] : {") + operation + "} : " + text);
+}
+
+}  // namespace
+
+void Game::addViewButton(const Hotspot& button, const std::string& view, Action funct,
+                         Condition condition, const std::string& mode) {
+    constexpr const char* op = "addViewButton";
+    if (!isView(view)) {
+        refuse(op, "View '" + view + "' must be registered.");
+        return;
+    }
+    if (!button) return;
+    auto binding = bindHotspot(button, op, std::move(condition), mode, false, nullptr,
+                               [view, funct = std::move(funct)] {
+                                   if (funct) funct();
+                                   playView(view);
+                               });
+    binding->out = button->addEventListener(
+        rt::Event::MOUSE_OUT,
+        [](rt::Event&) {
+            if (auto c = cursor()) c->showForth();
+        },
+        button);
+    binding->over = button->addEventListener(
+        rt::Event::MOUSE_OVER,
+        [](rt::Event&) {
+            if (auto c = cursor()) c->showZoom();
+        },
+        button);
+}
+
+void Game::simpleButton(const Hotspot& button, Action funct, Condition condition,
+                        const std::string& mode, bool gfx) {
+    if (!button) return;
+    bindHotspot(button, "simpleButton", std::move(condition), mode, gfx, nullptr,
+                [funct = std::move(funct)] {
+                    if (funct) funct();
+                });
+}
+
+void Game::getItemButton(const Hotspot& button, const std::string& item, Action funct,
+                         Condition condition, const std::string& mode, bool gfx) {
+    constexpr const char* op = "getItemButton";
+    if (!Inventory::isItem(item)) {
+        refuse(op, "Item '" + item + "' must be registered.");
+        return;
+    }
+    if (!button) return;
+    bindHotspot(button, op, std::move(condition), mode, gfx, nullptr,
+                [item, funct = std::move(funct)] {
+                    Inventory::addItem(item);
+                    if (funct) funct();
+                });
+}
+
+void Game::useItemButton(const Hotspot& button, const std::string& item, bool remove, Action funct,
+                         Condition condition, const std::string& mode, bool gfx) {
+    constexpr const char* op = "useItemButton";
+    if (!Inventory::isItem(item)) {
+        refuse(op, "Item '" + item + "' must be registered.");
+        return;
+    }
+    if (!button) return;
+    bindHotspot(
+        button, op, std::move(condition), mode, gfx,
+        [item] { return gui::ControlPanel::selected() == item; },
+        [item, remove, funct = std::move(funct)] {
+            if (remove) Inventory::removeItem(item);
+            if (funct) funct();
+        });
+}
+
+}  // namespace game

@@ -1,0 +1,318 @@
+#include "gui/ControlPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ItemIcon.h"
+#include "Runtime.h"
+#include "clips/Hint.h"
+#include "display/Picture.h"
+#include "display/Stage.h"
+#include "game/Game.h"
+#include "game/Inventory.h"
+#include "game/Log.h"
+
+namespace gui {
+
+using mayday::ItemIcon;
+
+std::shared_ptr<ControlPanel> ControlPanel::_instance;
+std::shared_ptr<ItemIcon> ControlPanel::_selected;
+std::vector<ControlPanel::Slot> ControlPanel::_slots;
+bool ControlPanel::_uniqueItems = true;
+bool ControlPanel::_rewind = false;
+
+namespace {
+
+constexpr double SLOTSTEP = ControlPanel::SLOTSIZE + ControlPanel::GAPWIDTH;
+
+void refuse(const char* operation, const std::string& text) {
+    game::debugLog(std::string("[X] : [TopPanel] : {") + operation + "} : " + text);
+}
+
+// The bar's answer to the inventory: the class-wide pair, whichever bar is on show.
+class BarGUI : public game::InventoryGUI {
+  public:
+    bool addItemIcon(const std::string& name) override { return ControlPanel::addItemIcon(name); }
+    bool removeItemIcon(const std::string& name) override {
+        return ControlPanel::removeItemIcon(name);
+    }
+};
+
+// Off the stage there is no pointer: it counts as over nothing.
+bool pointerOver(const rt::DisplayObject& object) {
+    auto stage = object.stage();
+    return stage && object.hitTestPoint(stage->mouseX(), stage->mouseY(), true);
+}
+
+std::string iconName(std::size_t index) {
+    return "itemIcon_" + std::to_string(index);
+}
+
+// The item's picture from its icon class, by the class's base kind; none for any other kind.
+std::shared_ptr<rt::DisplayObject> makePicture(rt::Runtime* runtime, const std::string& name) {
+    auto item = game::Inventory::getItem(name);
+    if (!runtime || !item || !item->icon) return nullptr;
+    auto& library = runtime->library();
+    switch (library.kindOf(*item->icon)) {
+        case rt::SymbolKind::Clip:
+        case rt::SymbolKind::Container:
+            return library.create(*item->icon);
+        case rt::SymbolKind::Picture:
+            return std::make_shared<rt::Picture>(library.createPicture(*item->icon), true);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+ControlPanel::ControlPanel() {
+    addFrameScript(1, &ControlPanel::frame1);
+}
+
+void ControlPanel::frame1() {
+    // The first point at which the bar is owned and has its children.
+    stop();
+    auto self = std::static_pointer_cast<ControlPanel>(weak_from_this().lock());
+    if (!self || _instance == self) return;
+    _instance = self;
+    _uniqueItems = game::Inventory::uniqueItems;
+    auto cont = iconsCont();
+    auto mask = iconsMask();
+    if (cont && mask) {
+        cont->setMask(mask);
+        mask->addEventListener(rt::Event::ENTER_FRAME, self, &ControlPanel::iconsMaskOnEnterFrame);
+    }
+}
+
+bool ControlPanel::scrolling() const {
+    auto mask = iconsMask();
+    return mask &&
+           mask->hasListener(rt::Event::ENTER_FRAME, this, &ControlPanel::iconsMaskOnEnterFrame);
+}
+
+std::shared_ptr<game::InventoryGUI> ControlPanel::inventoryGUI() {
+    static const std::shared_ptr<game::InventoryGUI> gui = std::make_shared<BarGUI>();
+    return gui;
+}
+
+void ControlPanel::showHint(const std::string& title) {
+    auto hint = game::Game::hint();
+    if (!hint) return;
+    hint->showHint();
+    hint->setText(title.empty() ? "Undefined" : title);
+}
+
+void ControlPanel::clearHint() {
+    auto hint = game::Game::hint();
+    if (!hint) return;
+    hint->hideHint();
+    hint->setText("");
+}
+
+int ControlPanel::findSlot(const std::string& name) {
+    for (auto i = static_cast<int>(_slots.size()) - 1; i >= 0; --i)
+        if (_slots[static_cast<std::size_t>(i)].name == name) return i;
+    return -1;
+}
+
+std::shared_ptr<ItemIcon> ControlPanel::makeIcon(const std::string& name, unsigned index) {
+    std::shared_ptr<ItemIcon> icon;
+    auto runtime = this->runtime();
+    if (runtime && runtime->library().hasSymbol("ItemIcon"))
+        icon = runtime->library().create<ItemIcon>("ItemIcon");
+    if (!icon) {
+        // No art for the icon: an empty one still keeps the slot.
+        icon = std::make_shared<ItemIcon>();
+        icon->setTimeline(nullptr);
+        rt::runFirstFrameScripts(*icon);
+    }
+    icon->setName(iconName(index));
+    icon->source = name;
+    if (auto item = game::Inventory::getItem(name); item && item->title) icon->title = *item->title;
+    if (_uniqueItems || !sameSlot) icon->hideCount();
+
+    if (auto picture = makePicture(runtime.get(), name)) {
+        double w = picture->width(), h = picture->height();
+        if (w >= h && w > 0) {
+            picture->setWidth(ICONSIZE);
+            picture->setHeight(h * ICONSIZE / w);
+        } else if (h > 0) {
+            picture->setHeight(ICONSIZE);
+            picture->setWidth(w * ICONSIZE / h);
+        }
+        picture->setPosition((SLOTSIZE - ICONSIZE) / 2 + (ICONSIZE - picture->width()) / 2,
+                             (SLOTSIZE - ICONSIZE) / 2 + (ICONSIZE - picture->height()) / 2);
+        if (auto image = icon->child<rt::Container>("image"))
+            image->addChild(picture);
+        else
+            icon->addChild(picture);
+        icon->initialize();
+    } else {
+        refuse("addItemIcon", "Item's '" + name + "' image isn't exists.");
+        icon->setMouseEnabled(false);
+    }
+    icon->setPosition(index * SLOTSTEP, 0);
+    return icon;
+}
+
+bool ControlPanel::addItemIcon(const std::string& name) {
+    constexpr const char* op = "addItemIcon";
+    if (!_instance) {
+        refuse(op, "Instance of TopPanel wasn't created.");
+        return false;
+    }
+    if (!game::Inventory::isItem(name)) {
+        refuse(op, "Item '" + name + "' isn't registered.");
+        return false;
+    }
+    int found = findSlot(name);
+    if (_uniqueItems && found >= 0) {
+        refuse(op, "Item '" + name + "' already added.");
+        return false;
+    }
+    auto bar = _instance;
+    if (found < 0 || !sameSlot || _uniqueItems) {
+        auto index = static_cast<unsigned>(_slots.size());
+        auto icon = bar->makeIcon(name, index);
+        if (auto cont = bar->iconsCont()) cont->addChild(icon);
+        // No pointer-over event comes for an icon placed under a resting pointer.
+        if (pointerOver(*icon)) showHint(icon->title);
+        _slots.push_back({name, 1, icon});
+        found = static_cast<int>(index);
+    } else {
+        ++_slots[static_cast<std::size_t>(found)].count;
+    }
+    auto slot = _slots[static_cast<std::size_t>(found)];
+    slot.icon->setCount(slot.count);
+    if (autoPick) autoSelect(slot.icon);
+    _rewind = true;
+    return true;
+}
+
+bool ControlPanel::removeItemIcon(const std::string& name) {
+    constexpr const char* op = "removeItemIcon";
+    if (!_instance) {
+        refuse(op, "Instance of TopPanel wasn't created.");
+        return false;
+    }
+    if (!game::Inventory::isItem(name)) {
+        refuse(op, "Item '" + name + "' isn't registered.");
+        return false;
+    }
+    int found = findSlot(name);
+    if (found < 0) {
+        refuse(op, "Item '" + name + "' isn't added.");
+        return false;
+    }
+    auto index = static_cast<std::size_t>(found);
+    if (!_uniqueItems && sameSlot && _slots[index].count >= 2) {
+        auto& slot = _slots[index];
+        --slot.count;
+        slot.icon->setCount(slot.count);
+        return true;
+    }
+    auto icon = _slots[index].icon;
+    icon->kill();
+    bool reselect = false;
+    if (icon->selected() || _selected == icon) {
+        if (autoPick && _slots.size() > 1)
+            reselect = true;
+        else
+            _selected.reset();
+    }
+    if (pointerOver(*icon)) clearHint();
+    if (auto parent = icon->parent()) parent->removeChild(*icon);
+    for (std::size_t k = index + 1; k < _slots.size(); ++k) {
+        auto& moved = _slots[k].icon;
+        moved->setName(iconName(k - 1));
+        moved->setPosition(static_cast<double>(k - 1) * SLOTSTEP, 0);
+    }
+    _slots.erase(_slots.begin() + found);
+    if (reselect) autoSelect(_slots.back().icon);
+    return true;
+}
+
+std::optional<std::string> ControlPanel::selected() {
+    if (!_selected) return std::nullopt;
+    return _selected->source;
+}
+
+void ControlPanel::setSelected(const std::shared_ptr<ItemIcon>& icon) {
+    auto previous = selected();
+    _selected = icon;
+    if (previous && icon && icon->source != *previous)
+        game::Inventory::combineItems({*previous, icon->source});
+}
+
+void ControlPanel::autoSelect(const std::shared_ptr<ItemIcon>& icon) {
+    auto previous = _selected;
+    _selected = icon;
+    if (previous && previous != icon && findSlot(previous->source) >= 0) {
+        previous->setSelected(false);
+        if (previous->highlighted()) previous->gotoAndPlay("out");
+    }
+    if (!icon) return;
+    icon->setSelected(true);
+    if (!icon->highlighted()) icon->gotoAndPlay("in");
+}
+
+std::vector<std::string> ControlPanel::slots() {
+    std::vector<std::string> out;
+    for (auto& s : _slots) out.push_back(s.name);
+    return out;
+}
+
+std::optional<ControlPanel::SlotRecord> ControlPanel::slotRecord(const std::string& name) {
+    int i = findSlot(name);
+    if (i < 0) return std::nullopt;
+    auto& s = _slots[static_cast<std::size_t>(i)];
+    return SlotRecord{static_cast<unsigned>(i), s.count, s.icon};
+}
+
+std::vector<unsigned> ControlPanel::slotIndices(const std::string& name) {
+    std::vector<unsigned> out;
+    for (std::size_t i = 0; i < _slots.size(); ++i)
+        if (_slots[i].name == name) out.push_back(static_cast<unsigned>(i));
+    return out;
+}
+
+void ControlPanel::iconsMaskOnEnterFrame(rt::Event&) {
+    auto mask = iconsMask();
+    auto cont = iconsCont();
+    auto stage = this->stage();
+    if (!mask || !cont || !stage) return;
+    auto pointer = mask->globalToLocal({stage->mouseX(), stage->mouseY()});
+    const double W = mask->width(), Mx = mask->x();
+    const double C = cont->width();
+    const double Cx = cont->x();
+    bool over = pointer.x >= 0 && pointer.x <= W && pointer.y >= 0 && pointer.y <= SLOTSIZE;
+    if (over) _rewind = false;
+    if (!over && !_rewind) return;
+    if (W <= 0 || C / W <= 1) {
+        cont->setX(Mx + LRINDENT);
+        return;
+    }
+    constexpr double e = LRINDENT + SLOTSIZE / 2;
+    double p = std::clamp((pointer.x - e) / ((W - 2 * e) / 2), 0.0, 2.0);
+    if (_rewind) p = 2;
+    const double s = (C - W) / 2 - LRINDENT;
+    double step = 0;
+    if (p < 1) {
+        double target = Mx + LRINDENT - p * s;
+        if (Cx < Mx + LRINDENT) step = (target - Cx) / ICONSSPD;
+    } else if (p > 1) {
+        double target = Mx + W - LRINDENT - C + (2 - p) * s;
+        if (Cx + C > Mx + W - LRINDENT) step = (target - Cx) / ICONSSPD;
+    } else {
+        return;
+    }
+    if (std::abs(step) < REST) {
+        _rewind = false;
+        return;
+    }
+    cont->setX(Cx + step);
+}
+
+}  // namespace gui
