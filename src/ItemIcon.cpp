@@ -35,7 +35,7 @@ void ItemIcon::frame1() {
 }
 
 std::shared_ptr<ItemIcon> ItemIcon::self() {
-    return std::static_pointer_cast<ItemIcon>(weak_from_this().lock());
+    return sharedAs<ItemIcon>();
 }
 
 void ItemIcon::setSelected(bool selected) {
@@ -49,18 +49,16 @@ bool ItemIcon::highlighted() const {
 }
 
 void ItemIcon::initialize() {
-    auto me = self();
-    if (!me) return;
-    addEventListener(rt::Event::MOUSE_OVER, me, &ItemIcon::onOver);
-    addEventListener(rt::Event::MOUSE_OUT, me, &ItemIcon::onOut);
-    addEventListener(rt::Event::CLICK, me, &ItemIcon::onClick);
+    if (!listen(rt::Event::MOUSE_OVER, &ItemIcon::onOver)) return;
+    listen(rt::Event::MOUSE_OUT, &ItemIcon::onOut);
+    listen(rt::Event::CLICK, &ItemIcon::onClick);
     _init = true;
 }
 
 void ItemIcon::kill() {
-    removeEventListener(rt::Event::MOUSE_OVER, this, &ItemIcon::onOver);
-    removeEventListener(rt::Event::MOUSE_OUT, this, &ItemIcon::onOut);
-    removeEventListener(rt::Event::CLICK, this, &ItemIcon::onClick);
+    unlisten(rt::Event::MOUSE_OVER, &ItemIcon::onOver);
+    unlisten(rt::Event::MOUSE_OUT, &ItemIcon::onOut);
+    unlisten(rt::Event::CLICK, &ItemIcon::onClick);
     _init = false;
 }
 

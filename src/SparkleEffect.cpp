@@ -8,12 +8,10 @@ SparkleEffect::SparkleEffect() {
 }
 
 void SparkleEffect::frame1() {
-    auto self = std::static_pointer_cast<SparkleEffect>(weak_from_this().lock());
-    if (!self) return;
     // Drawn over the hotspots, it must not take their clicks.
     setMouseEnabled(false);
     setMouseChildren(false);
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, self, &SparkleEffect::stopSelf);
+    listen(rt::Event::REMOVED_FROM_STAGE, &SparkleEffect::stopSelf);
     play();
 }
 
@@ -28,7 +26,7 @@ void SparkleEffect::lastFrame() {
     // Leaving the parent announces the removal again while it is under way.
     if (_ending) return;
     _ending = true;
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, this, &SparkleEffect::stopSelf);
+    unlisten(rt::Event::REMOVED_FROM_STAGE, &SparkleEffect::stopSelf);
     if (auto p = parent()) p->removeChild(*this);
 }
 

@@ -71,11 +71,10 @@ ControlPanel::ControlPanel() {
     addFrameScript(1, &ControlPanel::frame1);
 }
 
-void ControlPanel::frame1() {
-    // The first point at which the bar is owned and has its children.
-    stop();
-    auto self = std::static_pointer_cast<ControlPanel>(weak_from_this().lock());
-    if (!self || _instance == self) return;
+void ControlPanel::owned() {
+    // Owned and with its children: the rest of construction.
+    auto self = sharedAs<ControlPanel>();
+    if (!self) return;
     _instance = self;
     _uniqueItems = game::Inventory::uniqueItems;
     auto cont = iconsCont();
@@ -84,6 +83,10 @@ void ControlPanel::frame1() {
         cont->setMask(mask);
         mask->addEventListener(rt::Event::ENTER_FRAME, self, &ControlPanel::iconsMaskOnEnterFrame);
     }
+}
+
+void ControlPanel::frame1() {
+    stop();
 }
 
 bool ControlPanel::scrolling() const {

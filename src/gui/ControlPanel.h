@@ -90,6 +90,11 @@ class ControlPanel : public rt::Clip {
     };
 
     void frame1();
+
+  protected:
+    void owned() override;
+
+  private:
     std::shared_ptr<mayday::ItemIcon> makeIcon(const std::string& name, unsigned index);
     static void autoSelect(const std::shared_ptr<mayday::ItemIcon>& icon);
     // The newest slot of the name, or -1.
