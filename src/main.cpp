@@ -112,7 +112,14 @@ struct Started {
     std::shared_ptr<mayday::AssetLoader> loader;
 };
 
-Started startUp(const Options& o, const Size& window, bool loadAtOnce, bool withWindow) {
+// The values of the options, checked before anything opens or loads.
+struct Checked {
+    rt::Device device;
+    std::optional<double> fps;
+    std::optional<std::uint64_t> seed;
+};
+
+Checked check(const Options& o) {
     auto device = rt::Device::profile(o.device);
     if (!device) throw StartupError{"--device: unknown device " + o.device};
     if (!rt::Device::validLanguage(o.lang))
@@ -123,18 +130,23 @@ Started startUp(const Options& o, const Size& window, bool loadAtOnce, bool with
         if (!d) throw StartupError{"--date: " + o.date + " is not a date YYYY-MM-DD"};
         device->setDate(*d);
     }
-    std::optional<double> fps;
-    if (!o.fps.empty()) fps = parseFps(o.fps);
-    std::optional<std::uint64_t> seed;
-    if (!o.seed.empty()) seed = parseSeed(o.seed);
+    Checked c{*device, std::nullopt, std::nullopt};
+    if (!o.fps.empty()) c.fps = parseFps(o.fps);
+    if (!o.seed.empty()) c.seed = parseSeed(o.seed);
+    return c;
+}
 
+Started startUp(const Options& o, const Checked& checked, const Size& window, bool loadAtOnce,
+                bool withWindow) {
+    const auto& fps = checked.fps;
+    const auto& seed = checked.seed;
     auto rt = rt::Runtime::create();
     std::shared_ptr<mayday::AssetLoader> loader;
     if (!o.trace.empty() && !rt->trace().open(o.trace))
         throw StartupError{o.trace + ": cannot write the trace file (--trace)"};
     if (!o.console.empty() && !rt->console().open(o.console))
         throw StartupError{o.console + ": cannot write the console file (--console)"};
-    rt->device() = *device;
+    rt->device() = checked.device;
     rt->random().reseed(seed ? *seed : rt::Random::clockSeed());
     rt->network().setReachable(!o.offline);
 
@@ -283,13 +295,14 @@ int main(int argc, char** argv) {
         } else if (scriptPath == "-") {
             in = &std::cin;
         }
+        const Checked checked = check(o);
         wantsWindow = !o.headless && (window->count() > 0 || o.fullscreen || !in);
         // Asked before anything loads, so that a window that cannot open fails at once.
         if (wantsWindow) noWindow = rt::windowUnavailable();
         // The game itself needs a window: a run that no one could see is no run.
         if (wantsWindow && !in && !noWindow.empty()) throw StartupError{noWindow};
         const bool withWindow = wantsWindow && noWindow.empty();
-        started = startUp(o, size, !(in || withWindow), withWindow);
+        started = startUp(o, checked, size, !(in || withWindow), withWindow);
     } catch (const StartupError& e) {
         std::cerr << "mayday: " << e.message << "\n";
         return 1;
