@@ -152,6 +152,22 @@ TEST_F(WindowStartUp, NoReachableDisplayIsAStartUpError) {
 }
 
 // A script asked to play in a window still runs to its end without one (and says so).
+// A bad option value is what the player hears about, not the missing display behind it.
+TEST_F(WindowStartUp, BadOptionValuesAreNamedBeforeTheDisplayIsLookedFor) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--seed", "-1"}, "mayday: --seed: -1 is not a whole number"},
+        {{"--fps", "0"}, "mayday: --fps: 0 is not a frame rate"},
+        {{"--device", "nokia"}, "mayday: --device: unknown device nokia"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        Outcome r = mayday(args, {{"DISPLAY", "garbage"}});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(contains(r.err, message)) << r.err;
+        EXPECT_FALSE(contains(r.err, "no display")) << r.err;
+    }
+}
+
 TEST_F(WindowStartUp, ScriptWithoutADisplayRunsHeadless) {
     std::ofstream(dir / "script.txt") << "tick 2\n";
     Outcome r = mayday({"--script", (dir / "script.txt").string(), "--window", "800x600"},
