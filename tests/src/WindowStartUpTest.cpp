@@ -157,7 +157,7 @@ TEST_F(WindowStartUp, BadOptionValuesAreNamedBeforeTheDisplayIsLookedFor) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--seed", "-1"}, "mayday: --seed: -1 is not a whole number"},
         {{"--fps", "0"}, "mayday: --fps: 0 is not a frame rate"},
-        {{"--device", "nokia"}, "mayday: --device: unknown device nokia"},
+        {{"--date", "2023-02-30"}, "mayday: --date: 2023-02-30 is not a date"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
