@@ -8,6 +8,7 @@
 #include "display/Clip.h"
 #include "game/SceneClasses.h"
 #include "media/LibrarySound.h"
+#include "scenario/ScenarioClasses.h"
 
 namespace mayday {
 
@@ -16,6 +17,7 @@ void startGame(const std::shared_ptr<rt::Runtime>& rt, const std::filesystem::pa
     auto& library = rt->library();
     registerShellClasses(library);
     game::registerSceneClasses(library);
+    scenario::registerScenarioClasses(library);
     auto loader = AssetLoader::begin(rt, assets / "art");
     std::shared_ptr<rt::DisplayObject> root;
     if (library.hasSymbol("GameApplication")) {
