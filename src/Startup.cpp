@@ -9,6 +9,7 @@
 #include "display/Clip.h"
 #include "game/SceneClasses.h"
 #include "media/LibrarySound.h"
+#include "scenario/ScenarioClasses.h"
 
 namespace mayday {
 
@@ -17,6 +18,7 @@ void startGame(const std::shared_ptr<rt::Runtime>& rt, const std::filesystem::pa
     auto& library = rt->library();
     registerShellClasses(library);
     game::registerSceneClasses(library);
+    scenario::registerScenarioClasses(library);
     registerScriptAPI(rt);
     auto loader = AssetLoader::begin(rt, assets / "art");
     std::shared_ptr<rt::DisplayObject> root;
