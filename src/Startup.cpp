@@ -7,6 +7,7 @@
 #include "ShellClasses.h"
 #include "art/Library.h"
 #include "display/Clip.h"
+#include "game/Inventory.h"
 #include "game/SceneClasses.h"
 #include "media/LibrarySound.h"
 #include "scenario/ScenarioClasses.h"
@@ -20,6 +21,12 @@ void startGame(const std::shared_ptr<rt::Runtime>& rt, const std::filesystem::pa
     game::registerSceneClasses(library);
     scenario::registerScenarioClasses(library);
     registerScriptAPI(rt);
+    // Items registered without an icon take the art symbol of their own name.
+    std::weak_ptr<rt::Runtime> weak = rt;
+    game::Inventory::symbolLookup = [weak](const std::string& name) {
+        auto runtime = weak.lock();
+        return runtime && runtime->library().hasSymbol(name);
+    };
     auto loader = AssetLoader::begin(rt, assets / "art");
     std::shared_ptr<rt::DisplayObject> root;
     if (library.hasSymbol("GameApplication")) {

@@ -48,6 +48,10 @@ struct Options {
     bool fullscreen = false;
 };
 
+// The seed of --demo runs without --seed: the walkthrough's clicks on the radio dial are
+// counted from the faces it starts on with this seed.
+constexpr std::uint64_t kDemoSeed = 1;
+
 // A start-up failure: the message names the file, setting or flag.
 struct StartupError {
     std::string message;
@@ -96,7 +100,7 @@ std::shared_ptr<rt::Runtime> startUp(const Options& o, const Size& window, bool 
     if (!o.console.empty() && !rt->console().open(o.console))
         throw StartupError{o.console + ": cannot write the console file (--console)"};
     rt->device() = *device;
-    rt->random().reseed(o.seed ? *o.seed : rt::Random::clockSeed());
+    rt->random().reseed(o.seed ? *o.seed : o.demo ? kDemoSeed : rt::Random::clockSeed());
     rt->network().setReachable(!o.offline);
 
     auto& capture = rt->capture();
@@ -176,7 +180,8 @@ int main(int argc, char** argv) {
     cli.add_option("--date", o.date, "The device clock's date (default: today)")
         ->type_name("YYYY-MM-DD");
     cli.add_flag("--offline", o.offline, "The network is unreachable at start");
-    cli.add_option("--seed", o.seed, "Seed of the random source (default: from the clock)")
+    cli.add_option("--seed", o.seed,
+                   "Seed of the random source (default: from the clock; 1 with --demo)")
         ->type_name("N");
     cli.add_option("--fps", o.fps, "Stage frame rate (default: the art's)")->type_name("N");
     cli.add_option("--console", o.console, "Write every log-console text, one per line")
