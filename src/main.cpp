@@ -48,10 +48,6 @@ struct Options {
     bool fullscreen = false;
 };
 
-// The seed of --demo runs without --seed: the walkthrough's clicks on the radio dial are
-// counted from the faces it starts on with this seed.
-constexpr std::uint64_t kDemoSeed = 1;
-
 // A start-up failure: the message names the file, setting or flag.
 struct StartupError {
     std::string message;
@@ -100,7 +96,7 @@ std::shared_ptr<rt::Runtime> startUp(const Options& o, const Size& window, bool 
     if (!o.console.empty() && !rt->console().open(o.console))
         throw StartupError{o.console + ": cannot write the console file (--console)"};
     rt->device() = *device;
-    rt->random().reseed(o.seed ? *o.seed : o.demo ? kDemoSeed : rt::Random::clockSeed());
+    rt->random().reseed(o.seed ? *o.seed : o.demo ? mayday::kDemoSeed : rt::Random::clockSeed());
     rt->network().setReachable(!o.offline);
 
     auto& capture = rt->capture();

@@ -11,6 +11,12 @@ View_03::View_03() : ShipView("View_03") {
 
 void View_03::frame1() {
     show("activatedGenerator", false);
+    // The running generator lights the whole room: its light takes no clicks, so the hose
+    // and the safe code can still be picked up under it.
+    if (auto running = part("activatedGenerator")) {
+        running->setMouseEnabled(false);
+        running->setMouseChildren(false);
+    }
     generatorActivated = false;
     mayday::GameAPI::getItemButton(part("itemHose"), "itemHose");
     mayday::GameAPI::getItemButton(part("itemSafeCode"), "itemSafeCode", [] {
