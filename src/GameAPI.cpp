@@ -70,13 +70,13 @@ void GameAPI::simpleButton(const Game::Hotspot& button, Game::Action funct,
     Game::simpleButton(button, std::move(funct), std::move(condition), mode, gfx);
 }
 void GameAPI::getItemButton(const Game::Hotspot& button, const std::string& item,
-                            Game::Action funct, Game::Condition condition,
-                            const std::string& mode, bool gfx) {
+                            Game::Action funct, Game::Condition condition, const std::string& mode,
+                            bool gfx) {
     Game::getItemButton(button, item, std::move(funct), std::move(condition), mode, gfx);
 }
 void GameAPI::useItemButton(const Game::Hotspot& button, const std::string& item, bool remove,
-                            Game::Action funct, Game::Condition condition,
-                            const std::string& mode, bool gfx) {
+                            Game::Action funct, Game::Condition condition, const std::string& mode,
+                            bool gfx) {
     Game::useItemButton(button, item, remove, std::move(funct), std::move(condition), mode, gfx);
 }
 

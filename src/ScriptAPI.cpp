@@ -79,7 +79,9 @@ void registerScriptAPI(const std::shared_ptr<rt::Runtime>& runtime) {
         std::string error;
         auto object = rt::displaypath::find(rt->stage(), path, error);
         auto clip = std::dynamic_pointer_cast<rt::Container>(object);
-        if (!clip) throw rt::ScriptRefusal("no clip \"" + path + "\"" + (error.empty() ? "" : ": " + error));
+        if (!clip)
+            throw rt::ScriptRefusal("no clip \"" + path + "\"" +
+                                    (error.empty() ? "" : ": " + error));
         return clip;
     };
 
@@ -131,8 +133,8 @@ void registerScriptAPI(const std::shared_ptr<rt::Runtime>& runtime) {
     });
     hooks.setApiOperation("GameAPI.simpleButton", [hotspot](const Args& a) -> Result {
         Reader r(a, 5);
-        GameAPI::simpleButton(hotspot(r.text(0)), r.action(1), r.condition(2),
-                              r.textOr(3, "once"), r.flagOr(4, false));
+        GameAPI::simpleButton(hotspot(r.text(0)), r.action(1), r.condition(2), r.textOr(3, "once"),
+                              r.flagOr(4, false));
         return std::nullopt;
     });
     hooks.setApiOperation("GameAPI.getItemButton", [hotspot](const Args& a) -> Result {

@@ -52,8 +52,8 @@ void sparkle(const rt::Container& button) {
 // The common steps of binding; `act` runs the operation's own steps after the gate, the
 // "once" step and the sparkle. Returns the binding for the caller's pointer handlers.
 std::shared_ptr<Binding> bindHotspot(const Game::Hotspot& button, const char* operation,
-                              Game::Condition condition, const std::string& mode, bool gfx,
-                              std::function<bool()> gate, std::function<void()> act) {
+                                     Game::Condition condition, const std::string& mode, bool gfx,
+                                     std::function<bool()> gate, std::function<void()> act) {
     if (button->hasEventListener(rt::Event::CLICK))
         debugLog(std::string("[!] : [Game] : {") + operation + "} : Listener for this button '" +
                  button->name() + "' already exists.");
@@ -99,10 +99,10 @@ void Game::addViewButton(const Hotspot& button, const std::string& view, Action 
     }
     if (!button) return;
     auto binding = bindHotspot(button, op, std::move(condition), mode, false, nullptr,
-                        [view, funct = std::move(funct)] {
-                            if (funct) funct();
-                            playView(view);
-                        });
+                               [view, funct = std::move(funct)] {
+                                   if (funct) funct();
+                                   playView(view);
+                               });
     binding->out = button->addEventListener(
         rt::Event::MOUSE_OUT,
         [](rt::Event&) {
@@ -121,9 +121,9 @@ void Game::simpleButton(const Hotspot& button, Action funct, Condition condition
                         const std::string& mode, bool gfx) {
     if (!button) return;
     bindHotspot(button, "simpleButton", std::move(condition), mode, gfx, nullptr,
-         [funct = std::move(funct)] {
-             if (funct) funct();
-         });
+                [funct = std::move(funct)] {
+                    if (funct) funct();
+                });
 }
 
 void Game::getItemButton(const Hotspot& button, const std::string& item, Action funct,
@@ -134,14 +134,15 @@ void Game::getItemButton(const Hotspot& button, const std::string& item, Action 
         return;
     }
     if (!button) return;
-    bindHotspot(button, op, std::move(condition), mode, gfx, nullptr, [item, funct = std::move(funct)] {
-        Inventory::addItem(item);
-        if (funct) funct();
-    });
+    bindHotspot(button, op, std::move(condition), mode, gfx, nullptr,
+                [item, funct = std::move(funct)] {
+                    Inventory::addItem(item);
+                    if (funct) funct();
+                });
 }
 
-void Game::useItemButton(const Hotspot& button, const std::string& item, bool remove,
-                         Action funct, Condition condition, const std::string& mode, bool gfx) {
+void Game::useItemButton(const Hotspot& button, const std::string& item, bool remove, Action funct,
+                         Condition condition, const std::string& mode, bool gfx) {
     constexpr const char* op = "useItemButton";
     if (!Inventory::isItem(item)) {
         refuse(op, "Item '" + item + "' must be registered.");

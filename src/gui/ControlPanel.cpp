@@ -88,8 +88,8 @@ void ControlPanel::frame1() {
 
 bool ControlPanel::scrolling() const {
     auto mask = iconsMask();
-    return mask && mask->hasListener(rt::Event::ENTER_FRAME, this,
-                                     &ControlPanel::iconsMaskOnEnterFrame);
+    return mask &&
+           mask->hasListener(rt::Event::ENTER_FRAME, this, &ControlPanel::iconsMaskOnEnterFrame);
 }
 
 std::shared_ptr<game::InventoryGUI> ControlPanel::inventoryGUI() {

@@ -216,9 +216,11 @@ TEST_F(HotspotTest, AClosedConditionLeavesTheBindingForTheNextClick) {
 TEST_F(HotspotTest, ASecondBindingWarnsAndBothReact) {
     auto box = hotspot("box", {100, 100, 50, 50});
     std::vector<std::string> ran;
-    GameAPI::simpleButton(box, [&] { ran.push_back("first"); }, nullptr, "ever");
+    GameAPI::simpleButton(
+        box, [&] { ran.push_back("first"); }, nullptr, "ever");
     EXPECT_TRUE(log.take().empty());
-    GameAPI::simpleButton(box, [&] { ran.push_back("second"); }, nullptr, "ever");
+    GameAPI::simpleButton(
+        box, [&] { ran.push_back("second"); }, nullptr, "ever");
     EXPECT_EQ(log.take(), (Lines{"[!] : [Game] : {simpleButton} : Listener for this button 'box' "
                                  "already exists."}));
     clickOn(box);

@@ -24,6 +24,9 @@ class BarTest : public ::testing::Test {
     static constexpr double BAR_Y = 396;
 
     void SetUp() override {
+        // Whatever an earlier test left in the class-wide state.
+        game::Inventory::resetInventory();
+        game::Game::resetGame();
         game::registerSceneClasses(runtime->library());
         runtime->library().load(MAYDAY_FIXTURES "/bar/art");
         runtime->stage().setMousePosition(600, 40);

@@ -300,18 +300,19 @@ TEST_F(CommandLine, AFixtureGameIsPlayedThroughItsHotspotsAndTheBar) {
                   "[i] : [Inventory] : Item 'itemRopeWHook' added.",
                   "[i] : [Inventory] : Item 'itemRopeWHook' removed.",
               }));
-    EXPECT_EQ(from(barTrace(r.trace), "callback hook"),
-              (std::vector<std::string>{
-                  "callback hook", "callback hatch", "mouse.hide",
-                  // three slots
-                  "itemIcon_0 x=0", "itemIcon_1 x=89", "itemIcon_2 x=178",
-                  // the grate ignores the lamp
-                  "api.result \"itemLamp\"",
-                  // rope and hook combined
-                  "api.result \"itemRopeWHook\"", "itemIcon_0 x=0", "itemIcon_1 x=89",
-                  // used on the grate
-                  "callback grate", "api.result \"itemLamp\"", "api.result false",
-                  "itemIcon_0 x=0"}));
-    EXPECT_TRUE(contains(r.out, "[$] VIEW 'view_02' REGISTERED:\n      store: game.views.view_02\n"
-                                "      transits: \n      - back: view_01\n"));
+    EXPECT_EQ(
+        from(barTrace(r.trace), "callback hook"),
+        (std::vector<std::string>{
+            "callback hook", "callback hatch", "mouse.hide",
+            // three slots
+            "itemIcon_0 x=0", "itemIcon_1 x=89", "itemIcon_2 x=178",
+            // the grate ignores the lamp
+            "api.result \"itemLamp\"",
+            // rope and hook combined
+            "api.result \"itemRopeWHook\"", "itemIcon_0 x=0", "itemIcon_1 x=89",
+            // used on the grate
+            "callback grate", "api.result \"itemLamp\"", "api.result false", "itemIcon_0 x=0"}));
+    EXPECT_TRUE(contains(r.out,
+                         "[$] VIEW 'view_02' REGISTERED:\n      store: game.views.view_02\n"
+                         "      transits: \n      - back: view_01\n"));
 }
