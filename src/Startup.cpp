@@ -10,6 +10,7 @@
 #include "game/Inventory.h"
 #include "game/SceneClasses.h"
 #include "media/LibrarySound.h"
+#include "scenario/ScenarioClasses.h"
 
 namespace mayday {
 
@@ -35,6 +36,7 @@ std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& rt,
     registerShellClasses(library);
     game::registerSceneClasses(library);
     lookUpIconsIn(rt);
+    scenario::registerScenarioClasses(library);
     registerScriptAPI(rt);
     auto loader = AssetLoader::begin(rt, assets / "art");
     // A music file the game cannot use is an error at start-up, like broken art.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -8,6 +9,10 @@ class Runtime;
 }
 
 namespace mayday {
+
+// The random seed of the shipped walkthrough (--demo without --seed): its clicks on the radio
+// dial are counted from the faces the dial starts on with this seed.
+inline constexpr std::uint64_t kDemoSeed = 1;
 
 class AssetLoader;
 

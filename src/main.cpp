@@ -147,7 +147,7 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
     if (!o.console.empty() && !rt->console().open(o.console))
         throw StartupError{o.console + ": cannot write the console file (--console)"};
     rt->device() = checked.device;
-    rt->random().reseed(seed ? *seed : rt::Random::clockSeed());
+    rt->random().reseed(seed ? *seed : o.demo ? mayday::kDemoSeed : rt::Random::clockSeed());
     rt->network().setReachable(!o.offline);
 
     auto& capture = rt->capture();
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
         ->type_name("YYYY-MM-DD");
     cli.add_flag("--offline", o.offline, "The network is unreachable at start");
     cli.add_option("--seed", o.seed,
-                   "Seed of the random source, 0 to 2^64-1 (default: from the clock)")
+                   "Seed of the random source, 0 to 2^64-1 (default: from the clock; 1 with --demo)")
         ->type_name("N");
     cli.add_option("--fps", o.fps, "Stage frame rate, above 0 and at most 1000 (default: 24)")
         ->type_name("N");

@@ -20,6 +20,8 @@ Usage:
   tools/preview_frame.py assets/art/cursor.svg 5 --png /tmp/c.png --bg "#808080" --zoom 4
   tools/preview_frame.py assets/art/menu.svg 1 --at PlayButton=2 --png /tmp/menu_over.png
   tools/preview_frame.py assets/art/intro.svg 40 --view "0 0 640 480" --png /tmp/intro40.png
+  tools/preview_frame.py assets/art/views/view_07.svg 1 --hide fixedPump --hide activatedPump \
+      --png /tmp/v07.png
 
 Only the Python standard library is used; --png needs rsvg-convert on PATH.
 """
@@ -197,12 +199,13 @@ def prefix_ids(root, prefix):
 # ----------------------------------------------------------------- flatten
 
 class Flattener:
-    def __init__(self, manifest_path, at, show_hidden):
+    def __init__(self, manifest_path, at, show_hidden, hide=()):
         self.manifest_path = manifest_path
         self.symbols = read_manifest(manifest_path) if manifest_path else {}
         self.base = os.path.dirname(manifest_path) if manifest_path else "."
         self.at = at
         self.show_hidden = show_hidden
+        self.hide = set(hide)
         self.counter = 0
         self.defs = []
         self.depth = 0
@@ -234,6 +237,9 @@ class Flattener:
             if tag == "defs":
                 continue
             if not on_frame(child, frame):
+                parent.remove(child)
+                continue
+            if child.get(LABEL) in self.hide:
                 parent.remove(child)
                 continue
             if child.get("data-visible") == "0" and not self.show_hidden:
@@ -286,6 +292,8 @@ def main():
     ap.add_argument("--bg", help="fill the viewBox with this colour first")
     ap.add_argument("--zoom", type=float, default=1.0, help="PNG scale factor")
     ap.add_argument("--view", help='show this area instead of the viewBox, e.g. "0 0 640 480"')
+    ap.add_argument("--hide", action="append", default=[], metavar="NAME",
+                    help="drop named elements with this instance name (as a script hides them)")
     ap.add_argument("--show-hidden", action="store_true",
                     help="draw data-visible=0 elements as magenta overlays")
     args = ap.parse_args()
@@ -296,7 +304,7 @@ def main():
         at[name] = int(fr)
 
     manifest = args.manifest or find_manifest(args.svg)
-    fl = Flattener(manifest, at, args.show_hidden)
+    fl = Flattener(manifest, at, args.show_hidden, args.hide)
     root = fl.flatten_file(args.svg, args.frame)
     for k in list(root.attrib):
         if k.startswith("data-"):

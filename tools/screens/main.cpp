@@ -1,16 +1,129 @@
-// Plays the game headless through its screens and writes the README's screenshots:
-// the menu, an intro frame, the game screen, the game-over screen and the Replay frame.
+// Plays the game headless through its screens and writes the README's screenshots: the menu,
+// an intro frame, the game screen, the game-over screen and the Replay frame; then the ship
+// as the shipped walkthrough plays it: every view in each of its states, and the two puzzles
+// solved.
 //   mayday_screens OUTDIR [WxH]
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "Config.h"
+#include "GameAPI.h"
 #include "GameApplication.h"
 #include "Runtime.h"
 #include "Startup.h"
 #include "backend/headless/ScriptRunner.h"
+#include "game/Game.h"
+#include "scenario/scene08.h"
+#include "scenario/scene09.h"
+
+namespace {
+
+std::shared_ptr<rt::Runtime> startRuntime(int w, int h) {
+    auto rt = rt::Runtime::create();
+    rt->capture().setSize(w, h);
+    auto config = mayday::Config::load(MAYDAY_SOURCE_DIR "/config/mayday.toml");
+    mayday::GameApplication::configure(config.links);
+    mayday::startGame(rt, MAYDAY_SOURCE_DIR "/assets", false);
+    rt->startTicks();
+    return rt;
+}
+
+void shellScreens(const std::shared_ptr<rt::Runtime>& rt, const std::string& out) {
+    rt::ScriptRunner runner(rt);
+    auto run = [&](const std::string& lines) {
+        std::istringstream in(lines);
+        runner.run(in);
+    };
+    run("wait 4000\nmove menu.playBtn\nscreenshot " + out + "/menu.png\n" +
+        "click menu.playBtn\nwait 3500\nscreenshot " + out + "/intro.png\n" +
+        "click intro.skipBtn\ntick 2\nmove game.gui.rightVBtn\ntick 1\nscreenshot " + out +
+        "/game.png\n");
+    // The rescue is reached by winning on the radio; here the screen is called directly.
+    mayday::GameApplication::gotoGameOver();
+    run("wait 1000\nscreenshot " + out + "/over.png\nwait 1500\nmove replayBtn\nscreenshot " + out +
+        "/replay.png\n");
+    mayday::GameAPI::gotoMainMenu();
+}
+
+// The digit after `prefix` in a click on a puzzle's part, or -1.
+int partClicked(const std::string& line, const std::string& prefix) {
+    if (line.rfind(prefix, 0) != 0) return -1;
+    try {
+        return std::stoi(line.substr(prefix.size()));
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// Whether clicking wheel `i` completes the frequency.
+bool dialSolvedBy(const scenario::scene08& dial, int i) {
+    for (int k = 0; k < scenario::scene08::WHEELS; ++k) {
+        auto wheel = dial.child<rt::Clip>("b" + std::to_string(k));
+        if (!wheel) return false;
+        int frame = wheel->currentFrame();
+        if (k == i) frame = frame < scenario::scene08::FACES ? frame + 1 : 1;
+        if (frame - 1 != dial.code()[k]) return false;
+    }
+    return true;
+}
+
+// From the menu, with the walkthrough's seed.
+void shipScreens(const std::shared_ptr<rt::Runtime>& rt, const std::string& out) {
+    rt->random().reseed(mayday::kDemoSeed);
+    rt::ScriptRunner runner(rt);
+    std::ifstream script(MAYDAY_SOURCE_DIR "/assets/demo/walkthrough.txt");
+    if (!script) throw std::runtime_error("cannot read assets/demo/walkthrough.txt");
+    std::set<std::string> taken;
+    auto shot = [&](const std::string& name) {
+        runner.runLine("screenshot " + out + "/" + name + ".png", 0);
+    };
+    int number = 0;
+    for (std::string line; std::getline(script, line);) {
+        ++number;
+        auto view = game::Game::currentView();
+        if (line == "screenshot") {
+            // The first picture of each view in each of its frames.
+            if (!view) continue;
+            auto store = view->getStore();
+            std::string name = view->name();
+            if (store->currentFrame() > 1) name += "-" + std::to_string(store->currentFrame());
+            if (taken.insert(name).second) shot(name);
+            continue;
+        }
+        // Each puzzle is shown solved just before the click that solves it, whose handler
+        // moves on at once (the safe opens, the rescue comes).
+        if (int i = partClicked(line, "click game.views.view_08.puzzle.b"); i >= 0) {
+            auto dial = std::dynamic_pointer_cast<scenario::scene08>(
+                game::Game::getViewStoreChild("view_08", "puzzle"));
+            auto wheel = dial ? dial->child<rt::Clip>("b" + std::to_string(i)) : nullptr;
+            if (wheel && dialSolvedBy(*dial, i)) {
+                int frame = wheel->currentFrame();
+                wheel->gotoAndStop(frame < scenario::scene08::FACES ? frame + 1 : 1);
+                shot("scene08-solved");
+                wheel->gotoAndStop(frame);
+            }
+        }
+        if (int i = partClicked(line, "click game.views.view_09.puzzle.b"); i >= 0) {
+            auto keypad = std::dynamic_pointer_cast<scenario::scene09>(
+                game::Game::getViewStoreChild("view_09", "puzzle"));
+            auto key = keypad ? keypad->child<rt::Clip>("b" + std::to_string(i)) : nullptr;
+            if (key && keypad->pressed().size() + 1 == keypad->code().size() &&
+                keypad->code().back() == i + 1) {
+                key->gotoAndStop(2);
+                shot("scene09-solved");
+                key->gotoAndStop(1);
+            }
+        }
+        runner.runLine(line, number);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -24,25 +137,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        auto rt = rt::Runtime::create();
-        rt->capture().setSize(w, h);
-        auto config = mayday::Config::load(MAYDAY_SOURCE_DIR "/config/mayday.toml");
-        mayday::GameApplication::configure(config.links);
-        mayday::startGame(rt, MAYDAY_SOURCE_DIR "/assets", false);
-        rt->startTicks();
-        rt::ScriptRunner runner(rt);
-        auto run = [&](const std::string& lines) {
-            std::istringstream in(lines);
-            runner.run(in);
-        };
-        run("wait 3000\nmove menu.playBtn\nscreenshot " + out + "/menu.png\n" +
-            "click menu.playBtn\nwait 3500\nscreenshot " + out + "/intro.png\n" +
-            "click intro.skipBtn\ntick 2\nmove game.gui.rightVBtn\ntick 1\nscreenshot " + out +
-            "/game.png\n");
-        // The rescue is reached by winning on the radio; here the screen is called directly.
-        mayday::GameApplication::gotoGameOver();
-        run("wait 1000\nscreenshot " + out + "/over.png\nwait 1500\nmove replayBtn\nscreenshot " +
-            out + "/replay.png\n");
+        auto rt = startRuntime(w, h);
+        shellScreens(rt, out);
+        shipScreens(rt, out);
     } catch (const std::exception& e) {
         std::cerr << "mayday_screens: " << e.what() << "\n";
         return 1;

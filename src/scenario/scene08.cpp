@@ -1,0 +1,94 @@
+#include "scenario/scene08.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Runtime.h"
+#include "scenario/PuzzleLog.h"
+
+namespace scenario {
+
+namespace {
+
+std::string wheelName(int index) {
+    return "b" + std::to_string(index);
+}
+
+}  // namespace
+
+scene08::scene08() {
+    addFrameScript(1, &scene08::frame1);
+}
+
+void scene08::frame1() {
+    solved_ = false;
+    code_ = {5, 0, 7, 3};
+    for (int i = 0; i < WHEELS; ++i) {
+        auto w = child<rt::Clip>(wheelName(i));
+        wheels_[i].reset();
+        if (checkPuzzlePart("scene08", wheelName(i), w != nullptr, w ? w->totalFrames() : 0, FACES))
+            wheels_[i] = w;
+    }
+    randomizeInitialCode();
+    auto self = std::static_pointer_cast<scene08>(weak_from_this().lock());
+    if (!self) return;
+    for (int i = 0; i < WHEELS; ++i) {
+        auto w = wheel(i);
+        if (!w) continue;
+        w->setButtonMode(true);
+        w->setMouseChildren(false);
+        w->addEventListener(rt::Event::CLICK, self, &scene08::onClick);
+    }
+}
+
+std::shared_ptr<rt::Clip> scene08::wheel(int index) const {
+    return index >= 0 && index < WHEELS ? wheels_[index].lock() : nullptr;
+}
+
+double scene08::nextRandom() {
+    if (auto rt = runtime()) return rt->random().next();
+    if (!ownRandom_) ownRandom_.emplace();
+    return ownRandom_->next();
+}
+
+scene08::Digits scene08::randomize() {
+    Digits digits{};
+    for (auto& d : digits) {
+        // r < 1, so the floor is at most FACES - 1; the bound only guards the arithmetic.
+        d = std::min(FACES - 1, static_cast<int>(std::floor(FACES * nextRandom())));
+    }
+    return digits;
+}
+
+void scene08::randomizeInitialCode() {
+    auto digits = randomize();
+    while (digits == code_) digits = randomize();
+    for (int i = 0; i < WHEELS; ++i)
+        if (auto w = wheel(i)) w->gotoAndStop(digits[i] + 1);
+}
+
+void scene08::onClick(rt::Event& event) {
+    if (solved_) return;
+    std::shared_ptr<rt::Clip> w;
+    for (int i = 0; i < WHEELS && !w; ++i)
+        if (wheel(i) == event.currentTarget()) w = wheel(i);
+    if (!w) return;
+    w->gotoAndStop(w->currentFrame() < FACES ? w->currentFrame() + 1 : 1);
+    judge();
+}
+
+void scene08::judge() {
+    for (int i = 0; i < WHEELS; ++i) {
+        auto w = wheel(i);
+        if (!w || w->currentFrame() - 1 != code_[i]) return;
+    }
+    solved_ = true;
+    for (int i = 0; i < WHEELS; ++i)
+        if (auto w = wheel(i)) w->removeEventListener(rt::Event::CLICK, this, &scene08::onClick);
+    puzzleLog("puzzle solved");
+    // A copy: the slot may be refilled, or the dial released, by what it does.
+    if (auto solve = onSolve) solve();
+}
+
+}  // namespace scenario

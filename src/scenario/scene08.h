@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "display/Clip.h"
+#include "system/Random.h"
+
+namespace scenario {
+
+// The radio dial: four wheels `b0` to `b3`, one per digit of the frequency. A click turns a
+// wheel one face on; the dial is solved once the wheels show `code`. A wheel has nine faces,
+// the digits 0 to 8 on frames 1 to 9.
+class scene08 : public rt::Clip {
+  public:
+    static constexpr int WHEELS = 4;
+    static constexpr int FACES = 9;
+    using Digits = std::array<int, WHEELS>;
+
+    scene08();
+
+    // Called once, from the click that solves the dial. The owning view fills it.
+    std::function<void()> onSolve;
+
+    bool solved() const { return solved_; }
+    const Digits& code() const { return code_; }
+
+    // A random starting combination from the runtime's random source: each digit is
+    // floor(FACES * r) with r uniform in [0, 1), so 0 to 8 equally likely. The draw thus
+    // covers exactly the nine faces a click cycles through, and no wheel starts on a face
+    // that it could never show again.
+    Digits randomize();
+    // Shows a random combination that is not the solution.
+    void randomizeInitialCode();
+
+    void onClick(rt::Event& event);
+
+  private:
+    void frame1();
+    std::shared_ptr<rt::Clip> wheel(int index) const;
+    double nextRandom();
+    void judge();
+
+    bool solved_ = false;
+    Digits code_{5, 0, 7, 3};
+    // The wheels in the order of the digits; a wheel missing from the art stays empty, and
+    // then the dial cannot be solved.
+    std::array<std::weak_ptr<rt::Clip>, WHEELS> wheels_;
+    // Only for a dial made without a runtime (which gives the seeded source).
+    std::optional<rt::Random> ownRandom_;
+};
+
+}  // namespace scenario
