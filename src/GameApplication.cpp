@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/Log.h"
 #include "media/MusicPlayer.h"
+#include "services/SharedStage.h"
 #include "system/Trace.h"
 
 namespace mayday {
@@ -43,6 +44,8 @@ GameApplication::GameApplication() {
 
 void GameApplication::owned() {
     _instance = sharedAs<GameApplication>();
+    // The mobile services reach the stage through this reference, before the root is on it.
+    if (auto rt = runtime()) rt::SharedStage::set(rt->stagePtr());
     servicesStartup();
 }
 

@@ -10,6 +10,7 @@
 #include "game/Inventory.h"
 #include "game/SceneClasses.h"
 #include "media/LibrarySound.h"
+#include "mobile/AneGlobal.h"
 
 namespace mayday {
 
@@ -36,6 +37,8 @@ std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& rt,
     game::registerSceneClasses(library);
     lookUpIconsIn(rt);
     registerScriptAPI(rt);
+    // A new run gets a new services hub.
+    mobile::AneGlobal::resetForNewRun();
     auto loader = AssetLoader::begin(rt, assets / "art");
     // A music file the game cannot use is an error at start-up, like broken art.
     media::LibrarySound music(rt, rt->mixerPtr(), "GameMusic");

@@ -1,0 +1,239 @@
+#include "mobile/AneGlobal.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <stdexcept>
+
+#include "Runtime.h"
+#include "display/TextField.h"
+#include "game/Log.h"
+#include "services/SharedStage.h"
+#include "system/Trace.h"
+
+namespace mobile {
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string_view boolText(bool v) {
+    return v ? "true" : "false";
+}
+
+}  // namespace
+
+AneGlobal::AneGlobal() {
+    if (!_creating) {
+        // The first use of the class makes the hub, so any construction but getIns()'s own is
+        // a second one.
+        getIns();
+        throw std::runtime_error("AneGlobal ins exists already");
+    }
+    txtStatus = std::make_shared<rt::TextField>();
+}
+
+AneGlobal::~AneGlobal() = default;
+
+AneGlobal& AneGlobal::getIns() {
+    if (!_ins) {
+        _creating = true;
+        try {
+            _ins = std::make_shared<AneGlobal>();
+        } catch (...) {
+            _creating = false;
+            throw;
+        }
+        _creating = false;
+    }
+    return *_ins;
+}
+
+void AneGlobal::resetForNewRun() {
+    if (_ins && _ins->txtStatus) {
+        if (auto parent = _ins->txtStatus->parent()) parent->removeChild(*_ins->txtStatus);
+    }
+    _ins.reset();
+    _isForAndroid = false;
+    _isForAmazon = false;
+}
+
+std::shared_ptr<rt::Runtime> AneGlobal::runtime() const {
+    auto stage = rt::SharedStage::get();
+    return stage ? stage->runtime() : nullptr;
+}
+
+const rt::Device& AneGlobal::device() const {
+    static const rt::Device none;
+    auto rt = runtime();
+    return rt ? rt->device() : none;
+}
+
+std::shared_ptr<rt::Stage> AneGlobal::getStage() const {
+    return rt::SharedStage::get();
+}
+
+// ---- Device profile --------------------------------------------------------------------------
+
+std::string AneGlobal::osText() const {
+    return lower(device().os());
+}
+
+bool AneGlobal::isIOS() const {
+    return osText().find("ip") != std::string::npos;
+}
+
+bool AneGlobal::isAndroid() const {
+    return osText().find("linux") != std::string::npos;
+}
+
+bool AneGlobal::isWindows() const {
+    return osText().find("win") != std::string::npos;
+}
+
+bool AneGlobal::isIpad() const {
+    return osText().find("ipad") != std::string::npos;
+}
+
+bool AneGlobal::isIphone5() {
+    game::debugLog("check if this is on Iphone5===========================");
+    const bool yes = static_cast<long>(getScreenWidth()) * getScreenHeight() == 1136L * 640L;
+    if (yes) {
+        log("isIphone5----------");
+        _freezeLog = true;
+    }
+    return yes;
+}
+
+bool AneGlobal::isForAndroid() {
+    detectDevice();
+    game::debugLog("get _isForAndroid- " + std::string(boolText(_isForAndroid)));
+    return _isForAndroid;
+}
+
+void AneGlobal::detectDevice() {
+    game::debugLog("detectDevice...");
+    if (isIOS()) {
+        _isForAndroid = false;
+        _devicetype = isIpad() ? "iPad" : "iPhone";
+    } else if (isAndroid()) {
+        _isForAndroid = true;
+        startLifecycleHandler();
+    } else {
+        game::debugLog("you must be on windows++++++++++++set _isForAndroid = true;++");
+        _isForAndroid = true;
+        startLifecycleHandler();
+        return;
+    }
+    setFullScreen();
+}
+
+void AneGlobal::startLifecycleHandler() {}
+
+void AneGlobal::process_iOS_screen() {
+    auto stage = getStage();
+    const bool wide = stage && stage->stageWidth() > stage->stageHeight();
+    _landscapeMode = wide || _landscapeModeOverride;
+    const double w = getScreenWidth(), h = getScreenHeight();
+    _screenW = _landscapeMode ? h : w;
+    _screenH = _landscapeMode ? w : h;
+}
+
+int AneGlobal::getScreenWidth() const {
+    return device().screenWidth();
+}
+
+int AneGlobal::getScreenHeight() const {
+    return device().screenHeight();
+}
+
+int AneGlobal::pixelToDip(double p, double dpi) {
+    const double dip = std::trunc(p * (160.0 / dpi));
+    // A density the platform cannot report leaves no sensible size.
+    if (!std::isfinite(dip)) return 0;
+    return static_cast<int>(dip);
+}
+
+int AneGlobal::pixelToDip(double p) const {
+    return pixelToDip(p, device().dpi());
+}
+
+int AneGlobal::androidW() const {
+    return pixelToDip(getScreenWidth());
+}
+
+int AneGlobal::androidH() const {
+    return pixelToDip(getScreenHeight());
+}
+
+// ---- Stage -----------------------------------------------------------------------------------
+
+void AneGlobal::setQuality(int level) {
+    static constexpr std::array<std::string_view, 4> names{"low", "medium", "high", "best"};
+    auto stage = getStage();
+    if (!stage) return;
+    stage->setQuality(static_cast<rt::Quality>(level));
+    if (auto rt = runtime())
+        rt->trace().write("stage", "quality", {rt::TraceArg::word(std::string(names[level]))});
+}
+
+void AneGlobal::setFullScreen() {
+    if (isWindows()) return;
+    auto stage = getStage();
+    auto rt = runtime();
+    if (stage) {
+        stage->setScaleMode(rt::ScaleMode::ExactFit);
+        if (rt) rt->trace().write("stage", "scaleMode", {rt::TraceArg::word("exactFit")});
+        if (!_isForAndroid) {
+            stage->setAutoOrients(false);
+            if (rt) rt->trace().write("stage", "autoOrients", {false});
+        }
+        game::debugLog(boolText(stage->autoOrients()));
+    }
+    if (!bestPerformanceBoolean) setQuality(static_cast<int>(rt::Quality::Medium));
+    if (_keepAwake && rt) rt->app().setKeepAwake(true);
+}
+
+void AneGlobal::setStageQuality(std::string_view quality) {
+    static constexpr std::array<std::string_view, 4> names{"low", "medium", "high", "best"};
+    auto it = std::find(names.begin(), names.end(), quality);
+    if (it != names.end()) setQuality(static_cast<int>(it - names.begin()));
+}
+
+void AneGlobal::quJuchi() {
+    setQuality(static_cast<int>(rt::Quality::Medium));
+}
+
+void AneGlobal::setBestPerformance() {
+    setQuality(static_cast<int>(rt::Quality::Low));
+    bestPerformanceBoolean = true;
+}
+
+// ---- Log console -----------------------------------------------------------------------------
+
+void AneGlobal::log(std::string_view message) {
+    if (_freezeLog) return;
+    txtStatus->setText(std::string(message));
+    if (auto rt = runtime()) rt->console().write(std::string(message));
+}
+
+void AneGlobal::log(double message) {
+    log(std::string_view(rt::formatNumber(message)));
+}
+
+// ---- System language -------------------------------------------------------------------------
+
+std::string AneGlobal::getSysLang(bool dazhonghua) const {
+    std::string code = device().language();
+    static constexpr std::array<std::string_view, 5> chinese{"zh-HK", "zh-MO", "zh-SG", "zh-CN",
+                                                             "zh-TW"};
+    if (dazhonghua && std::find(chinese.begin(), chinese.end(), code) != chinese.end())
+        return "zh-CN";
+    return code;
+}
+
+}  // namespace mobile
