@@ -11,6 +11,7 @@
 #include "game/SceneClasses.h"
 #include "media/LibrarySound.h"
 #include "mobile/AneGlobal.h"
+#include "mobile/HubScript.h"
 
 namespace mayday {
 
@@ -39,6 +40,7 @@ std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& rt,
     registerScriptAPI(rt);
     // A new run gets a new services hub.
     mobile::AneGlobal::resetForNewRun();
+    mobile::registerHubOperations(rt);
     auto loader = AssetLoader::begin(rt, assets / "art");
     // A music file the game cannot use is an error at start-up, like broken art.
     media::LibrarySound music(rt, rt->mixerPtr(), "GameMusic");

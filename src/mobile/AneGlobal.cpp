@@ -10,6 +10,7 @@
 #include "game/Log.h"
 #include "services/SharedStage.h"
 #include "system/Trace.h"
+#include "time/Timer.h"
 
 namespace mobile {
 
@@ -213,12 +214,96 @@ void AneGlobal::setBestPerformance() {
     bestPerformanceBoolean = true;
 }
 
+// ---- Banner placement ------------------------------------------------------------------------
+
+AneGlobal::BannerPlace AneGlobal::iosBannerPlace(bool ipad) {
+    const bool land = _landscapeMode;
+    if (ipad)
+        return land ? BannerPlace{728, 90, 148, 339, 296, 678, false}
+                    : BannerPlace{728, 90, 20, 467, 40, 934, false};
+    if (isIphone5())
+        return land ? BannerPlace{320, 50, 124, 135, 248, 270, false}
+                    : BannerPlace{320, 50, 0, 259, 0, 518, true};
+    return land ? BannerPlace{320, 50, 80, 135, 160, 270, false}
+                : BannerPlace{320, 50, 0, 215, 0, 430, true};
+}
+
+double AneGlobal::setToBottom() {
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    detectDevice();
+    if (!isForAndroid()) {
+        process_iOS_screen();
+        const bool ipad = _devicetype == "iPad";
+        if (ipad) log("setToBottom ipad _landscapeMode" + std::string(boolText(_landscapeMode)));
+        return iosBannerPlace(ipad).bottom;
+    }
+    game::debugLog("Ad_platform------ " + Ad_platform);
+    if (Ad_platform == TYPE_ADER) {
+        log("TYPE_ADER setToBottom");
+        return 10000;
+    }
+    if (Ad_platform == TYPE_ADMOB) return std::floor(getScreenHeight() - _adHeight);
+    if (Ad_platform == TYPE_ANDROID_ASSEMBLE) ANDROID_ASSEMBLE_yAli = 2;
+    return none;
+}
+
+double AneGlobal::setToRight() {
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    detectDevice();
+    if (!isForAndroid()) {
+        process_iOS_screen();
+        return iosBannerPlace(_devicetype == "iPad").right;
+    }
+    game::debugLog("setToRight() Ad_platform " + Ad_platform);
+    if (Ad_platform == TYPE_ADER) return androidW() - 320;
+    if (Ad_platform == TYPE_ADMOB) return std::floor(getScreenWidth() - _adWidth);
+    if (Ad_platform == TYPE_ANDROID_ASSEMBLE) ANDROID_ASSEMBLE_xAli = 32;
+    return none;
+}
+
 // ---- Log console -----------------------------------------------------------------------------
 
 void AneGlobal::log(std::string_view message) {
     if (_freezeLog) return;
     txtStatus->setText(std::string(message));
     if (auto rt = runtime()) rt->console().write(std::string(message));
+}
+
+void AneGlobal::createLogUI(int yPos) {
+    auto stage = getStage();
+    auto rt = runtime();
+    if (!stage || !rt) return;
+    rt::TextFormat format;
+    format.font = "Arial";
+    format.size = 25;
+    format.color = 0xff00ff00;
+    txtStatus->setFormat(format);
+    // One line of the 25-point text.
+    txtStatus->setFieldSize(stage->stageWidth(), 34);
+    txtStatus->setWordWrap(true);
+    txtStatus->setMouseEnabled(false);
+    txtStatus->setText("Ready");
+    rt->console().write("Ready");
+    txtStatus->setY(yPos);
+    txtStatus->setName("logConsole");
+    stage->addChild(txtStatus);
+    _createLogUIBoolean = true;
+    auto timer = rt::Timer::create(rt->schedulerPtr(), 1000, 0);
+    std::weak_ptr<AneGlobal> self = _ins;
+    timer->addEventListener(rt::Event::TIMER, [self](rt::Event&) {
+        if (auto hub = self.lock()) hub->logToTop();
+    });
+    timer->start();
+}
+
+void AneGlobal::logToTop() {
+    auto stage = getStage();
+    if (!_createLogUIBoolean || !stage || txtStatus->parent() != stage) return;
+    stage->setChildIndex(*txtStatus, stage->numChildren() - 1);
+}
+
+void AneGlobal::devMode() {
+    if (auto rt = runtime()) rt->fpsOverlay().setShown(true);
 }
 
 void AneGlobal::log(double message) {

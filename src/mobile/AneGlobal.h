@@ -116,6 +116,25 @@ class AneGlobal {
     void quJuchi();
     void setBestPerformance();
 
+    // ---- Banner placement -----------------------------------------------------------------
+
+    // Where a banner goes on iOS: its size, the origin that centres it on the device's
+    // reference screen, and the origins that put it against the right and the bottom edge.
+    struct BannerPlace {
+        double width, height;
+        double x, y;
+        double right, bottom;
+        // On an iPhone in portrait the banner spans the width: x is 0 whatever was asked.
+        bool xAlwaysZero;
+    };
+    // The row for an iPad or (by isIphone5(), with its effects) an iPhone 5 or another
+    // iPhone, in the orientation last worked out.
+    BannerPlace iosBannerPlace(bool ipad);
+    // The y and x origin that put a banner at the bottom or right edge, or not-a-number
+    // (which selects an ad start's default). Both run detection first.
+    double setToBottom();
+    double setToRight();
+
     // ---- Log console ----------------------------------------------------------------------
 
     // Replaces the console's one line with the value's text, unless the console is frozen.
@@ -128,6 +147,11 @@ class AneGlobal {
     void log(bool message) { log(std::string_view(message ? "true" : "false")); }
     // The console's text field (it exists from the start; createLogUI shows it).
     const std::shared_ptr<rt::TextField>& logText() const { return txtStatus; }
+    // Shows the console at `yPos` on the stage (the only place it can go) and keeps it on
+    // top once a second; each call starts one more such tick.
+    void createLogUI(int yPos = 10);
+    // Puts the frame-rate overlay on top of the stage.
+    void devMode();
 
     // ---- System language ------------------------------------------------------------------
 
@@ -145,6 +169,14 @@ class AneGlobal {
     std::shared_ptr<rt::Runtime> runtime() const;
     // The device the platform reports (the desktop profile while there is none).
     const rt::Device& device() const;
+    // The multi-network bridge's alignment flags (top 1, bottom 2, left 16, right 32), unset
+    // until a start or an edge operation sets them; the native AdMob banner's size in pixels,
+    // 0 until the AdMob set-up works it out.
+    double ANDROID_ASSEMBLE_xAli = std::numeric_limits<double>::quiet_NaN();
+    double ANDROID_ASSEMBLE_yAli = std::numeric_limits<double>::quiet_NaN();
+    int _adWidth = 0;
+    int _adHeight = 0;
+
     // The lower-cased OS text.
     std::string osText() const;
     void detectDevice();
@@ -153,6 +185,8 @@ class AneGlobal {
     // Starts the lifecycle handler (once only; further calls do nothing).
     void startLifecycleHandler();
     void setQuality(int level);
+    // The keep-on-top tick of the console.
+    void logToTop();
 
     static inline std::shared_ptr<AneGlobal> _ins;
     static inline bool _creating = false;

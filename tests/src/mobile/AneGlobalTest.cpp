@@ -207,3 +207,121 @@ TEST_F(AneGlobalTest, SysChoosesTheIosIdsByTheMakerText) {
 }
 
 }  // namespace
+
+namespace {
+
+struct EdgeCase {
+    std::string profile;
+    bool portrait;
+    double right, bottom;
+};
+
+std::ostream& operator<<(std::ostream& out, const EdgeCase& c) {
+    return out << c.profile << (c.portrait ? " portrait" : " landscape");
+}
+
+class IosEdgeTest : public HubFixture, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(IosEdgeTest, FollowThePlacementTable) {
+    const auto& c = GetParam();
+    useDevice(c.profile);
+    if (c.portrait) stage().setStageSize(480, 640);
+    EXPECT_EQ(hub().setToRight(), c.right);
+    EXPECT_EQ(hub().setToBottom(), c.bottom);
+    EXPECT_EQ(hub().landscapeMode(), !c.portrait);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, IosEdgeTest,
+    ::testing::Values(EdgeCase{"ipad", false, 296, 678}, EdgeCase{"ipad", true, 40, 934},
+                      EdgeCase{"iphone5", false, 248, 270}, EdgeCase{"iphone5", true, 0, 518},
+                      EdgeCase{"iphone", false, 160, 270}, EdgeCase{"iphone", true, 0, 430}));
+
+TEST_F(AneGlobalTest, TheLandscapeOverrideHoldsUntilCleared) {
+    useDevice("iphone");
+    stage().setStageSize(480, 640);
+    hub().setLandscapeMode(true);
+    EXPECT_EQ(hub().setToRight(), 160);
+    hub().setLandscapeMode(false);
+    EXPECT_EQ(hub().setToRight(), 0) << "the next work-out follows the stage again";
+}
+
+TEST_F(AneGlobalTest, TheIpadBottomEdgeNamesItsOrientationOnTheConsole) {
+    useDevice("ipad");
+    hub().setToBottom();
+    EXPECT_EQ(hub().logText()->text(), "setToBottom ipad _landscapeModetrue");
+    // The iPhone rows ask isIphone5(), which freezes the console on an iPhone 5.
+    useDevice("iphone5");
+    hub().setToRight();
+    hub().log("x");
+    EXPECT_EQ(hub().logText()->text(), "isIphone5----------");
+}
+
+TEST_F(AneGlobalTest, TheDefaultOriginsCentreTheBanner) {
+    useDevice("ipad");
+    hub().setToRight();  // works out the orientation: the 640 x 480 stage is landscape
+    auto place = hub().iosBannerPlace(true);
+    EXPECT_EQ(place.width, 728);
+    EXPECT_EQ(place.x, 148);
+    EXPECT_EQ(place.y, 339);
+    useDevice("iphone");
+    stage().setStageSize(480, 640);
+    hub().setToRight();
+    place = hub().iosBannerPlace(false);
+    EXPECT_EQ(place.y, 215);
+    EXPECT_TRUE(place.xAlwaysZero);
+}
+
+struct BackEndCase {
+    std::string_view platform;
+    double right, bottom;  // NaN: not-a-number
+    std::string console;
+};
+
+TEST_F(AneGlobalTest, AndroidEdgesFollowTheActiveBackEnd) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const BackEndCase cases[] = {
+        {AneGlobal::TYPE_ADER, 40, 10000, "TYPE_ADER setToBottom"},  // 720 px at 320 dpi
+        {AneGlobal::TYPE_ADMOB, 720, 1280, ""},                      // no native banner yet: size 0
+        {AneGlobal::TYPE_PELLAM, nan, nan, ""},
+        {AneGlobal::TYPE_ANDROID_ASSEMBLE, nan, nan, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.platform));
+        useDevice("android");
+        hub().setPlatform(std::string(c.platform));
+        const double right = hub().setToRight(), bottom = hub().setToBottom();
+        if (std::isnan(c.right))
+            EXPECT_TRUE(std::isnan(right));
+        else
+            EXPECT_EQ(right, c.right);
+        if (std::isnan(c.bottom))
+            EXPECT_TRUE(std::isnan(bottom));
+        else
+            EXPECT_EQ(bottom, c.bottom);
+        EXPECT_EQ(hub().logText()->text(), c.console);
+    }
+    auto lines = log.take();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Ad_platform------ TYPE_ADER"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "setToRight() Ad_platform TYPE_ADMOB"),
+              lines.end());
+}
+
+TEST_F(AneGlobalTest, TheConsoleShowsOnTopAndComesBackThere) {
+    auto& h = hub();
+    h.log("before");
+    h.createLogUI(40);
+    ASSERT_EQ(h.logText()->parent(), runtime->stagePtr());
+    EXPECT_EQ(h.logText()->text(), "Ready");
+    EXPECT_EQ(console, (Lines{"before", "Ready"}));
+    EXPECT_EQ(h.logText()->y(), 40);
+    EXPECT_EQ(h.logText()->format().size, 25);
+    EXPECT_EQ(h.logText()->fieldWidth(), 640);
+    stage().addChild(std::make_shared<rt::TextField>());
+    runtime->scheduler().advanceBy(999);
+    EXPECT_NE(stage().getChildIndex(*h.logText()), stage().numChildren() - 1);
+    runtime->scheduler().advanceBy(1);
+    EXPECT_EQ(stage().getChildIndex(*h.logText()), stage().numChildren() - 1);
+}
+
+}  // namespace
