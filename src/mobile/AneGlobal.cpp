@@ -7,7 +7,10 @@
 
 #include "Runtime.h"
 #include "display/TextField.h"
+#include "event/EventBroadcaster.h"
+#include "event/GlobalEvent.h"
 #include "game/Log.h"
+#include "mobile/android/NE.h"
 #include "services/SharedStage.h"
 #include "system/Trace.h"
 #include "time/Timer.h"
@@ -133,7 +136,9 @@ void AneGlobal::detectDevice() {
     setFullScreen();
 }
 
-void AneGlobal::startLifecycleHandler() {}
+void AneGlobal::startLifecycleHandler() {
+    NE::getIns().init();
+}
 
 void AneGlobal::process_iOS_screen() {
     auto stage = getStage();
@@ -308,6 +313,67 @@ void AneGlobal::devMode() {
 
 void AneGlobal::log(double message) {
     log(std::string_view(rt::formatNumber(message)));
+}
+
+// ---- Quit dialog -----------------------------------------------------------------------------
+
+void AneGlobal::quitGameDialog() {
+    static const std::string chinese = "確認退出遊戲？";
+    game::debugLog(chinese);
+    const std::string lang = getSysLang();
+    game::debugLog(lang);
+    const std::string title =
+        lang == "zh" || lang == "zh-CN" ? chinese : "Are you sure to quit game?";
+    game::debugLog(title);
+    multi_option_dialog(title);
+}
+
+void AneGlobal::multi_option_dialog(const std::string& title) {
+    auto rt = runtime();
+    if (!rt) return;
+    auto& dialogs = rt->dialogs();
+    if (!_quitDialogHeard) {
+        _quitDialogHeard = true;
+        std::weak_ptr<AneGlobal> self = _ins;
+        dialogs.addEventListener(
+            rt::DialogClosedEvent::CLOSED,
+            [self](rt::Event& e) {
+                if (auto hub = self.lock()) hub->dialog_quitGame(e);
+            },
+            self);
+    }
+    _quitDialogs.push_back(dialogs.showMultipleChoice(0, title, "", {"OK", "Cancel"}));
+}
+
+void AneGlobal::dialog_quitGame(rt::Event& e) {
+    auto* closed = dynamic_cast<rt::DialogClosedEvent*>(&e);
+    if (!closed) return;
+    log("Dialog Closed: id=" + std::to_string(closed->id) + " button=" + closed->button);
+    // Every dialog of the service reports here (alerts use the same id): only the closing of
+    // a quit dialog this hub opened may quit.
+    auto it = std::find(_quitDialogs.begin(), _quitDialogs.end(), closed->ticket);
+    if (it == _quitDialogs.end()) return;
+    _quitDialogs.erase(it);
+    if (closed->button == "0") {
+        event::GlobalEvent quit(event::GlobalEvent::QUIT);
+        event::EventBroadcaster::getIns().dispatchEvent(quit);
+        log("dispatchEvent(new GlobalEvent(GlobalEvent.QUIT))");
+    }
+}
+
+void AneGlobal::run_dialog_server() {
+    if (_dialogServerRun) return;
+    _dialogServerRun = true;
+    auto rt = runtime();
+    if (!rt) return;
+    try {
+        auto& dialogs = rt->dialogs();
+        dialogs.start();
+        log("Dialog Supported: " + std::string(boolText(dialogs.isSupported())));
+        log("Dialog Version: " + dialogs.version());
+    } catch (const std::exception& e) {
+        log("ERROR::" + std::string(e.what()));
+    }
 }
 
 // ---- System language -------------------------------------------------------------------------

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
+class Event;
 class Runtime;
 class Stage;
 class TextField;
@@ -159,6 +162,14 @@ class AneGlobal {
     // "zh-CN" and "zh-TW" all become "zh-CN".
     std::string getSysLang(bool dazhonghua = true) const;
 
+    // ---- Quit dialog ----------------------------------------------------------------------
+
+    // Asks the user whether to quit ("確認退出遊戲？" for Chinese, else "Are you sure to quit
+    // game?"); only this dialog's OK broadcasts GlobalEvent::QUIT.
+    void quitGameDialog();
+    // Starts the native dialog service, on the first call only.
+    void run_dialog_server();
+
     // ---- Ad operations --------------------------------------------------------------------
     // Declared in this block and defined in their own AneGlobal*.cpp files.
 
@@ -187,6 +198,8 @@ class AneGlobal {
     void setQuality(int level);
     // The keep-on-top tick of the console.
     void logToTop();
+    void multi_option_dialog(const std::string& title);
+    void dialog_quitGame(rt::Event& closed);
 
     static inline std::shared_ptr<AneGlobal> _ins;
     static inline bool _creating = false;
@@ -202,6 +215,12 @@ class AneGlobal {
     bool _testMode = false;
     bool _isForMainland = false;
     bool _cnVersion = false;
+
+    // The quit dialogs open now, by the tickets the dialog service gave them: an alert closing
+    // with its first button must not quit.
+    std::vector<std::uint64_t> _quitDialogs;
+    bool _quitDialogHeard = false;
+    bool _dialogServerRun = false;
 
     std::shared_ptr<rt::TextField> txtStatus;
     bool _createLogUIBoolean = false;

@@ -146,6 +146,18 @@ void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         return value(hub().getSysLang(HubArgs(a, 1).flagOr(0, true)));
     });
 
+    hooks.setHubOperation("quitGameDialog", noArgs([] { hub().quitGameDialog(); }));
+    hooks.setHubOperation("run_dialog_server", noArgs([] { hub().run_dialog_server(); }));
+
+    std::weak_ptr<rt::Runtime> weak = runtime;
+    hooks.setDialogCloser([weak](int position) {
+        auto rt = weak.lock();
+        if (!rt) throw rt::ScriptRefusal("no platform");
+        if (rt->dialogs().openCount() == 0) throw rt::ScriptRefusal("no dialog is open");
+        if (!rt->dialogs().closeTopmost(position))
+            throw rt::ScriptRefusal("the dialog has no button " + std::to_string(position));
+    });
+
     hooks.setHubOperation("isForAndroid",
                           field([] { return hub().isForAndroid(); },
                                 [](const HubArgs& r) { hub().setIsForAndroid(r.flag(0)); }));

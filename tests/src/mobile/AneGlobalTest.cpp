@@ -68,9 +68,11 @@ INSTANTIATE_TEST_SUITE_P(Profiles, OsTestsTest,
 TEST_F(AneGlobalTest, TheDesktopBuildTakesTheAndroidPathWithoutTheFullScreenSetUp) {
     stage().setQuality(rt::Quality::High);
     EXPECT_TRUE(hub().isForAndroid());
-    EXPECT_EQ(log.take(), (Lines{"detectDevice...",
-                                 "you must be on windows++++++++++++set _isForAndroid = true;++",
-                                 "get _isForAndroid- true"}));
+    // The lifecycle handler starts on the way.
+    EXPECT_EQ(
+        log.take(),
+        (Lines{"detectDevice...", "you must be on windows++++++++++++set _isForAndroid = true;++",
+               "init NE", "deactivate", "[object Stage]", "24", "get _isForAndroid- true"}));
     EXPECT_EQ(stage().scaleMode(), rt::ScaleMode::ShowAll);
     EXPECT_EQ(stage().quality(), rt::Quality::High);
     EXPECT_EQ(takeTrace(), Lines{});
@@ -282,9 +284,10 @@ TEST_F(AneGlobalTest, AndroidEdgesFollowTheActiveBackEnd) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const BackEndCase cases[] = {
         {AneGlobal::TYPE_ADER, 40, 10000, "TYPE_ADER setToBottom"},  // 720 px at 320 dpi
-        {AneGlobal::TYPE_ADMOB, 720, 1280, ""},                      // no native banner yet: size 0
-        {AneGlobal::TYPE_PELLAM, nan, nan, ""},
-        {AneGlobal::TYPE_ANDROID_ASSEMBLE, nan, nan, ""},
+        // No native banner yet: its size is 0. The console shows the handler's start.
+        {AneGlobal::TYPE_ADMOB, 720, 1280, "quit game listener added..."},
+        {AneGlobal::TYPE_PELLAM, nan, nan, "quit game listener added..."},
+        {AneGlobal::TYPE_ANDROID_ASSEMBLE, nan, nan, "quit game listener added..."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.platform));

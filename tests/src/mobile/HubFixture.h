@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "Runtime.h"
+#include "event/EventBroadcaster.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/SYS.h"
+#include "mobile/android/NE.h"
 #include "services/SharedStage.h"
 #include "system/DebugLog.h"
 
@@ -20,12 +22,18 @@ class HubFixture : public ::testing::Test {
   protected:
     void SetUp() override { useDevice("desktop"); }
     void TearDown() override {
-        mobile::AneGlobal::resetForNewRun();
+        resetServices();
         mobile::SYS::configure({});
+    }
+    // The services' class-wide state, as the game's start resets it.
+    static void resetServices() {
+        mobile::AneGlobal::resetForNewRun();
+        mobile::NE::resetForNewRun();
+        event::EventBroadcaster::resetForNewRun();
     }
 
     void useDevice(const std::string& profile, const std::string& lang = "en") {
-        mobile::AneGlobal::resetForNewRun();
+        resetServices();
         runtime = rt::Runtime::create();
         runtime->device() = *rt::Device::profile(profile);
         runtime->device().setLanguage(lang);
