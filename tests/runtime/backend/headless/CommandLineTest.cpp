@@ -465,6 +465,12 @@ TEST_F(CommandLine, TheBackKeyAsksBeforeQuittingOnAndroidOnly) {
          0,
          {"dialog.multi 0 \"確認退出遊戲？\" \"\" \"OK\" \"Cancel\""},
          ""},
+        // In a window the buttons are clicked.
+        {{"--device", "android"},
+         "key back\nclick @stage.dialog.b1\nkey back\nclick @stage.dialog.b0\ntime\n",
+         0,
+         {multi, "dialog.closed 0 \"1\"", multi, "dialog.closed 0 \"0\"", "app.exit"},
+         ""},
         // The desktop build never starts the handler: Back opens nothing.
         {{}, "key back\ndialog 0\n", 2, {}, "script:2: \"dialog 0\": no dialog is open"},
         {{"--device", "android"},
