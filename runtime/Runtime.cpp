@@ -12,7 +12,8 @@ Runtime::Runtime()
       mouse_(trace_),
       app_(std::make_shared<App>(trace_, stage_)),
       browser_(trace_),
-      network_(std::make_shared<Network>()) {}
+      network_(std::make_shared<Network>()),
+      dialogs_(std::make_shared<SimulatedDialogService>(trace_, stage_)) {}
 
 std::shared_ptr<Runtime> Runtime::create() {
     auto r = std::shared_ptr<Runtime>(new Runtime());

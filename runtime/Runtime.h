@@ -7,6 +7,7 @@
 #include "event/Pointer.h"
 #include "media/Mixer.h"
 #include "render/FpsOverlay.h"
+#include "services/SimulatedDialogService.h"
 #include "system/App.h"
 #include "system/Browser.h"
 #include "system/Console.h"
@@ -57,6 +58,9 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     void setMixer(std::shared_ptr<Mixer> mixer) {
         if (mixer) mixer_ = std::move(mixer);
     }
+    // The native dialog service (the simulated one; its dialogs show on the stage).
+    SimulatedDialogService& dialogs() { return *dialogs_; }
+    const std::shared_ptr<SimulatedDialogService>& dialogsPtr() const { return dialogs_; }
     // The frame-rate overlay (hidden until shown).
     FpsOverlay& fpsOverlay() { return *fpsOverlay_; }
 
@@ -81,6 +85,7 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     ScriptHooks scriptHooks_;
     std::shared_ptr<Mixer> mixer_;
     std::unique_ptr<FpsOverlay> fpsOverlay_;
+    std::shared_ptr<SimulatedDialogService> dialogs_;
 };
 
 }  // namespace rt

@@ -3,10 +3,10 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "system/DebugLog.h"
 
@@ -18,9 +18,53 @@ namespace {
 // leftover and fails the start-up rather than pass unseen.
 struct KnownTable {
     std::string_view name;
-    std::array<std::string_view, 3> keys;
+    std::vector<std::string_view> keys;
 };
-constexpr std::array<KnownTable, 1> kTables{{{"links", {"helplink", "hostsite", "gamename"}}}};
+
+// The form an ad setting must have, checked so that a mistyped identifier is named at
+// start-up instead of silently serving no ads.
+enum class Form { Hex32, Hex15, Digits9, Digits8, AdmobUnit, WebAddress };
+
+struct AdKey {
+    std::string_view key;
+    Form form;
+    std::string AdSettings::*field;
+};
+
+const std::vector<AdKey>& adKeys() {
+    static const std::vector<AdKey> keys{
+        {"inmobi_app_id", Form::Hex32, &AdSettings::inmobiAppId},
+        {"inmobi_app_id_ios", Form::Hex32, &AdSettings::inmobiAppIdIos},
+        {"admob_banner_id", Form::AdmobUnit, &AdSettings::admobBannerId},
+        {"admob_banner_id_ios", Form::AdmobUnit, &AdSettings::admobBannerIdIos},
+        {"admob_interstitial_id", Form::AdmobUnit, &AdSettings::admobInterstitialId},
+        {"admob_interstitial_id_ios", Form::AdmobUnit, &AdSettings::admobInterstitialIdIos},
+        {"mogo_iphone_key", Form::Hex32, &AdSettings::mogoIphoneKey},
+        {"mogo_ipad_key", Form::Hex32, &AdSettings::mogoIpadKey},
+        {"mogo_en_iphone_key", Form::Hex32, &AdSettings::mogoEnIphoneKey},
+        {"mogo_en_ipad_key", Form::Hex32, &AdSettings::mogoEnIpadKey},
+        {"mogo_cn_iphone_key", Form::Hex32, &AdSettings::mogoCnIphoneKey},
+        {"mogo_cn_ipad_key", Form::Hex32, &AdSettings::mogoCnIpadKey},
+        {"mogo_android_key", Form::Hex32, &AdSettings::mogoAndroidKey},
+        {"multinet_inmobi_app_id", Form::Hex32, &AdSettings::multinetInmobiAppId},
+        {"multinet_admob_publisher_id", Form::Hex15, &AdSettings::multinetAdmobPublisherId},
+        {"smaato_publisher_id", Form::Digits9, &AdSettings::smaatoPublisherId},
+        {"smaato_ad_space_id", Form::Digits8, &AdSettings::smaatoAdSpaceId},
+        {"admob_test_id_android", Form::Hex15, &AdSettings::admobTestIdAndroid},
+        {"admob_test_id_ios", Form::Hex15, &AdSettings::admobTestIdIos},
+        {"probe_address", Form::WebAddress, &AdSettings::probeAddress},
+    };
+    return keys;
+}
+
+const std::vector<KnownTable>& knownTables() {
+    static const std::vector<KnownTable> tables = [] {
+        std::vector<KnownTable> t{{"links", {"helplink", "hostsite", "gamename"}}, {"sys", {}}};
+        for (const auto& k : adKeys()) t[1].keys.push_back(k.key);
+        return t;
+    }();
+    return tables;
+}
 
 std::string requireText(const toml::table& root, const std::string& path, std::string_view key) {
     auto node = root.at_path(key);
@@ -58,9 +102,10 @@ std::string where(const toml::key& key) {
 // a warning, since a later build may read them.
 void checkNames(const toml::table& root, const std::string& path) {
     for (const auto& [name, node] : root) {
-        const auto known = std::find_if(kTables.begin(), kTables.end(),
+        const auto& tables = knownTables();
+        const auto known = std::find_if(tables.begin(), tables.end(),
                                         [&](const KnownTable& t) { return t.name == name.str(); });
-        if (known == kTables.end()) {
+        if (known == tables.end()) {
             rt::DebugLog::warn(path + ":" + where(name) + ": unknown " +
                                (node.is_table() ? "table [" + std::string(name.str()) + "]"
                                                 : "key " + std::string(name.str())) +
@@ -75,6 +120,74 @@ void checkNames(const toml::table& root, const std::string& path) {
                                   std::string(name.str()) + "." + std::string(key.str()));
         }
     }
+}
+
+bool allOf(std::string_view s, std::size_t length, int (*test)(int)) {
+    return s.size() == length && std::all_of(s.begin(), s.end(), [test](char c) {
+               return test(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+int isLowerHex(int c) {
+    return std::isdigit(c) || (c >= 'a' && c <= 'f');
+}
+
+// "ca-app-pub-" + a 16-digit publisher number + "/" + a 10-digit unit number.
+bool isAdmobUnit(std::string_view s) {
+    constexpr std::string_view prefix = "ca-app-pub-";
+    if (!s.starts_with(prefix)) return false;
+    s.remove_prefix(prefix.size());
+    return s.size() == 27 && s[16] == '/' && allOf(s.substr(0, 16), 16, ::isdigit) &&
+           allOf(s.substr(17), 10, ::isdigit);
+}
+
+bool hasForm(std::string_view s, Form form) {
+    switch (form) {
+        case Form::Hex32:
+            return allOf(s, 32, isLowerHex);
+        case Form::Hex15:
+            return allOf(s, 15, isLowerHex);
+        case Form::Digits9:
+            return allOf(s, 9, ::isdigit);
+        case Form::Digits8:
+            return allOf(s, 8, ::isdigit);
+        case Form::AdmobUnit:
+            return isAdmobUnit(s);
+        case Form::WebAddress:
+            return isWebAddress(s);
+    }
+    return false;
+}
+
+std::string_view formText(Form form) {
+    switch (form) {
+        case Form::Hex32:
+            return "32 lowercase hexadecimal characters";
+        case Form::Hex15:
+            return "15 lowercase hexadecimal characters";
+        case Form::Digits9:
+            return "9 digits";
+        case Form::Digits8:
+            return "8 digits";
+        case Form::AdmobUnit:
+            return "an ad unit id ca-app-pub-<16 digits>/<10 digits>";
+        case Form::WebAddress:
+            return "an http:// or https:// address";
+    }
+    return "";
+}
+
+AdSettings readAds(const toml::table& root, const std::string& path) {
+    AdSettings ads;
+    for (const auto& k : adKeys()) {
+        const std::string full = "sys." + std::string(k.key);
+        if (!root.at_path(full)) continue;
+        std::string value = requireText(root, path, full);
+        if (!hasForm(value, k.form))
+            throw ConfigError(path + ": key " + full + " must be " + std::string(formText(k.form)));
+        ads.*k.field = std::move(value);
+    }
+    return ads;
 }
 
 }  // namespace
@@ -101,6 +214,9 @@ Config Config::load(const std::string& path) {
     // is allowed and turns the walkthrough controls off.
     if (!c.links.helplink.empty() && !isWebAddress(c.links.helplink))
         throw ConfigError(path + ": key links.helplink must be an http:// or https:// address");
+    if (auto ads = root["sys"]; ads && !ads.is_table())
+        throw ConfigError(path + ": sys is not a table");
+    c.ads = readAds(root, path);
     return c;
 }
 

@@ -9,6 +9,8 @@
 #include "game/Game.h"
 #include "game/Log.h"
 #include "media/MusicPlayer.h"
+#include "mobile/AneGlobal.h"
+#include "services/SharedStage.h"
 #include "system/Trace.h"
 
 namespace mayday {
@@ -43,7 +45,18 @@ GameApplication::GameApplication() {
 
 void GameApplication::owned() {
     _instance = sharedAs<GameApplication>();
+    // The mobile services reach the stage through this reference, before the root is on it.
+    if (auto rt = runtime()) rt::SharedStage::set(rt->stagePtr());
     servicesStartup();
+}
+
+void GameApplication::servicesStartup() {
+    auto& hub = mobile::AneGlobal::getIns();
+    if (!hub.isWindows()) hub.isForAndroid();
+}
+
+void GameApplication::hideBannerForGame() {
+    game::debugLog("hide ad...");
 }
 
 void GameApplication::frame1() {

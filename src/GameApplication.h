@@ -69,12 +69,13 @@ class GameApplication : public rt::Clip {
     void progress(double bytesLoaded, double bytesTotal);
     static void resetForScreenChange();
 
-    // The services hub attaches its start-up calls here (ads, device detection).
-    void servicesStartup() {}
+    // The start-up calls into the services hub: device detection (which on Android starts
+    // the lifecycle handler) everywhere but in the desktop build.
+    void servicesStartup();
     // The services hub attaches the menu banner request here.
     void menuBanner() {}
-    // The services hub attaches the hiding of the active ad banner here.
-    static void hideBannerForGame() {}
+    // Hides the active ad back-end's banner before the game screen.
+    static void hideBannerForGame();
 
     static inline std::weak_ptr<GameApplication> _instance;
     static inline LinkSettings _configured;

@@ -7,9 +7,13 @@
 #include "ShellClasses.h"
 #include "art/Library.h"
 #include "display/Clip.h"
+#include "event/EventBroadcaster.h"
 #include "game/Inventory.h"
 #include "game/SceneClasses.h"
 #include "media/LibrarySound.h"
+#include "mobile/AneGlobal.h"
+#include "mobile/HubScript.h"
+#include "mobile/android/NE.h"
 #include "scenario/ScenarioClasses.h"
 
 namespace mayday {
@@ -38,6 +42,11 @@ std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& rt,
     lookUpIconsIn(rt);
     scenario::registerScenarioClasses(library);
     registerScriptAPI(rt);
+    // A new run gets a new services hub.
+    mobile::AneGlobal::resetForNewRun();
+    mobile::NE::resetForNewRun();
+    event::EventBroadcaster::resetForNewRun();
+    mobile::registerHubOperations(rt);
     auto loader = AssetLoader::begin(rt, assets / "art");
     // A music file the game cannot use is an error at start-up, like broken art.
     media::LibrarySound music(rt, rt->mixerPtr(), "GameMusic");

@@ -27,6 +27,7 @@
 #include "backend/sdl/SdlMixer.h"
 #include "backend/sdl/SdlWindow.h"
 #include "display/Clip.h"
+#include "mobile/SYS.h"
 #include "system/Date.h"
 #include "system/Device.h"
 #include "system/Folders.h"
@@ -163,6 +164,7 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
     try {
         auto config = mayday::Config::load(o.config);
         mayday::GameApplication::configure(config.links);
+        mobile::SYS::configure(config.ads);
     } catch (const mayday::ConfigError& e) {
         throw StartupError{e.what()};
     }

@@ -30,6 +30,9 @@ class Stage : public Container {
     void setQuality(Quality q);
     std::string orientation() const { return orientation_; }
     void setOrientation(std::string o);
+    // Whether the stage turns with the device.
+    bool autoOrients() const { return autoOrients_; }
+    void setAutoOrients(bool v) { autoOrients_ = v; }
     // Pointer position in stage units, kept by the pointer.
     double mouseX() const { return mouseX_; }
     double mouseY() const { return mouseY_; }
@@ -56,6 +59,7 @@ class Stage : public Container {
     ScaleMode scaleMode_ = ScaleMode::ShowAll;
     Quality quality_ = Quality::High;
     std::string orientation_ = "default";
+    bool autoOrients_ = true;
     double mouseX_ = 0, mouseY_ = 0;
     bool mouseInside_ = false;
     std::uint64_t changes_ = 0;

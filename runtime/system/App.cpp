@@ -35,6 +35,12 @@ bool App::requestExit() {
     return true;
 }
 
+void App::setKeepAwake(bool on) {
+    trace_.write("app", "keepAwake", {on});
+    keepAwake_ = on;
+    if (keepAwakeHandler_) keepAwakeHandler_(on);
+}
+
 void App::exit() {
     // A real exit ends the process at once, so a second request never reaches the platform.
     if (exited_) return;

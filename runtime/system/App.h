@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,16 @@ class App : public EventDispatcher {
     // cancels it. Returns whether the app exited.
     bool requestExit();
 
+    // Keeps the device awake (the screen neither dims nor locks) or lets it sleep again:
+    // writes `app.keepAwake true|false`; the backend applies it (on the desktop it holds off
+    // the screen saver).
+    void setKeepAwake(bool on);
+    bool keepAwake() const { return keepAwake_; }
+    void setKeepAwakeHandler(std::function<void(bool)> handler) {
+        keepAwakeHandler_ = std::move(handler);
+        if (keepAwakeHandler_) keepAwakeHandler_(keepAwake_);
+    }
+
     // Ends the run: writes `app.exit`; the backend stops once control returns to it.
     void exit();
     bool exiting() const { return exited_; }
@@ -44,6 +55,8 @@ class App : public EventDispatcher {
     Trace& trace_;
     std::weak_ptr<Stage> stage_;
     bool exited_ = false;
+    bool keepAwake_ = false;
+    std::function<void(bool)> keepAwakeHandler_;
     std::string failure_;
 };
 

@@ -114,6 +114,62 @@ TEST_F(ConfigTest, AcceptsAnyCaseOfTheSchemeAndWarnsOfUnknownTables) {
     EXPECT_EQ(log.warnings()[1], "mayday: " + path + ":6:2: unknown table [linkz] is ignored");
 }
 
+TEST_F(ConfigTest, TheShippedFileHasEveryAdIdentifier) {
+    auto c = mayday::Config::load(MAYDAY_SOURCE_DIR "/config/mayday.toml");
+    const auto& a = c.ads;
+    for (const std::string* id :
+         {&a.inmobiAppId,       &a.inmobiAppIdIos,      &a.admobBannerId,
+          &a.admobBannerIdIos,  &a.admobInterstitialId, &a.admobInterstitialIdIos,
+          &a.mogoIphoneKey,     &a.mogoIpadKey,         &a.mogoEnIphoneKey,
+          &a.mogoEnIpadKey,     &a.mogoCnIphoneKey,     &a.mogoCnIpadKey,
+          &a.mogoAndroidKey,    &a.multinetInmobiAppId, &a.multinetAdmobPublisherId,
+          &a.smaatoPublisherId, &a.smaatoAdSpaceId,     &a.admobTestIdAndroid,
+          &a.admobTestIdIos,    &a.probeAddress})
+        EXPECT_FALSE(id->empty());
+    // Each platform's interstitial uses its banner unit.
+    EXPECT_EQ(a.admobInterstitialId, a.admobBannerId);
+    EXPECT_EQ(a.admobInterstitialIdIos, a.admobBannerIdIos);
+}
+
+const std::string kLinks =
+    "[links]\nhelplink = \"https://a/w\"\nhostsite = \"a\"\ngamename = \"g\"\n";
+
+TEST_F(ConfigTest, AdIdentifiersAreOptionalButChecked) {
+    auto c = mayday::Config::load(write(kLinks));
+    EXPECT_EQ(c.ads.inmobiAppId, "") << "no [sys] table: no network is configured";
+    c = mayday::Config::load(
+        write(kLinks + "[sys]\ninmobi_app_id = \"0123456789abcdef0123456789abcdef\"\n"
+                       "admob_banner_id = \"ca-app-pub-3940256099942544/6300978111\"\n"
+                       "smaato_publisher_id = \"123456789\"\nprobe_address = \"http://a/\"\n"));
+    EXPECT_EQ(c.ads.inmobiAppId, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(c.ads.admobBannerId, "ca-app-pub-3940256099942544/6300978111");
+    EXPECT_EQ(c.ads.smaatoPublisherId, "123456789");
+    EXPECT_EQ(c.ads.probeAddress, "http://a/");
+    EXPECT_EQ(c.ads.mogoAndroidKey, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AdIdentifiers, BadConfigTest,
+    ::testing::Values(
+        BadCase{kLinks + "[sys]\ninmobi_app_id = \"0123456789ABCDEF0123456789abcdef\"\n",
+                "key sys.inmobi_app_id must be 32 lowercase hexadecimal characters"},
+        BadCase{kLinks + "[sys]\nmogo_ipad_key = \"0123456789abcdef\"\n",
+                "key sys.mogo_ipad_key must be 32 lowercase hexadecimal characters"},
+        BadCase{kLinks + "[sys]\nadmob_banner_id = \"ca-app-pub-3940256099942544/630097811\"\n",
+                "key sys.admob_banner_id must be an ad unit id"},
+        BadCase{kLinks + "[sys]\nadmob_banner_id = \"ca-app-pub-39402560999425444630097811\"\n",
+                "key sys.admob_banner_id must be an ad unit id"},
+        BadCase{kLinks + "[sys]\nmultinet_admob_publisher_id = \"a1b2c3d4e5f6a7\"\n",
+                "must be 15 lowercase hexadecimal characters"},
+        BadCase{kLinks + "[sys]\nsmaato_ad_space_id = \"1234567a\"\n", "must be 8 digits"},
+        BadCase{kLinks + "[sys]\nsmaato_publisher_id = 123456789\n",
+                "key sys.smaato_publisher_id is not a text"},
+        BadCase{kLinks + "[sys]\nprobe_address = \"file:///etc/passwd\"\n",
+                "key sys.probe_address must be an http:// or https:// address"},
+        BadCase{kLinks + "[sys]\nadmob_bannner_id = \"x\"\n",
+                ":6:1: unknown key sys.admob_bannner_id"},
+        BadCase{"sys = 3\n" + kLinks, "sys is not a table"}));
+
 TEST_F(ConfigTest, AMissingFileIsAnError) {
     auto path = (dir / "absent.toml").string();
     EXPECT_THROW(mayday::Config::load(path), mayday::ConfigError);

@@ -144,6 +144,18 @@ TEST_F(ShellTest, GotoOperationsBeforeARootExistDoNothing) {
     EXPECT_TRUE(held.full());
 }
 
+TEST_F(ShellTest, TheAdHidingIsLoggedBeforeTheGamesResets) {
+    startToMenu();
+    clearLog();
+    GameApplication::gotoMainGame();
+    auto lines = logLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "hide ad...");
+    clearLog();
+    GameApplication::gotoIntro();
+    EXPECT_EQ(count("hide ad..."), 0);
+}
+
 TEST_F(ShellTest, GotoOperationsGoToTheirLabelsAndStop) {
     startToMenu();
     struct Step {

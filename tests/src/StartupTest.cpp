@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/Inventory.h"
+#include "mobile/AneGlobal.h"
+#include "mobile/android/NE.h"
 #include "src/ShellFixture.h"
 
 namespace {
@@ -34,6 +36,16 @@ TEST_F(StartupTest, IconModeFindsTheSymbolsOfTheShippedArt) {
                                  "can't be registered with nonexistent icon.",
                                  "[X] : [Inventory] : {registerItem} : Item 'GameMusic' "
                                  "can't be registered with nonexistent icon."}));
+}
+
+// The root hands its stage to the services as it is made; the desktop build then detects
+// nothing, so no lifecycle handler runs, while a new start gets a new hub.
+TEST_F(StartupTest, TheRootPublishesItsStageToANewHub) {
+    EXPECT_EQ(mobile::AneGlobal::getIns().getStage(), runtime->stagePtr());
+    EXPECT_FALSE(mobile::NE::started());
+    mobile::AneGlobal::getIns().vantorMission = true;
+    mayday::startGame(runtime, MAYDAY_SOURCE_DIR "/assets", true);
+    EXPECT_FALSE(mobile::AneGlobal::getIns().vantorMission);
 }
 
 }  // namespace

@@ -117,6 +117,14 @@ class SdlWindow {
         shotDir_ = options_.screenshotDir.empty() ? picturesFolder() : options_.screenshotDir;
         if (!acquireSurface()) return false;
         clockBase_ = static_cast<double>(SDL_GetTicks64()) - runtime_.scheduler().now();
+        // SDL holds off the screen saver by default; the app's keep-awake setting decides.
+        runtime_.app().setKeepAwakeHandler([](bool on) {
+            if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+            if (on)
+                SDL_DisableScreenSaver();
+            else
+                SDL_EnableScreenSaver();
+        });
         return true;
     }
 

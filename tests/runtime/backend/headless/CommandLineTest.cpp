@@ -436,3 +436,75 @@ TEST_F(CommandLine, AFixtureGameIsPlayedThroughItsHotspotsAndTheBar) {
                          "[$] VIEW 'view_02' REGISTERED:\n      store: game.views.view_02\n"
                          "      transits: \n      - back: view_01\n"));
 }
+
+namespace {
+
+struct HubRun {
+    std::vector<std::string> flags;
+    std::string script;
+    int status;
+    std::vector<std::string> wantTrace;  // in order, among the run's trace lines
+    std::string wantErr;
+};
+
+}  // namespace
+
+TEST_F(CommandLine, TheBackKeyAsksBeforeQuittingOnAndroidOnly) {
+    const std::string multi =
+        "dialog.multi 0 \"Are you sure to quit game?\" \"\" \"OK\" \"Cancel\"";
+    const HubRun runs[] = {
+        // Cancel leaves the game running and the next Back asks again; OK quits at once.
+        {{"--device", "android"},
+         "tick 2\nkey back\ndialog 1\ntime\nkey back\ndialog 0\ntime\n",
+         0,
+         {multi, "dialog.closed 0 \"1\"", "time 83.3333", multi, "dialog.closed 0 \"0\"",
+          "app.exit"},
+         ""},
+        {{"--device", "android", "--lang", "zh-TW"},
+         "key back\n",
+         0,
+         {"dialog.multi 0 \"確認退出遊戲？\" \"\" \"OK\" \"Cancel\""},
+         ""},
+        // In a window the buttons are clicked.
+        {{"--device", "android"},
+         "key back\nclick @stage.dialog.b1\nkey back\nclick @stage.dialog.b0\ntime\n",
+         0,
+         {multi, "dialog.closed 0 \"1\"", multi, "dialog.closed 0 \"0\"", "app.exit"},
+         ""},
+        // The desktop build never starts the handler: Back opens nothing.
+        {{}, "key back\ndialog 0\n", 2, {}, "script:2: \"dialog 0\": no dialog is open"},
+        {{"--device", "android"},
+         "key back\ndialog 2\n",
+         2,
+         {multi},
+         "script:2: \"dialog 2\": the dialog has no button 2"},
+        {{"--device", "ipad", "--lang", "zh-HK"},
+         "hub getSysLang\nhub getSysLang false\nhub setToRight\nhub testMode true\nhub "
+         "testMode\nhub nosuch\n",
+         2,
+         {"hub.result \"zh-CN\"", "hub.result \"zh-HK\"", "hub.result 296", "hub.result true"},
+         "script:6: \"hub nosuch\": unknown hub operation \"nosuch\""},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.script);
+        std::vector<std::string> args = {
+            "--script", "-",    "--assets", assets,
+            "--config", config, "--trace",  (dir / "trace.txt").string()};
+        args.insert(args.end(), run.flags.begin(), run.flags.end());
+        Outcome r = mayday(args, run.script);
+        EXPECT_EQ(r.status, run.status) << r.err;
+        auto at = r.trace.begin();
+        for (const auto& want : run.wantTrace) {
+            at = std::find(at, r.trace.end(), want);
+            EXPECT_NE(at, r.trace.end()) << "missing or out of order: " << want;
+        }
+        if (!run.wantErr.empty()) {
+            EXPECT_TRUE(contains(r.err, run.wantErr)) << r.err;
+        }
+        // A quit ends the run: the lines after it did not run.
+        if (!run.wantTrace.empty() && run.wantTrace.back() == "app.exit") {
+            ASSERT_FALSE(r.trace.empty());
+            EXPECT_EQ(r.trace.back(), "app.exit");
+        }
+    }
+}

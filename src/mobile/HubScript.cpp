@@ -1,0 +1,190 @@
+#include "mobile/HubScript.h"
+
+#include <functional>
+
+#include "Runtime.h"
+#include "mobile/AneGlobal.h"
+#include "system/Trace.h"
+
+namespace mobile {
+
+using Args = std::vector<rt::ScriptValue>;
+using Result = std::optional<rt::ScriptValue>;
+
+HubArgs::HubArgs(const Args& args, std::size_t most) : args_(args) {
+    if (args.size() > most)
+        throw rt::ScriptRefusal("takes at most " + std::to_string(most) + " arguments");
+}
+
+std::string HubArgs::text(std::size_t i) const {
+    if (i < args_.size())
+        if (auto* t = args_[i].text()) return *t;
+    throw rt::ScriptRefusal("argument " + std::to_string(i + 1) + " must be a text");
+}
+
+std::string HubArgs::textOr(std::size_t i, const std::string& fallback) const {
+    return absent(i) ? fallback : text(i);
+}
+
+bool HubArgs::flag(std::size_t i) const {
+    if (i < args_.size())
+        if (auto* f = args_[i].flag()) return *f;
+    throw rt::ScriptRefusal("argument " + std::to_string(i + 1) + " must be true or false");
+}
+
+bool HubArgs::flagOr(std::size_t i, bool fallback) const {
+    return absent(i) ? fallback : flag(i);
+}
+
+double HubArgs::number(std::size_t i) const {
+    if (i < args_.size())
+        if (auto* n = args_[i].number()) return *n;
+    throw rt::ScriptRefusal("argument " + std::to_string(i + 1) + " must be a number");
+}
+
+double HubArgs::numberOr(std::size_t i, double fallback) const {
+    return absent(i) ? fallback : number(i);
+}
+
+std::string HubArgs::anyText(std::size_t i) const {
+    if (i >= args_.size()) return "undefined";
+    const auto& v = args_[i];
+    if (auto* t = v.text()) return *t;
+    if (auto* n = v.number()) return rt::formatNumber(*n);
+    if (auto* f = v.flag()) return *f ? "true" : "false";
+    if (v.isNone()) return "null";
+    return "function Function() {}";
+}
+
+namespace {
+
+AneGlobal& hub() {
+    return AneGlobal::getIns();
+}
+
+rt::ScriptValue value(bool v) {
+    return rt::ScriptValue{v};
+}
+rt::ScriptValue value(double v) {
+    return rt::ScriptValue{v};
+}
+rt::ScriptValue value(int v) {
+    return rt::ScriptValue{static_cast<double>(v)};
+}
+rt::ScriptValue value(const std::string& v) {
+    return rt::ScriptValue{v};
+}
+
+// An operation without arguments.
+template <class F>
+rt::ScriptHooks::HubOperation noArgs(F f) {
+    return [f](const Args& a) -> Result {
+        HubArgs(a, 0);
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            return std::nullopt;
+        } else {
+            return value(f());
+        }
+    };
+}
+
+// A field: no argument reads it, one writes it.
+template <class Get, class Set>
+rt::ScriptHooks::HubOperation field(Get get, Set set) {
+    return [get, set](const Args& a) -> Result {
+        HubArgs r(a, 1);
+        if (r.size() == 0) return value(get());
+        set(r);
+        return std::nullopt;
+    };
+}
+
+rt::ScriptHooks::HubOperation flagField(bool (AneGlobal::*get)() const,
+                                        void (AneGlobal::*set)(bool)) {
+    return field([get] { return (hub().*get)(); },
+                 [set](const HubArgs& r) { (hub().*set)(r.flag(0)); });
+}
+
+}  // namespace
+
+void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime) {
+    auto& hooks = runtime->scriptHooks();
+
+    hooks.setHubOperation("isIOS", noArgs([] { return hub().isIOS(); }));
+    hooks.setHubOperation("isAndroid", noArgs([] { return hub().isAndroid(); }));
+    hooks.setHubOperation("isWindows", noArgs([] { return hub().isWindows(); }));
+    hooks.setHubOperation("isIpad", noArgs([] { return hub().isIpad(); }));
+    hooks.setHubOperation("isIphone5", noArgs([] { return hub().isIphone5(); }));
+    hooks.setHubOperation("getScreenWidth", noArgs([] { return hub().getScreenWidth(); }));
+    hooks.setHubOperation("getScreenHeight", noArgs([] { return hub().getScreenHeight(); }));
+    hooks.setHubOperation("androidW", noArgs([] { return hub().androidW(); }));
+    hooks.setHubOperation("androidH", noArgs([] { return hub().androidH(); }));
+    hooks.setHubOperation("setFullScreen", noArgs([] { hub().setFullScreen(); }));
+    hooks.setHubOperation("quJuchi", noArgs([] { hub().quJuchi(); }));
+    hooks.setHubOperation("setBestPerformance", noArgs([] { hub().setBestPerformance(); }));
+    hooks.setHubOperation("setToBottom", noArgs([] { return hub().setToBottom(); }));
+    hooks.setHubOperation("setToRight", noArgs([] { return hub().setToRight(); }));
+    hooks.setHubOperation("devMode", noArgs([] { hub().devMode(); }));
+    hooks.setHubOperation("setStageQuality", [](const Args& a) -> Result {
+        hub().setStageQuality(HubArgs(a, 1).textOr(0, "low"));
+        return std::nullopt;
+    });
+    hooks.setHubOperation("createLogUI", [](const Args& a) -> Result {
+        HubArgs r(a, 2);
+        // The console can only go on the stage: "stage" or none names it.
+        if (!r.absent(1) && r.text(1) != "stage")
+            throw rt::ScriptRefusal("argument 2 must be \"stage\" or none");
+        hub().createLogUI(static_cast<int>(r.numberOr(0, 10)));
+        return std::nullopt;
+    });
+    hooks.setHubOperation("log", [](const Args& a) -> Result {
+        hub().log(HubArgs(a, 1).anyText(0));
+        return std::nullopt;
+    });
+    hooks.setHubOperation("getSysLang", [](const Args& a) -> Result {
+        return value(hub().getSysLang(HubArgs(a, 1).flagOr(0, true)));
+    });
+
+    hooks.setHubOperation("quitGameDialog", noArgs([] { hub().quitGameDialog(); }));
+    hooks.setHubOperation("run_dialog_server", noArgs([] { hub().run_dialog_server(); }));
+
+    std::weak_ptr<rt::Runtime> weak = runtime;
+    hooks.setDialogCloser([weak](int position) {
+        auto rt = weak.lock();
+        if (!rt) throw rt::ScriptRefusal("no platform");
+        if (rt->dialogs().openCount() == 0) throw rt::ScriptRefusal("no dialog is open");
+        if (!rt->dialogs().closeTopmost(position))
+            throw rt::ScriptRefusal("the dialog has no button " + std::to_string(position));
+    });
+
+    hooks.setHubOperation("isForAndroid",
+                          field([] { return hub().isForAndroid(); },
+                                [](const HubArgs& r) { hub().setIsForAndroid(r.flag(0)); }));
+    hooks.setHubOperation("isForAmazon",
+                          flagField(&AneGlobal::isForAmazon, &AneGlobal::setIsForAmazon));
+    hooks.setHubOperation("isForMainland",
+                          flagField(&AneGlobal::isForMainland, &AneGlobal::setIsForMainland));
+    hooks.setHubOperation("cnVersion", flagField(&AneGlobal::cnVersion, &AneGlobal::setCnVersion));
+    hooks.setHubOperation("testMode", flagField(&AneGlobal::testMode, &AneGlobal::setTestMode));
+    hooks.setHubOperation("landscapeMode",
+                          flagField(&AneGlobal::landscapeMode, &AneGlobal::setLandscapeMode));
+    hooks.setHubOperation("keepAwake", flagField(&AneGlobal::keepAwake, &AneGlobal::setKeepAwake));
+    hooks.setHubOperation("freezeLog", flagField(&AneGlobal::freezeLog, &AneGlobal::setFreezeLog));
+    auto platform = field([] { return hub().Ad_platform; },
+                          [](const HubArgs& r) { hub().setPlatform(r.text(0)); });
+    hooks.setHubOperation("platform", platform);
+    hooks.setHubOperation("Ad_platform", platform);
+    hooks.setHubOperation("vantorMission",
+                          field([] { return hub().vantorMission; },
+                                [](const HubArgs& r) { hub().vantorMission = r.flag(0); }));
+    hooks.setHubOperation("screenDensity",
+                          field([] { return hub().screenDensity; },
+                                [](const HubArgs& r) { hub().screenDensity = r.number(0); }));
+    hooks.setHubOperation(
+        "bestPerformanceBoolean",
+        field([] { return hub().bestPerformanceBoolean; },
+              [](const HubArgs& r) { hub().bestPerformanceBoolean = r.flag(0); }));
+}
+
+}  // namespace mobile

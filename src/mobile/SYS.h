@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "Config.h"
+
+namespace mobile {
+
+// The ad identifiers of this build, from the configuration's [ads] table. Where a network
+// has one value for iOS and one for the rest, the getters choose by the platform's maker
+// text containing "iOS" (not by the hub's OS tests).
+class SYS {
+  public:
+    SYS() = delete;
+
+    // Called once at start-up with the configuration's values; a run without it (and a
+    // reset, with the defaults) has every identifier empty.
+    static void configure(const mayday::AdSettings& ads) { _ads = ads; }
+    static const mayday::AdSettings& settings() { return _ads; }
+
+    // Whether the platform's maker text contains "iOS".
+    static bool isIOS();
+
+    static std::string getInmobiAppID();
+    static std::string admobBannerID();
+    static std::string admobInterstitialID();
+
+  private:
+    static inline mayday::AdSettings _ads;
+};
+
+}  // namespace mobile
