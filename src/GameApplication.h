@@ -70,11 +70,11 @@ class GameApplication : public rt::Clip {
     static void resetForScreenChange();
 
     // The services hub attaches its start-up calls here (ads, device detection).
-    void servicesStartup() {}
+    void servicesStartup();
     // The services hub attaches the menu banner request here.
-    void menuBanner() {}
+    void menuBanner();
     // The services hub attaches the hiding of the active ad banner here.
-    static void hideBannerForGame() {}
+    static void hideBannerForGame();
 
     static inline std::weak_ptr<GameApplication> _instance;
     static inline LinkSettings _configured;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "mobile/AdServices.h"
+
 namespace rt {
 class Runtime;
 class Stage;
@@ -138,6 +140,22 @@ class AneGlobal {
     // ---- Ad operations --------------------------------------------------------------------
     // Declared in this block and defined in their own AneGlobal*.cpp files.
 
+    // The ad rotation (AneGlobalRotation.cpp). Configures the rotation with AdMob and InMobi
+    // from SYS, asks it for an interstitial and makes it the active back-end.
+    void init_pellam_init();
+    // A banner of size code `adsize` at position code `position`; nothing before the set-up.
+    void pellam_showBanner(unsigned position, unsigned adsize = 0);
+    // Asks the rotation for an interstitial (or to cache one).
+    void init_pellam_inter();
+
+    // The rotation, once configured.
+    std::shared_ptr<rt::AdRotation> adManager;
+
+  private:
+    void initAdmanager();
+    void pellam_hideBanner();
+
+  public:
     // ---- End of the ad operations ---------------------------------------------------------
 
   private:

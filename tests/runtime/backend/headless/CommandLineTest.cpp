@@ -41,8 +41,16 @@ std::vector<std::string> lines(const std::string& text) {
 struct Outcome {
     int status = -1;
     std::string out, err;
+    // The trace without the ad services' lines, which every start-up writes; those are in ads.
     std::vector<std::string> trace;
+    std::vector<std::string> ads;
 };
+
+bool adServiceLine(const std::string& line) {
+    for (const char* service : {"rotation.", "mogo.", "multinet.", "iad.", "admob.", "reach."})
+        if (line.rfind(service, 0) == 0) return true;
+    return false;
+}
 
 struct CommandLine : ::testing::Test {
     fs::path dir;
@@ -81,7 +89,8 @@ struct CommandLine : ::testing::Test {
         posix_spawn_file_actions_destroy(&fa);
         r.out = slurp(dir / "stdout.txt");
         r.err = slurp(dir / "stderr.txt");
-        r.trace = lines(slurp(dir / "trace.txt"));
+        for (auto& line : lines(slurp(dir / "trace.txt")))
+            (adServiceLine(line) ? r.ads : r.trace).push_back(std::move(line));
         return r;
     }
     // A headless run of a fixture script on the fixture art, tracing to trace.txt.
