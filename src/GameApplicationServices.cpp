@@ -3,12 +3,18 @@
 #include "GameApplication.h"
 #include "game/Log.h"
 #include "mobile/AneGlobal.h"
+#include "mobile/SYS.h"
 
 namespace mayday {
 
 void GameApplication::servicesStartup() {
     auto& hub = mobile::AneGlobal::getIns();
     hub.init_pellam_init();
+    if (hub.isWindows() || hub.isForAndroid()) return;
+    // iOS: the AdsMogo banner, and its start-up interstitial from the first day of 2016.
+    hub.show_ad_at(2016, 1, 1);
+    const auto& ads = mobile::SYS::settings();
+    hub.MoGo_iOS("high", false, 0, 0, "", ads.mogoIphoneKey, ads.mogoIpadKey);
 }
 
 void GameApplication::menuBanner() {

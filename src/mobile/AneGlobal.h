@@ -156,6 +156,74 @@ class AneGlobal {
     void pellam_hideBanner();
 
   public:
+    // AdsMogo (AneGlobalMogo.cpp). The date gate: before year-month-date the iOS start-up
+    // interstitial is held back. Throws std::runtime_error for a year below 2014, a month
+    // outside 1..12 or a day outside 1..31, storing nothing.
+    void show_ad_at(int year = 2014, int month = 1, int date = 1);
+    // The iOS start: records the banner's origin and keys and starts a connectivity check;
+    // the first report that finds a connection creates and shows the banner.
+    void MoGo_iOS(std::string_view displayQuality, bool showAdBlock = false,
+                  double ad_x = std::numeric_limits<double>::quiet_NaN(),
+                  double ad_y = std::numeric_limits<double>::quiet_NaN(),
+                  std::string_view market = "en",
+                  std::optional<std::string> iPhoneID = std::nullopt,
+                  std::optional<std::string> iPadID = std::nullopt, bool showBanner = true);
+    void MoGo_Android(std::string_view displayQuality, bool showAdBlock = false, int position = 0,
+                      std::string_view market = "en",
+                      std::optional<std::string> mogoID = std::nullopt, bool showBanner = true);
+    // Counts; on every `freque`-th call shows an interstitial 2000 ms later.
+    void show_MoGo_iOS_inter(unsigned freque = 1);
+    void show_Mogo_Android_inter();
+    // Hides the banner and leaves a hide pending for the next ad that arrives.
+    void hide_MoGo_Banner();
+    void restore_MoGo_iOS_Banner();
+    // Every `interval` seconds: hidden for three intervals, shown for one.
+    void AutoToggleBanner(unsigned interval = 30);
+
+    std::string assign_year, assign_month, assign_date;
+    bool internet_available = false;
+    bool MoGo_iOS_banner_initlized = false;
+    bool MoGo_Android_banner_initlized = false;
+    unsigned iOS_inter_show_count = 0;
+    bool should_Hide_MoGo_Banner = false;
+    unsigned bannerToggle = 0;
+    std::shared_ptr<rt::ReachabilityMonitor> monitor;
+    std::shared_ptr<rt::MogoIosBridge> adsMoGoView;
+    std::shared_ptr<rt::MogoAndroidBanner> mogo_Android_View;
+    std::shared_ptr<rt::MogoAndroidInterstitial> mogo_Android_InterView;
+    std::shared_ptr<rt::Timer> bannerTimer;
+    bool delayAD() const { return _delay_AD; }
+
+  private:
+    // The hold-back message of the Android starts.
+    std::string holdBackMessage() const;
+    // The banner origin of the iOS placement table, the caller's values where they are numbers.
+    std::pair<double, double> iosBannerOrigin(double ad_x, double ad_y);
+    void checkInternet();
+    void checkHTTP();
+    void relay_mogo_ios();
+    void show_MoGo_iOS_Banner();
+    void hide_MoGo_iOS_Banner();
+    void hide_Mogo_Android_Banner();
+    void mogo_ios_inter_timer_fun();
+    void ToggleBanner();
+    void mogo_ios_event(rt::Event& e);
+    void mogo_Android_eventMogoView(rt::Event& e);
+    void mogo_Android_eventFunction(rt::Event& e);
+    void displayQuality(std::string_view quality);
+
+    bool _delay_AD = false;
+    double _ad_x = std::numeric_limits<double>::quiet_NaN();
+    double _ad_y = std::numeric_limits<double>::quiet_NaN();
+    std::string _iPhoneID, _iPadID;
+    bool _showBanner = false;
+    std::string mogo_ios_inter_mogoID;
+    bool MoGo_Android_inter_showOnce = false;
+    // Every monitor and toggle timer started lives until the program ends.
+    std::vector<std::shared_ptr<rt::ReachabilityMonitor>> _monitors;
+    std::vector<std::shared_ptr<rt::Timer>> _bannerTimers;
+
+  public:
     // ---- End of the ad operations ---------------------------------------------------------
 
   private:
