@@ -22,6 +22,9 @@ void GameApplication::menuBanner() {
     mobile::AneGlobal::getIns().pellam_showBanner(7);
 }
 
-void GameApplication::hideBannerForGame() {}
+void GameApplication::hideBannerForGame() {
+    game::debugLog("hide ad...");
+    mobile::AneGlobal::getIns().hideAd();
+}
 
 }  // namespace mayday

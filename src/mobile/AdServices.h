@@ -5,7 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "services/AdBackends.h"
 #include "services/AdRotation.h"
 #include "services/AdsMogo.h"
 #include "services/Reachability.h"
 #include "time/Timer.h"
+
+namespace rt {
+class Container;
+}  // namespace rt

@@ -224,6 +224,61 @@ class AneGlobal {
     std::vector<std::shared_ptr<rt::Timer>> _bannerTimers;
 
   public:
+    // The other back-ends and ad hiding (AneGlobalAds.cpp). hideAd() hides the overlay and
+    // the active back-end's banner, restoreAd() shows it again; both do nothing in the desktop
+    // build.
+    void hideAd();
+    void restoreAd(bool showAdBlock = false);
+    void Android_Assemble_Start(bool showAdBlock = false,
+                                double ad_x = std::numeric_limits<double>::quiet_NaN(),
+                                double ad_y = std::numeric_limits<double>::quiet_NaN(),
+                                std::string_view market = "cn",
+                                std::optional<std::string> id = std::nullopt,
+                                std::string_view interAd = "ader");
+    void load_Android_Assemble_ad(std::string_view type = "Inmobi",
+                                  std::string_view interAd = "ader");
+    void showBannerAdTop();
+    void showBannerAdBottom();
+    void bannerVisibilityOn();
+    void bannerVisibilityOff();
+    void destroyBannerAd();
+    void showInterstitital();
+    void initAd(std::optional<std::string> adID = std::nullopt,
+                double ad_x = std::numeric_limits<double>::quiet_NaN(),
+                double ad_y = std::numeric_limits<double>::quiet_NaN());
+    void showAd(bool showAdBlock = false, double ad_x = std::numeric_limits<double>::quiet_NaN(),
+                double ad_y = std::numeric_limits<double>::quiet_NaN(),
+                std::string_view market = "en", bool ad1stRun = true);
+    // The multi-network bridge's alignment: the two flags or-ed, an unset flag counting 0.
+    int androidAssembleAlignment() const;
+
+    std::string Android_Assemble_Ad_ID;
+    // Horizontal (left 16, right 32) and vertical (top 1, bottom 2) alignment flags.
+    double ANDROID_ASSEMBLE_xAli = std::numeric_limits<double>::quiet_NaN();
+    double ANDROID_ASSEMBLE_yAli = std::numeric_limits<double>::quiet_NaN();
+    rt::AdNetworkSettings adSetting;
+    std::shared_ptr<rt::AdNetwork> adANE_network;
+    std::shared_ptr<rt::MultiNetBridge> adANE_Android;
+    bool init_iAd_done = false;
+    std::shared_ptr<rt::AdMobIosBridge> _adMobiOS;
+    std::shared_ptr<rt::AdMobAndroidBridge> _adMobAndroid;
+    int _adWidth = 0, _adHeight = 0;
+    bool _showAdBlock = false;
+    bool _ad1stRun = false;
+    // The ad block overlay and its text, built on first use.
+    std::shared_ptr<rt::Container> admobBlock;
+    std::shared_ptr<rt::TextField> tf;
+
+  private:
+    void init_iAd();
+    void showAdmobBlock();
+    void removeAdmobBlock();
+    void iAdEvent(rt::Event& e);
+
+    std::string _market;
+    std::shared_ptr<rt::IAdBridge> _iAd;
+
+  public:
     // ---- End of the ad operations ---------------------------------------------------------
 
   private:
