@@ -50,15 +50,6 @@ void GameApplication::owned() {
     servicesStartup();
 }
 
-void GameApplication::servicesStartup() {
-    auto& hub = mobile::AneGlobal::getIns();
-    if (!hub.isWindows()) hub.isForAndroid();
-}
-
-void GameApplication::hideBannerForGame() {
-    game::debugLog("hide ad...");
-}
-
 void GameApplication::frame1() {
     titleBox("PRELOADER");
     _stopped = false;

@@ -69,12 +69,11 @@ class GameApplication : public rt::Clip {
     void progress(double bytesLoaded, double bytesTotal);
     static void resetForScreenChange();
 
-    // The start-up calls into the services hub: device detection (which on Android starts
-    // the lifecycle handler) everywhere but in the desktop build.
+    // The services hub attaches its start-up calls here (ads, device detection).
     void servicesStartup();
     // The services hub attaches the menu banner request here.
-    void menuBanner() {}
-    // Hides the active ad back-end's banner before the game screen.
+    void menuBanner();
+    // The services hub attaches the hiding of the active ad banner here.
     static void hideBannerForGame();
 
     static inline std::weak_ptr<GameApplication> _instance;

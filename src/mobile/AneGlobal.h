@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mobile/AdServices.h"
+
 namespace rt {
 class Event;
 class Runtime;
@@ -173,6 +175,145 @@ class AneGlobal {
     // ---- Ad operations --------------------------------------------------------------------
     // Declared in this block and defined in their own AneGlobal*.cpp files.
 
+    // The ad rotation (AneGlobalRotation.cpp). Configures the rotation with AdMob and InMobi
+    // from SYS, asks it for an interstitial and makes it the active back-end.
+    void init_pellam_init();
+    // A banner of size code `adsize` at position code `position`; nothing before the set-up.
+    void pellam_showBanner(unsigned position, unsigned adsize = 0);
+    // Asks the rotation for an interstitial (or to cache one).
+    void init_pellam_inter();
+
+    // The rotation, once configured.
+    std::shared_ptr<rt::AdRotation> adManager;
+
+  private:
+    void initAdmanager();
+    void pellam_hideBanner();
+
+  public:
+    // AdsMogo (AneGlobalMogo.cpp). The date gate: before year-month-date the iOS start-up
+    // interstitial is held back. Throws std::runtime_error for a year below 2014, a month
+    // outside 1..12 or a day outside 1..31, storing nothing.
+    void show_ad_at(int year = 2014, int month = 1, int date = 1);
+    // The iOS start: records the banner's origin and keys and starts a connectivity check;
+    // the first report that finds a connection creates and shows the banner.
+    void MoGo_iOS(std::string_view displayQuality, bool showAdBlock = false,
+                  double ad_x = std::numeric_limits<double>::quiet_NaN(),
+                  double ad_y = std::numeric_limits<double>::quiet_NaN(),
+                  std::string_view market = "en",
+                  std::optional<std::string> iPhoneID = std::nullopt,
+                  std::optional<std::string> iPadID = std::nullopt, bool showBanner = true);
+    void MoGo_Android(std::string_view displayQuality, bool showAdBlock = false, int position = 0,
+                      std::string_view market = "en",
+                      std::optional<std::string> mogoID = std::nullopt, bool showBanner = true);
+    // Counts; on every `freque`-th call shows an interstitial 2000 ms later.
+    void show_MoGo_iOS_inter(unsigned freque = 1);
+    void show_Mogo_Android_inter();
+    // Hides the banner and leaves a hide pending for the next ad that arrives.
+    void hide_MoGo_Banner();
+    void restore_MoGo_iOS_Banner();
+    // Every `interval` seconds: hidden for three intervals, shown for one.
+    void AutoToggleBanner(unsigned interval = 30);
+
+    std::string assign_year, assign_month, assign_date;
+    bool internet_available = false;
+    bool MoGo_iOS_banner_initlized = false;
+    bool MoGo_Android_banner_initlized = false;
+    unsigned iOS_inter_show_count = 0;
+    bool should_Hide_MoGo_Banner = false;
+    unsigned bannerToggle = 0;
+    std::shared_ptr<rt::ReachabilityMonitor> monitor;
+    std::shared_ptr<rt::MogoIosBridge> adsMoGoView;
+    std::shared_ptr<rt::MogoAndroidBanner> mogo_Android_View;
+    std::shared_ptr<rt::MogoAndroidInterstitial> mogo_Android_InterView;
+    std::shared_ptr<rt::Timer> bannerTimer;
+    bool delayAD() const { return _delay_AD; }
+
+  private:
+    // The hold-back message of the Android starts.
+    std::string holdBackMessage() const;
+    // The banner origin of the iOS placement table, the caller's values where they are numbers.
+    std::pair<double, double> iosBannerOrigin(double ad_x, double ad_y);
+    void checkInternet();
+    void checkHTTP();
+    void relay_mogo_ios();
+    void show_MoGo_iOS_Banner();
+    void hide_MoGo_iOS_Banner();
+    void hide_Mogo_Android_Banner();
+    void mogo_ios_inter_timer_fun();
+    void ToggleBanner();
+    void mogo_ios_event(rt::Event& e);
+    void mogo_Android_eventMogoView(rt::Event& e);
+    void mogo_Android_eventFunction(rt::Event& e);
+    void displayQuality(std::string_view quality);
+
+    bool _delay_AD = false;
+    double _ad_x = std::numeric_limits<double>::quiet_NaN();
+    double _ad_y = std::numeric_limits<double>::quiet_NaN();
+    std::string _iPhoneID, _iPadID;
+    bool _showBanner = false;
+    std::string mogo_ios_inter_mogoID;
+    bool MoGo_Android_inter_showOnce = false;
+    // Every monitor and toggle timer started lives until the program ends.
+    std::vector<std::shared_ptr<rt::ReachabilityMonitor>> _monitors;
+    std::vector<std::shared_ptr<rt::Timer>> _bannerTimers;
+
+  public:
+    // The other back-ends and ad hiding (AneGlobalAds.cpp). hideAd() hides the overlay and
+    // the active back-end's banner, restoreAd() shows it again; both do nothing in the desktop
+    // build.
+    void hideAd();
+    void restoreAd(bool showAdBlock = false);
+    void Android_Assemble_Start(bool showAdBlock = false,
+                                double ad_x = std::numeric_limits<double>::quiet_NaN(),
+                                double ad_y = std::numeric_limits<double>::quiet_NaN(),
+                                std::string_view market = "cn",
+                                std::optional<std::string> id = std::nullopt,
+                                std::string_view interAd = "ader");
+    void load_Android_Assemble_ad(std::string_view type = "Inmobi",
+                                  std::string_view interAd = "ader");
+    void showBannerAdTop();
+    void showBannerAdBottom();
+    void bannerVisibilityOn();
+    void bannerVisibilityOff();
+    void destroyBannerAd();
+    void showInterstitital();
+    void initAd(std::optional<std::string> adID = std::nullopt,
+                double ad_x = std::numeric_limits<double>::quiet_NaN(),
+                double ad_y = std::numeric_limits<double>::quiet_NaN());
+    void showAd(bool showAdBlock = false, double ad_x = std::numeric_limits<double>::quiet_NaN(),
+                double ad_y = std::numeric_limits<double>::quiet_NaN(),
+                std::string_view market = "en", bool ad1stRun = true);
+    // The multi-network bridge's alignment: the two flags or-ed, an unset flag counting 0.
+    int androidAssembleAlignment() const;
+
+    std::string Android_Assemble_Ad_ID;
+    // Horizontal (left 16, right 32) and vertical (top 1, bottom 2) alignment flags.
+    double ANDROID_ASSEMBLE_xAli = std::numeric_limits<double>::quiet_NaN();
+    double ANDROID_ASSEMBLE_yAli = std::numeric_limits<double>::quiet_NaN();
+    rt::AdNetworkSettings adSetting;
+    std::shared_ptr<rt::AdNetwork> adANE_network;
+    std::shared_ptr<rt::MultiNetBridge> adANE_Android;
+    bool init_iAd_done = false;
+    std::shared_ptr<rt::AdMobIosBridge> _adMobiOS;
+    std::shared_ptr<rt::AdMobAndroidBridge> _adMobAndroid;
+    int _adWidth = 0, _adHeight = 0;
+    bool _showAdBlock = false;
+    bool _ad1stRun = false;
+    // The ad block overlay and its text, built on first use.
+    std::shared_ptr<rt::Container> admobBlock;
+    std::shared_ptr<rt::TextField> tf;
+
+  private:
+    void init_iAd();
+    void showAdmobBlock();
+    void removeAdmobBlock();
+    void iAdEvent(rt::Event& e);
+
+    std::string _market;
+    std::shared_ptr<rt::IAdBridge> _iAd;
+
+  public:
     // ---- End of the ad operations ---------------------------------------------------------
 
   private:
@@ -180,14 +321,6 @@ class AneGlobal {
     std::shared_ptr<rt::Runtime> runtime() const;
     // The device the platform reports (the desktop profile while there is none).
     const rt::Device& device() const;
-    // The multi-network bridge's alignment flags (top 1, bottom 2, left 16, right 32), unset
-    // until a start or an edge operation sets them; the native AdMob banner's size in pixels,
-    // 0 until the AdMob set-up works it out.
-    double ANDROID_ASSEMBLE_xAli = std::numeric_limits<double>::quiet_NaN();
-    double ANDROID_ASSEMBLE_yAli = std::numeric_limits<double>::quiet_NaN();
-    int _adWidth = 0;
-    int _adHeight = 0;
-
     // The lower-cased OS text.
     std::string osText() const;
     void detectDevice();

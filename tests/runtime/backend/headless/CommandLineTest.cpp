@@ -41,8 +41,16 @@ std::vector<std::string> lines(const std::string& text) {
 struct Outcome {
     int status = -1;
     std::string out, err;
+    // The trace without the ad services' lines, which every start-up writes; those are in ads.
     std::vector<std::string> trace;
+    std::vector<std::string> ads;
 };
+
+bool adServiceLine(const std::string& line) {
+    for (const char* service : {"rotation.", "mogo.", "multinet.", "iad.", "admob.", "reach."})
+        if (line.rfind(service, 0) == 0) return true;
+    return false;
+}
 
 struct CommandLine : ::testing::Test {
     fs::path dir;
@@ -81,7 +89,8 @@ struct CommandLine : ::testing::Test {
         posix_spawn_file_actions_destroy(&fa);
         r.out = slurp(dir / "stdout.txt");
         r.err = slurp(dir / "stderr.txt");
-        r.trace = lines(slurp(dir / "trace.txt"));
+        for (auto& line : lines(slurp(dir / "trace.txt")))
+            (adServiceLine(line) ? r.ads : r.trace).push_back(std::move(line));
         return r;
     }
     // A headless run of a fixture script on the fixture art, tracing to trace.txt.
@@ -506,5 +515,64 @@ TEST_F(CommandLine, TheBackKeyAsksBeforeQuittingOnAndroidOnly) {
             ASSERT_FALSE(r.trace.empty());
             EXPECT_EQ(r.trace.back(), "app.exit");
         }
+    }
+}
+
+// The shell's ad calls on the shipped game, per device: the ad services' lines in order, and
+// lines that must not occur.
+TEST_F(CommandLine, TheStartUpAdsFollowTheDeviceTheDateAndTheNetwork) {
+    const std::string game = MAYDAY_SOURCE_DIR "/assets";
+    const std::string gameConfig = MAYDAY_SOURCE_DIR "/config/mayday.toml";
+    const std::string inter = "mogo.ios.interstitial";
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        std::vector<std::string> inOrder;  // prefixes, in this order
+        std::vector<std::string> never;    // prefixes
+    };
+    const Case cases[] = {
+        {{"--device", "desktop"},
+         "wait 4000\nclick menu.playBtn\nwait 500\nclick intro.skipBtn\n",
+         {"rotation.configure admob 10", "rotation.interstitial", "rotation.banner 0 7"},
+         {"reach.", "mogo.", "rotation.hideBanner"}},
+        {{"--device", "android"},
+         "wait 4000\nclick menu.playBtn\nwait 500\nclick intro.skipBtn\n",
+         {"rotation.configure", "rotation.interstitial", "rotation.banner 0 7",
+          "rotation.hideBanner"},
+         {"reach.", "mogo."}},
+        {{"--device", "iphone", "--date", "2015-12-31"},
+         "wait 5000\n",
+         {"rotation.configure", "reach.start", "reach.status true", "mogo.ios.create",
+          "mogo.ios.setupBanner", "mogo.ios.hidden false", "mogo.ios.origin 0 0",
+          "rotation.banner 0 7"},
+         {inter}},
+        {{"--device", "iphone", "--date", "2016-01-01"},
+         "wait 5000\n",
+         {"reach.status true", "mogo.ios.hidden false", "mogo.ios.origin 0 0", inter},
+         {}},
+        {{"--device", "iphone", "--date", "2016-01-01", "--offline"},
+         "wait 5000\nnet on\nwait 2500\n",
+         {"reach.status false", "reach.status true", "mogo.ios.create", "mogo.ios.hidden false",
+          inter},
+         {}},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        for (const auto& a : c.args) name += a + " ";
+        SCOPED_TRACE(name);
+        std::vector<std::string> args{
+            "--script", "-",        "--assets", game,
+            "--config", gameConfig, "--trace",  (dir / "trace.txt").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome r = mayday(args, c.script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto at = r.ads.begin();
+        for (const auto& want : c.inOrder) {
+            at = std::find_if(at, r.ads.end(),
+                              [&](const std::string& l) { return l.rfind(want, 0) == 0; });
+            ASSERT_NE(at, r.ads.end()) << "missing, or out of order: " << want;
+        }
+        for (const auto& bad : c.never)
+            for (const auto& l : r.ads) EXPECT_NE(l.rfind(bad, 0), 0u) << l;
     }
 }
