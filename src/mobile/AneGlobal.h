@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "mobile/AdServices.h"
 
 namespace rt {
+class Container;
 class Event;
 class Runtime;
 class Stage;
@@ -358,6 +361,57 @@ class AneGlobal {
     std::shared_ptr<rt::TextField> txtStatus;
     bool _createLogUIBoolean = false;
     bool _freezeLog = false;
+
+    // ---- On-screen arrow pad ---
+
+    // A four-button direction pad laid over the stage as its topmost child, "arrowPad", so that
+    // a game written for arrow keys can be played by touch. There is at most one pad: making
+    // one removes the one before, whichever operation made it.
+  public:
+    // A direction or key-up function of the calling game; an empty one is none.
+    using PadFunction = std::function<void()>;
+
+    // Key-up mode: a press on a button calls its direction function; a release records the
+    // button's arrow-key code in vk_currKeycode, then calls onKeyUp. Buttons without a
+    // function are hidden. Mouse input on Windows, touch input elsewhere.
+    void useArrowPad(double x = 0, double y = 0, double scale = 1, PadFunction ane_moveUp = {},
+                     PadFunction ane_moveDown = {}, PadFunction ane_moveLeft = {},
+                     PadFunction ane_moveRight = {}, PadFunction ane_onKeyUp = {},
+                     double alpha = 0.2);
+    // Tap mode: a tap (touch) or a click (mouse) on a button calls its direction function, or
+    // with `broadcast` under touch input the hub's own direction handler. All four buttons
+    // show; `multiTouchBoolean` picks touch (true) or mouse (false).
+    void initArrowPad(double x = 0, double y = 0, double scale = 1, bool broadcast = false,
+                      PadFunction ane_moveUp = {}, PadFunction ane_moveDown = {},
+                      PadFunction ane_moveLeft = {}, PadFunction ane_moveRight = {},
+                      double alpha = 0.2, bool multiTouchBoolean = true);
+    // Both remove the pad, whichever mode made it; without a pad they do nothing.
+    void destroyUseArrowPad();
+    void destroyArrowPad();
+    // The pad on the stage, or null.
+    const std::shared_ptr<rt::Container>& padClip() const { return arrowPad; }
+    // Whether the pad of the moment takes touch (true) or mouse (false) input.
+    bool padTakesTouch() const { return _multiTouchBoolean; }
+
+    // The arrow-key code of the button last released in key-up mode ("38" up, "40" down,
+    // "37" left, "39" right); none until the first release, never cleared.
+    std::optional<std::string> vk_currKeycode;
+
+  private:
+    enum class PadMode { KeyUp, Tap };
+    // Makes the pad at (x, y) and scale, or null (with a warning) when the art lacks it.
+    std::shared_ptr<rt::Container> makeArrowPad(double x, double y, double scale);
+    void removeArrowPad();
+    void listenToPad(PadMode mode, bool broadcast, const std::vector<PadFunction>& moves,
+                     const PadFunction& onKeyUp);
+    // The hub's handler for the direction at `index` (up, down, left, right).
+    const PadFunction& directionHandler(std::size_t index) const;
+
+    std::shared_ptr<rt::Container> arrowPad;
+    bool _multiTouchBoolean = false;
+    // The hub's direction handlers for tap mode's broadcast option; nothing fills them yet.
+    PadFunction _moveUp, _moveDown, _moveLeft, _moveRight;
+    // ---- End of On-screen arrow pad ---
 };
 
 }  // namespace mobile

@@ -165,29 +165,15 @@ void runMove(ScriptRunner& r, const ScriptCommand& c) {
     r.pointAt(c);
 }
 
-// down X Y, up X Y
-
-std::string parsePoint(const Args& a, ScriptCommand& c) {
-    if (a.size() != 2) return word(c) + " takes two numbers X Y";
-    auto x = number(a[0]), y = number(a[1]);
-    if (!x || !y) return word(c) + " X Y needs two numbers";
-    c.atPoint = true;
-    c.x = *x;
-    c.y = *y;
-    return "";
-}
-
-std::string formatPoint(const ScriptCommand& c) {
-    return word(c) + " " + xy(c);
-}
+// down PATH | X Y, up PATH | X Y: half a click, so that a script can hold a button down.
 
 void runDown(ScriptRunner& r, const ScriptCommand& c) {
-    r.runtime().pointer().moveTo(c.x, c.y);
+    r.pointAt(c);
     r.runtime().pointer().press();
 }
 
 void runUp(ScriptRunner& r, const ScriptCommand& c) {
-    r.runtime().pointer().moveTo(c.x, c.y);
+    r.pointAt(c);
     r.runtime().pointer().release();
 }
 
@@ -395,8 +381,8 @@ const ScriptCommandEntry table[] = {
     {"wait", parseWait, formatAmount, runWait},
     {"click", parsePathOrPoint, formatPathOrPoint, runClick},
     {"move", parsePathOrPoint, formatPathOrPoint, runMove},
-    {"down", parsePoint, formatPoint, runDown},
-    {"up", parsePoint, formatPoint, runUp},
+    {"down", parsePathOrPoint, formatPathOrPoint, runDown},
+    {"up", parsePathOrPoint, formatPathOrPoint, runUp},
     {"key", parseKey, formatTarget, runKey},
     {"deactivate", noArgs, justName, runDeactivate},
     {"activate", noArgs, justName, runActivate},

@@ -576,3 +576,65 @@ TEST_F(CommandLine, TheStartUpAdsFollowTheDeviceTheDateAndTheNetwork) {
             for (const auto& l : r.ads) EXPECT_NE(l.rfind(bad, 0), 0u) << l;
     }
 }
+
+namespace {
+
+// The dump lines of the pad's buttons as "NAME visible=V".
+std::vector<std::string> padButtons(const std::vector<std::string>& trace) {
+    const std::string prefix = "dump @stage.arrowPad.";
+    std::vector<std::string> out;
+    for (const auto& line : trace) {
+        if (!line.starts_with(prefix)) continue;
+        auto name = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
+        auto v = line.find(" visible=");
+        out.push_back(name + line.substr(v, 10));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(CommandLine, AScriptPressesAndReleasesTheArrowPadsButtons) {
+    auto run = [&](const std::string& device, const std::string& text) {
+        return mayday(
+            {"--script", "-", "--device", device, "--trace", (dir / "trace.txt").string()}, text);
+    };
+    // Key-up mode with only left and right: two buttons show, and only they take the pointer.
+    Outcome two = run("android",
+                      "hub useArrowPad 100 200 1 none none fn:left fn:right\n"
+                      "dump @stage.arrowPad\nclick @stage.arrowPad.rightBtn\n"
+                      "click @stage.arrowPad.upBtn\n");
+    EXPECT_EQ(two.status, 2);
+    EXPECT_EQ(padButtons(two.trace),
+              (std::vector<std::string>{"upBtn visible=0", "downBtn visible=0", "leftBtn visible=1",
+                                        "rightBtn visible=1"}));
+    EXPECT_TRUE(contains(two.err,
+                         "script:4: \"click @stage.arrowPad.upBtn\": "
+                         "\"@stage.arrowPad.upBtn\" is not visible"))
+        << two.err;
+    EXPECT_NE(std::find(two.trace.begin(), two.trace.end(), "callback right"), two.trace.end());
+
+    // A full pad, by touch on Android and by mouse on the desktop: the press calls up, the
+    // release records "38" before the key-up function reads it.
+    for (const std::string device : {"android", "desktop"}) {
+        SCOPED_TRACE(device);
+        Outcome full = run(device,
+                           "hub useArrowPad 100 200 1 fn:up fn:down fn:left fn:right fn:keyUp\n"
+                           "hub vk_currKeycode\ndown @stage.arrowPad.upBtn\n"
+                           "up @stage.arrowPad.upBtn\nhub vk_currKeycode\n");
+        ASSERT_EQ(full.status, 0) << full.err;
+        EXPECT_EQ(from(full.trace, "hub.result none"),
+                  (std::vector<std::string>{"hub.result none", "callback up",
+                                            "callback keyUp \"38\"", "hub.result \"38\""}));
+        EXPECT_TRUE(contains(full.out, "aneg===============moveUp()=========================\n"));
+    }
+
+    // Removing a pad that is not there writes nothing anywhere.
+    Outcome plain = run("android", "tick\nhub isIOS\n");
+    Outcome removed =
+        run("android", "tick\nhub destroyArrowPad\nhub destroyUseArrowPad\nhub isIOS\n");
+    ASSERT_EQ(removed.status, 0) << removed.err;
+    EXPECT_EQ(removed.out, plain.out);
+    EXPECT_EQ(removed.err, plain.err);
+    EXPECT_EQ(removed.trace, plain.trace);
+}

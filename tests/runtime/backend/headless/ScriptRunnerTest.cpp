@@ -102,6 +102,16 @@ TEST_F(RunnerFixture, ClickAtAPointAndPressRelease) {
     events.clear();
     run("move 145 115\n");
     EXPECT_EQ(events, (std::vector<std::string>{"btn mouseOver btn"}));
+
+    // Down and up take a path as click does: a press held on the button, then its release.
+    events.clear();
+    run("move 0 0\ndown panel.btn\n");
+    EXPECT_EQ(events, (std::vector<std::string>{"btn mouseOver btn", "btn mouseDown btn"}));
+    events.clear();
+    run("up panel.btn\n");
+    EXPECT_EQ(events, (std::vector<std::string>{"btn mouseUp btn", "btn click btn"}));
+    EXPECT_NE(failure("down hidden\n").find("script:1: \"down hidden\": \"hidden\" is not visible"),
+              std::string::npos);
 }
 
 TEST_F(RunnerFixture, ClickRefusesWhatCannotBeClicked) {
