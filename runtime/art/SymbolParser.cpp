@@ -11,6 +11,7 @@
 #include "art/ArtError.h"
 #include "art/Attributes.h"
 #include "art/SvgArt.h"
+#include "system/DebugLog.h"
 
 namespace rt {
 
@@ -362,11 +363,16 @@ class Walker {
             frames = svg::intersect(on, attr(c, "data-on", [&](std::string_view v) {
                                         return svg::parseFrameRanges(v, s.frames);
                                     }));
+        // Inkscape lets siblings share a label; a path then takes the bottom-most of them.
+        bool warned = false;
         for (auto& other : s.names[name]) {
-            for (std::size_t f = 1; f < frames.size(); ++f)
-                if (frames[f] && other[f])
-                    fail(c, "the name '" + name + "' is used twice among its siblings (on frame " +
-                                std::to_string(f) + ")");
+            for (std::size_t f = 1; f < frames.size() && !warned; ++f)
+                if (frames[f] && other[f]) {
+                    DebugLog::warn("art: " + label_ + ": " + describe(c) + ": the name '" + name +
+                                   "' is used twice among its siblings (on frame " +
+                                   std::to_string(f) + "); a path finds the bottom-most");
+                    warned = true;
+                }
         }
         s.names[name].push_back(frames);
 
@@ -389,6 +395,9 @@ class Walker {
         bool ownTimeline = c.attribute("data-frames") || c.attribute("data-labels");
 
         Matrix placed = s.docToLocal * doc;
+        // A display object takes a position, scale and rotation; what skews beyond them is
+        // folded into the art of a clip, which is drawn through it.
+        Matrix fold;
         if (c.attribute("data-symbol")) {
             if (ownTimeline)
                 fail(c,
@@ -413,7 +422,13 @@ class Walker {
                 node->labels = attr(c, "data-labels", [&](std::string_view v) {
                     return svg::parseLabels(v, node->frames);
                 });
-            Scope inner{*node, doc.inverted(), node->frames};
+            if (skews(placed)) {
+                svg::Parts p = svg::decompose(placed, true);
+                Matrix kept = Matrix::fromParts(p.x, p.y, p.scaleX, p.scaleY, p.rotation);
+                fold = kept.inverted() * placed;
+                placed = kept;
+            }
+            Scope inner{*node, fold * doc.inverted(), node->frames};
             if (isGroup(tag)) {
                 content(inner, c, doc, svg::allFrames(node->frames));
                 flush(inner);
@@ -421,7 +436,7 @@ class Walker {
                 // A named shape is the art of its own node.
                 auto art = std::make_shared<ChildTemplate>();
                 art->art = std::make_shared<SvgArt>(file_, std::vector<std::string>{idOf(c)},
-                                                    doc.inverted(), inkOfElement(c), context_);
+                                                    inner.docToLocal, inkOfElement(c), context_);
                 inner.children.push_back(std::move(art));
             }
             finish(inner);
@@ -440,6 +455,21 @@ class Walker {
         child->scaleY = parts.scaleY;
         child->rotation = parts.rotation;
         s.children.push_back(std::move(child));
+    }
+
+    // Whether a transform skews (and does not flatten the element, which fails later).
+    static bool skews(const Matrix& m) {
+        try {
+            svg::decompose(m);
+            return false;
+        } catch (const BadValue&) {
+            try {
+                svg::decompose(m, true);
+                return true;
+            } catch (const BadValue&) {
+                return false;
+            }
+        }
     }
 
     // A property of a text element as SVG resolves it: style before attribute, inherited.

@@ -1,0 +1,108 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "art/ArtCompare.h"
+#include "art/Library.h"
+#include "display/Stage.h"
+#include "render/Renderer.h"
+#include "runtime/art/ArtDir.h"
+#include "system/DebugLog.h"
+
+namespace {
+
+using arttest::ArtDir;
+
+const std::string kFixtures = std::string(MAYDAY_FIXTURES) + "/art-fidelity/";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    return buf.str();
+}
+
+struct Surface {
+    cairo_surface_t* s;
+    Surface(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
+    ~Surface() { cairo_surface_destroy(s); }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+};
+
+struct FidelityCase {
+    std::string file;
+    int width, height;  // the file's viewBox, from the origin
+};
+
+void PrintTo(const FidelityCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
+class ArtFidelity : public ::testing::TestWithParam<FidelityCase> {};
+
+// A symbol split into its named children and composed by the renderer looks as the file
+// drawn whole, at the scales the game shows it (the stage at 640 x 480 and doubled).
+TEST_P(ArtFidelity, SplitDrawingLooksAsTheWhole) {
+    const FidelityCase& c = GetParam();
+    ArtDir art("fidelity");
+    art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+    art.write("a.svg", readFile(kFixtures + c.file));
+    rt::DebugLog::Capture capture;
+    rt::Library lib;
+    ASSERT_NO_THROW(lib.load(art.dir));
+    for (double scale : {1.0, 2.0}) {
+        lib.setDisplayScale(scale);
+        lib.clearCache();
+        auto stage = std::make_shared<rt::Stage>();
+        stage->addChild(lib.create("A"));
+        int w = static_cast<int>(std::lround(640 * scale)),
+            h = static_cast<int>(std::lround(480 * scale));
+        Surface split(w, h), whole(w, h);
+        rt::Renderer renderer;
+        renderer.render(*stage, split.s);
+        std::string why;
+        ASSERT_TRUE(rt::drawSvgWhole(kFixtures + c.file, scale, whole.s, why)) << why;
+        rt::ImageDifference d =
+            rt::compareImages(split.s, whole.s, static_cast<int>(std::lround(c.width * scale)),
+                              static_cast<int>(std::lround(c.height * scale)));
+        EXPECT_GE(d.psnr, 40) << c.file << " at scale " << scale;
+        EXPECT_LE(d.farOff, 0.001) << c.file << " at scale " << scale;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ArtFidelity,
+                         ::testing::Values(FidelityCase{"twins.svg", 200, 150},
+                                           FidelityCase{"skew.svg", 240, 160}),
+                         [](const auto& info) {
+                             std::string n = info.param.file;
+                             return n.substr(0, n.find('.'));
+                         });
+
+// Siblings may share a label, as Inkscape allows: the file loads with a warning naming it and
+// the line, and a path finds the bottom-most of them.
+TEST(TwinLabels, WarnAndThePathFindsTheBottomMost) {
+    ArtDir art("twins");
+    art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+    art.write("a.svg", readFile(kFixtures + "twins.svg"));
+    rt::DebugLog::Capture capture;
+    rt::Library lib;
+    lib.load(art.dir);
+    auto warnings = capture.takeWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("a.svg"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("line 8"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("'lamp'"), std::string::npos) << warnings[0];
+    auto a = std::dynamic_pointer_cast<rt::Container>(lib.create("A"));
+    ASSERT_TRUE(a);
+    auto lamp = a->getChildByName("lamp");
+    ASSERT_TRUE(lamp);
+    EXPECT_LT(a->getChildIndex(*lamp), a->numChildren() - 1);  // the circle, not the plate
+}
+
+}  // namespace
