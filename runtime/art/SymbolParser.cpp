@@ -145,6 +145,7 @@ class Walker {
     // Whether an unnamed group holds anything that must be read one by one: named elements
     // or elements that carry the format's attributes.
     bool needsSplit(pugi::xml_node g) const {
+        if (masked(g)) return false;
         for (auto c = g.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element || !isGraphic(localName(c.name()))) continue;
             if (named(c)) return true;
@@ -153,6 +154,43 @@ class Walker {
             if (isGroup(localName(c.name())) && needsSplit(c)) return true;
         }
         return false;
+    }
+
+    // librsvg draws nothing of an element whose ancestor has a mask when it is drawn on its
+    // own, so a masked group is drawn whole, as one piece of art.
+    static bool masked(pugi::xml_node n) {
+        std::string v = svg::styleProperty(n.attribute("style").value(), "mask");
+        if (v.empty()) v = n.attribute("mask").value();
+        v = std::string(svg::trim(v));
+        return !v.empty() && v != "none";
+    }
+
+    // The named elements and format attributes inside a masked group that is drawn whole:
+    // they are art like the rest, which is said once.
+    void warnMasked(pugi::xml_node g) const {
+        std::vector<std::string> names;
+        bool data = false;
+        std::vector<pugi::xml_node> todo{g};
+        while (!todo.empty()) {
+            pugi::xml_node n = todo.back();
+            todo.pop_back();
+            for (auto c = n.first_child(); c; c = c.next_sibling()) {
+                if (c.type() != pugi::node_element || !isGraphic(localName(c.name()))) continue;
+                if (named(c))
+                    names.push_back("'" + std::string(c.attribute(labelAttr_.c_str()).value()) +
+                                    "'");
+                for (auto* a : kDataAttributes)
+                    if (c.attribute(a)) data = true;
+                todo.push_back(c);
+            }
+        }
+        if (names.empty() && !data) return;
+        std::string list;
+        for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
+        DebugLog::warn("art: " + label_ + ": " + describe(g) +
+                       ": a masked group is drawn whole, so what is inside it is its art" +
+                       (list.empty() ? std::string() : " (the names " + list + " name nothing)") +
+                       (data ? "; its data- attributes are not read" : ""));
     }
 
     Matrix transformOf(pugi::xml_node n) const {
@@ -284,6 +322,7 @@ class Walker {
                 frames = svg::intersect(on, attr(c, "data-on", [&](std::string_view v) {
                                             return svg::parseFrameRanges(v, s.frames);
                                         }));
+            if (isGroup(tag) && masked(c)) warnMasked(c);
             if (isGroup(tag) && needsSplit(c)) {
                 // Its own art joins the runs around it; its transform and its opacity pass on
                 // to everything inside, as Inkscape draws it.
@@ -429,11 +468,12 @@ class Walker {
                 placed = kept;
             }
             Scope inner{*node, fold * doc.inverted(), node->frames};
-            if (isGroup(tag)) {
+            if (isGroup(tag) && !masked(c)) {
                 content(inner, c, doc, svg::allFrames(node->frames));
                 flush(inner);
             } else {
-                // A named shape is the art of its own node.
+                // A named shape, or a masked group, is the art of its own node.
+                if (isGroup(tag)) warnMasked(c);
                 auto art = std::make_shared<ChildTemplate>();
                 art->art = std::make_shared<SvgArt>(file_, std::vector<std::string>{idOf(c)},
                                                     inner.docToLocal, inkOfElement(c), context_);

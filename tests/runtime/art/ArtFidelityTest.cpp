@@ -78,7 +78,8 @@ TEST_P(ArtFidelity, SplitDrawingLooksAsTheWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ArtFidelity,
                          ::testing::Values(FidelityCase{"twins.svg", 200, 150},
-                                           FidelityCase{"skew.svg", 240, 160}),
+                                           FidelityCase{"skew.svg", 240, 160},
+                                           FidelityCase{"mask.svg", 240, 160}),
                          [](const auto& info) {
                              std::string n = info.param.file;
                              return n.substr(0, n.find('.'));
@@ -103,6 +104,29 @@ TEST(TwinLabels, WarnAndThePathFindsTheBottomMost) {
     auto lamp = a->getChildByName("lamp");
     ASSERT_TRUE(lamp);
     EXPECT_LT(a->getChildIndex(*lamp), a->numChildren() - 1);  // the circle, not the plate
+}
+
+// A masked group is drawn whole: a named child inside it names nothing, and the file says so
+// once, naming the group; a named group with a mask of its own stays a child.
+TEST(MaskedGroups, AreDrawnWholeAndSaySo) {
+    ArtDir art("masked");
+    art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+    art.write("a.svg", readFile(kFixtures + "mask.svg"));
+    rt::DebugLog::Capture capture;
+    rt::Library lib;
+    lib.load(art.dir);
+    auto warnings = capture.takeWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("a.svg: <g> (line 14)"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("'lamp'"), std::string::npos) << warnings[0];
+    auto a = std::dynamic_pointer_cast<rt::Container>(lib.create("A"));
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->getChildByName("lamp"));
+    auto disc = a->getChildByName("disc");
+    ASSERT_TRUE(disc);
+    EXPECT_DOUBLE_EQ(disc->y(), 20);
+    EXPECT_TRUE(disc->hitTestPoint(60, 80));
+    EXPECT_FALSE(disc->hitTestPoint(25, 45));  // in the square, outside the mask's disc
 }
 
 }  // namespace
