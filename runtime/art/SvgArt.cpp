@@ -57,13 +57,13 @@ Rect SvgArt::bounds() const {
     else if (ink_ == Ink::Exact)
         bounds_ = inkBounds(h);
     else if (ink_ == Ink::Loose)
-        bounds_ = drawnBounds(h, inkBounds(h).intersected(doc));
+        bounds_ = drawnBounds(h, inkBounds(h, true).intersected(doc));
     else
         bounds_ = drawnBounds(h, doc);
     return *bounds_;
 }
 
-Rect SvgArt::inkBounds(RsvgHandle* h) const {
+Rect SvgArt::inkBounds(RsvgHandle* h, bool boxIfNoInk) const {
     // With the viewport at the origin librsvg places every element alike (with the viewBox's
     // position it misplaces groups that have opacity); nothing outside the document is drawn.
     Rect vb = file_->viewBox();
@@ -78,6 +78,8 @@ Rect SvgArt::inkBounds(RsvgHandle* h) const {
             if (error) g_error_free(error);
             continue;
         }
+        // An image has no ink for librsvg, only its box (what is drawn lies within it).
+        if (boxIfNoInk && (ink.width <= 0 || ink.height <= 0)) ink = logical;
         Rect inDoc = Rect{ink.x + vb.x, ink.y + vb.y, ink.width, ink.height}.intersected(vb);
         b = b.united(docToLocal_.apply(inDoc));
     }

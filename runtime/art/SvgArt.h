@@ -35,7 +35,8 @@ class SvgArt : public ArtSource {
   private:
     void draw(RsvgHandle* h, cairo_t* cr) const;
     void paint(Raster& r) const;
-    Rect inkBounds(RsvgHandle* h) const;
+    // With `boxIfNoInk`, an element without ink counts by its geometry's box instead.
+    Rect inkBounds(RsvgHandle* h, bool boxIfNoInk = false) const;
     Rect drawnBounds(RsvgHandle* h, Rect within) const;
 
     std::shared_ptr<const SvgFile> file_;

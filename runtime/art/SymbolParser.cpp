@@ -213,8 +213,8 @@ class Walker {
     }
 
     // How far librsvg's ink rectangle of an element is its drawn extent: loose under rotation,
-    // clip paths and masks (not applied); too small under filters (left out); unknown for
-    // <use>, whose content lies elsewhere.
+    // clip paths and masks (not applied) and for images (their box); too small under filters (left
+    // out); unknown for <use>, whose content lies elsewhere.
     static SvgArt::Ink inkOf(pugi::xml_node n) {
         auto worst = SvgArt::Ink::Exact;
         auto note = [&](SvgArt::Ink i) { worst = std::max(worst, i); };
@@ -224,6 +224,8 @@ class Walker {
             return !v.empty() && v != "none";
         };
         if (property("filter") || localName(n.name()) == "use") note(SvgArt::Ink::Unknown);
+        // librsvg gives an image no ink: its box holds it.
+        if (localName(n.name()) == "image") note(SvgArt::Ink::Loose);
         if (property("clip-path") || property("mask")) note(SvgArt::Ink::Loose);
         if (auto t = n.attribute("transform")) {
             try {

@@ -79,7 +79,8 @@ TEST_P(ArtFidelity, SplitDrawingLooksAsTheWhole) {
 INSTANTIATE_TEST_SUITE_P(Files, ArtFidelity,
                          ::testing::Values(FidelityCase{"twins.svg", 200, 150},
                                            FidelityCase{"skew.svg", 240, 160},
-                                           FidelityCase{"mask.svg", 240, 160}),
+                                           FidelityCase{"mask.svg", 240, 160},
+                                           FidelityCase{"image.svg", 240, 160}),
                          [](const auto& info) {
                              std::string n = info.param.file;
                              return n.substr(0, n.find('.'));
