@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ArtFidelity,
                          ::testing::Values(FidelityCase{"twins.svg", 200, 150},
                                            FidelityCase{"skew.svg", 240, 160},
                                            FidelityCase{"mask.svg", 240, 160},
-                                           FidelityCase{"image.svg", 240, 160}),
+                                           FidelityCase{"image.svg", 240, 160},
+                                           FidelityCase{"offset.svg", 240, 160}),
                          [](const auto& info) {
                              std::string n = info.param.file;
                              return n.substr(0, n.find('.'));
@@ -105,6 +106,33 @@ TEST(TwinLabels, WarnAndThePathFindsTheBottomMost) {
     auto lamp = a->getChildByName("lamp");
     ASSERT_TRUE(lamp);
     EXPECT_LT(a->getChildIndex(*lamp), a->numChildren() - 1);  // the circle, not the plate
+}
+
+// Art that moves is drawn on whole pixels; once it rests, the next frame draws it again at its
+// exact offset, as a fresh renderer would.
+TEST(FractionalOffsets, ArtIsDrawnExactlyOnceItRests) {
+    ArtDir art("rest");
+    art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+    art.write("a.svg", readFile(kFixtures + "offset.svg"));
+    rt::Library lib;
+    lib.load(art.dir);
+    auto stage = std::make_shared<rt::Stage>();
+    auto a = std::dynamic_pointer_cast<rt::Container>(lib.create("A"));
+    ASSERT_TRUE(a);
+    stage->addChild(a);
+    auto rule = a->getChildByName("rule");
+    ASSERT_TRUE(rule);
+    rt::Renderer renderer;
+    Surface moving(640, 480), fresh(640, 480);
+    renderer.render(*stage, moving.s);
+    rule->setX(rule->x() + 0.3);
+    renderer.render(*stage, moving.s);  // moved: on whole pixels
+    EXPECT_FALSE(renderer.render(*stage, moving.s).empty()) << "the rest is drawn";
+    EXPECT_TRUE(renderer.render(*stage, moving.s).empty()) << "and then nothing";
+    rt::Renderer other;
+    other.render(*stage, fresh.s);
+    rt::ImageDifference d = rt::compareImages(moving.s, fresh.s, 640, 480);
+    EXPECT_TRUE(std::isinf(d.psnr)) << d.psnr;
 }
 
 // A masked group is drawn whole: a named child inside it names nothing, and the file says so
