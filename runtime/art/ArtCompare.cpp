@@ -1,12 +1,15 @@
 #include "art/ArtCompare.h"
 
+#include <gio/gio.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 namespace rt {
 
@@ -47,8 +50,22 @@ ImageDifference compareImages(cairo_surface_t* a, cairo_surface_t* b, int width,
 
 bool drawSvgWhole(const std::filesystem::path& file, double scale, cairo_surface_t* target,
                   std::string& why) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return drawSvgWhole(text.str(), file, scale, target, why);
+}
+
+bool drawSvgWhole(const std::string& text, const std::filesystem::path& file, double scale,
+                  cairo_surface_t* target, std::string& why) {
     GError* error = nullptr;
-    RsvgHandle* h = rsvg_handle_new_from_file(file.c_str(), &error);
+    GInputStream* stream =
+        g_memory_input_stream_new_from_data(text.data(), static_cast<gssize>(text.size()), nullptr);
+    GFile* base = g_file_new_for_path(file.c_str());
+    RsvgHandle* h =
+        rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    g_object_unref(base);
+    g_object_unref(stream);
     if (!h) {
         why = error && error->message ? error->message : "librsvg cannot read it";
         if (error) g_error_free(error);

@@ -23,5 +23,8 @@ ImageDifference compareImages(cairo_surface_t* a, cairo_surface_t* b, int width,
 // top-left corner at `scale` pixels a unit. Returns false with the reason in `why`.
 bool drawSvgWhole(const std::filesystem::path& file, double scale, cairo_surface_t* target,
                   std::string& why);
+// The same for the document `text`, whose links are relative to `file`.
+bool drawSvgWhole(const std::string& text, const std::filesystem::path& file, double scale,
+                  cairo_surface_t* target, std::string& why);
 
 }  // namespace rt
