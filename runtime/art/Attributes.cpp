@@ -301,7 +301,7 @@ Matrix parseTransform(std::string_view text) {
     return m;
 }
 
-Parts decompose(const Matrix& m) {
+Parts decompose(const Matrix& m, bool keepSkew) {
     Parts p;
     p.x = m.tx;
     p.y = m.ty;
@@ -312,7 +312,8 @@ Parts decompose(const Matrix& m) {
     p.scaleY = (m.a * m.d - m.b * m.c) / p.scaleX;
     double c = -std::sin(r) * p.scaleY, d = std::cos(r) * p.scaleY;
     double tol = 1e-6 * std::max(1.0, std::abs(p.scaleX) + std::abs(p.scaleY));
-    if (std::abs(c - m.c) > tol || std::abs(d - m.d) > tol || p.scaleY == 0)
+    if (p.scaleY == 0) throw BadValue("the transform scales it to nothing");
+    if (!keepSkew && (std::abs(c - m.c) > tol || std::abs(d - m.d) > tol))
         throw BadValue("the transform skews it (only translate, scale and rotate are allowed)");
     return p;
 }

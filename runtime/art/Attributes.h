@@ -38,11 +38,13 @@ std::vector<KeyFrame> parseKeys(std::string_view text, int frames);
 
 // An SVG transform list (matrix, translate, scale, rotate, skewX, skewY).
 Matrix parseTransform(std::string_view text);
-// The display parts of a transform without skew, as Matrix::fromParts takes them.
+// The display parts of a transform without skew, as Matrix::fromParts takes them. With
+// `keepSkew` a skewing transform gives the parts of its translation, rotation and scale
+// (what is left, fromParts(parts).inverted() * m, only skews) instead of failing.
 struct Parts {
     double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0;
 };
-Parts decompose(const Matrix& m);
+Parts decompose(const Matrix& m, bool keepSkew = false);
 
 double parseNumber(std::string_view text);
 // A length in user units: a plain number or one in px (or pt).

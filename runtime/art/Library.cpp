@@ -497,6 +497,16 @@ std::filesystem::path Library::soundFile(std::string_view name) const {
     return s->path;
 }
 
+std::filesystem::path Library::fileOf(std::string_view name) const {
+    const Symbol* s = state_->find(name);
+    return s ? s->path : std::filesystem::path{};
+}
+
+Rect Library::viewBoxOf(std::string_view name) const {
+    const Symbol* s = state_->find(name);
+    return s && s->svg ? s->svg->viewBox() : Rect{};
+}
+
 double Library::displayScale() const {
     return state_->context->hitScale;
 }

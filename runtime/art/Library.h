@@ -76,6 +76,10 @@ class Library {
     }
     std::shared_ptr<const PictureData> createPicture(std::string_view name);
     std::filesystem::path soundFile(std::string_view name) const;
+    // The file a symbol is drawn from (empty for one without).
+    std::filesystem::path fileOf(std::string_view name) const;
+    // The viewBox of a symbol's SVG file (empty for other symbols and before it is read).
+    Rect viewBoxOf(std::string_view name) const;
 
     // The pixel scale art is shown at; hit tests read the rasters of this scale.
     double displayScale() const;

@@ -19,7 +19,7 @@ double drawableScale(const Rect& bounds, double scale) {
     return extent > 0 && std::isfinite(extent) ? std::min(scale, kMaxCoordinate / extent) : scale;
 }
 
-std::shared_ptr<Raster> blankRaster(Rect bounds, double scale) {
+std::shared_ptr<Raster> blankRaster(Rect bounds, double scale, double phaseX, double phaseY) {
     auto r = std::make_shared<Raster>();
     r->scale = scale;
     if (bounds.empty() || !(scale > 0) || !std::isfinite(bounds.x) || !std::isfinite(bounds.y) ||
@@ -27,10 +27,11 @@ std::shared_ptr<Raster> blankRaster(Rect bounds, double scale) {
         return r;
     scale = fitScale(bounds, scale);
     r->scale = scale;
-    double x0 = std::floor(bounds.x * scale), y0 = std::floor(bounds.y * scale);
-    double x1 = std::ceil(bounds.right() * scale), y1 = std::ceil(bounds.bottom() * scale);
-    r->originX = x0 / scale;
-    r->originY = y0 / scale;
+    double x0 = std::floor(bounds.x * scale + phaseX), y0 = std::floor(bounds.y * scale + phaseY);
+    double x1 = std::ceil(bounds.right() * scale + phaseX),
+           y1 = std::ceil(bounds.bottom() * scale + phaseY);
+    r->originX = (x0 - phaseX) / scale;
+    r->originY = (y0 - phaseY) / scale;
     r->width = static_cast<int>(x1 - x0);
     r->height = static_cast<int>(y1 - y0);
     r->stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, r->width);
@@ -57,13 +58,13 @@ Rect SvgArt::bounds() const {
     else if (ink_ == Ink::Exact)
         bounds_ = inkBounds(h);
     else if (ink_ == Ink::Loose)
-        bounds_ = drawnBounds(h, inkBounds(h).intersected(doc));
+        bounds_ = drawnBounds(h, inkBounds(h, true).intersected(doc));
     else
         bounds_ = drawnBounds(h, doc);
     return *bounds_;
 }
 
-Rect SvgArt::inkBounds(RsvgHandle* h) const {
+Rect SvgArt::inkBounds(RsvgHandle* h, bool boxIfNoInk) const {
     // With the viewport at the origin librsvg places every element alike (with the viewBox's
     // position it misplaces groups that have opacity); nothing outside the document is drawn.
     Rect vb = file_->viewBox();
@@ -78,6 +79,8 @@ Rect SvgArt::inkBounds(RsvgHandle* h) const {
             if (error) g_error_free(error);
             continue;
         }
+        // An image has no ink for librsvg, only its box (what is drawn lies within it).
+        if (boxIfNoInk && (ink.width <= 0 || ink.height <= 0)) ink = logical;
         Rect inDoc = Rect{ink.x + vb.x, ink.y + vb.y, ink.width, ink.height}.intersected(vb);
         b = b.united(docToLocal_.apply(inDoc));
     }
@@ -180,6 +183,16 @@ std::shared_ptr<const Raster> SvgArt::rasterPart(double scale, const Rect& visib
     if (fitsWhole(b, scale)) return raster(scale);
     // Only what shows, drawn for the one who asks; the cache keeps whole rasters.
     auto r = blankRaster(b.intersected(visible), drawableScale(b, scale));
+    paint(*r);
+    return r;
+}
+
+std::shared_ptr<const Raster> SvgArt::rasterAtPhase(double scale, const Rect& visible,
+                                                    double phaseX, double phaseY) const {
+    Rect b = bounds();
+    if ((phaseX == 0 && phaseY == 0) || !fitsWhole(b, scale)) return rasterPart(scale, visible);
+    // Drawn for the one who asks, like a part: the cache keeps the rasters on the pixel grid.
+    auto r = blankRaster(b, scale, phaseX, phaseY);
     paint(*r);
     return r;
 }

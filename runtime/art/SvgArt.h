@@ -28,6 +28,8 @@ class SvgArt : public ArtSource {
     Rect bounds() const override;
     std::shared_ptr<const Raster> raster(double scale) const override;
     std::shared_ptr<const Raster> rasterPart(double scale, const Rect& visible) const override;
+    std::shared_ptr<const Raster> rasterAtPhase(double scale, const Rect& visible, double phaseX,
+                                                double phaseY) const override;
     bool hit(Point local) const override;
 
     const std::vector<std::string>& ids() const { return ids_; }
@@ -35,7 +37,8 @@ class SvgArt : public ArtSource {
   private:
     void draw(RsvgHandle* h, cairo_t* cr) const;
     void paint(Raster& r) const;
-    Rect inkBounds(RsvgHandle* h) const;
+    // With `boxIfNoInk`, an element without ink counts by its geometry's box instead.
+    Rect inkBounds(RsvgHandle* h, bool boxIfNoInk = false) const;
     Rect drawnBounds(RsvgHandle* h, Rect within) const;
 
     std::shared_ptr<const SvgFile> file_;
@@ -49,7 +52,9 @@ class SvgArt : public ArtSource {
 
 // Pixels of the given local bounds at a scale (lowered to fit the bound on a raster's size),
 // aligned to whole pixels, all transparent.
-std::shared_ptr<Raster> blankRaster(Rect bounds, double scale);
+// With a phase, pixel edges lie at phase / scale off the whole multiples of 1 / scale.
+std::shared_ptr<Raster> blankRaster(Rect bounds, double scale, double phaseX = 0,
+                                    double phaseY = 0);
 // Whether art of these bounds fits whole in a raster of this scale.
 bool fitsWhole(const Rect& bounds, double scale);
 // The scale, at most `scale`, at which the whole art of `bounds` stays within the device

@@ -11,6 +11,7 @@
 #include "art/ArtError.h"
 #include "art/Attributes.h"
 #include "art/SvgArt.h"
+#include "system/DebugLog.h"
 
 namespace rt {
 
@@ -144,6 +145,7 @@ class Walker {
     // Whether an unnamed group holds anything that must be read one by one: named elements
     // or elements that carry the format's attributes.
     bool needsSplit(pugi::xml_node g) const {
+        if (masked(g)) return false;
         for (auto c = g.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element || !isGraphic(localName(c.name()))) continue;
             if (named(c)) return true;
@@ -152,6 +154,43 @@ class Walker {
             if (isGroup(localName(c.name())) && needsSplit(c)) return true;
         }
         return false;
+    }
+
+    // librsvg draws nothing of an element whose ancestor has a mask when it is drawn on its
+    // own, so a masked group is drawn whole, as one piece of art.
+    static bool masked(pugi::xml_node n) {
+        std::string v = svg::styleProperty(n.attribute("style").value(), "mask");
+        if (v.empty()) v = n.attribute("mask").value();
+        v = std::string(svg::trim(v));
+        return !v.empty() && v != "none";
+    }
+
+    // The named elements and format attributes inside a masked group that is drawn whole:
+    // they are art like the rest, which is said once.
+    void warnMasked(pugi::xml_node g) const {
+        std::vector<std::string> names;
+        bool data = false;
+        std::vector<pugi::xml_node> todo{g};
+        while (!todo.empty()) {
+            pugi::xml_node n = todo.back();
+            todo.pop_back();
+            for (auto c = n.first_child(); c; c = c.next_sibling()) {
+                if (c.type() != pugi::node_element || !isGraphic(localName(c.name()))) continue;
+                if (named(c))
+                    names.push_back("'" + std::string(c.attribute(labelAttr_.c_str()).value()) +
+                                    "'");
+                for (auto* a : kDataAttributes)
+                    if (c.attribute(a)) data = true;
+                todo.push_back(c);
+            }
+        }
+        if (names.empty() && !data) return;
+        std::string list;
+        for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
+        DebugLog::warn("art: " + label_ + ": " + describe(g) +
+                       ": a masked group is drawn whole, so what is inside it is its art" +
+                       (list.empty() ? std::string() : " (the names " + list + " name nothing)") +
+                       (data ? "; its data- attributes are not read" : ""));
     }
 
     Matrix transformOf(pugi::xml_node n) const {
@@ -174,8 +213,8 @@ class Walker {
     }
 
     // How far librsvg's ink rectangle of an element is its drawn extent: loose under rotation,
-    // clip paths and masks (not applied); too small under filters (left out); unknown for
-    // <use>, whose content lies elsewhere.
+    // clip paths and masks (not applied) and for images (their box); too small under filters (left
+    // out); unknown for <use>, whose content lies elsewhere.
     static SvgArt::Ink inkOf(pugi::xml_node n) {
         auto worst = SvgArt::Ink::Exact;
         auto note = [&](SvgArt::Ink i) { worst = std::max(worst, i); };
@@ -185,6 +224,8 @@ class Walker {
             return !v.empty() && v != "none";
         };
         if (property("filter") || localName(n.name()) == "use") note(SvgArt::Ink::Unknown);
+        // librsvg gives an image no ink: its box holds it.
+        if (localName(n.name()) == "image") note(SvgArt::Ink::Loose);
         if (property("clip-path") || property("mask")) note(SvgArt::Ink::Loose);
         if (auto t = n.attribute("transform")) {
             try {
@@ -283,6 +324,7 @@ class Walker {
                 frames = svg::intersect(on, attr(c, "data-on", [&](std::string_view v) {
                                             return svg::parseFrameRanges(v, s.frames);
                                         }));
+            if (isGroup(tag) && masked(c)) warnMasked(c);
             if (isGroup(tag) && needsSplit(c)) {
                 // Its own art joins the runs around it; its transform and its opacity pass on
                 // to everything inside, as Inkscape draws it.
@@ -362,11 +404,16 @@ class Walker {
             frames = svg::intersect(on, attr(c, "data-on", [&](std::string_view v) {
                                         return svg::parseFrameRanges(v, s.frames);
                                     }));
+        // Inkscape lets siblings share a label; a path then takes the bottom-most of them.
+        bool warned = false;
         for (auto& other : s.names[name]) {
-            for (std::size_t f = 1; f < frames.size(); ++f)
-                if (frames[f] && other[f])
-                    fail(c, "the name '" + name + "' is used twice among its siblings (on frame " +
-                                std::to_string(f) + ")");
+            for (std::size_t f = 1; f < frames.size() && !warned; ++f)
+                if (frames[f] && other[f]) {
+                    DebugLog::warn("art: " + label_ + ": " + describe(c) + ": the name '" + name +
+                                   "' is used twice among its siblings (on frame " +
+                                   std::to_string(f) + "); a path finds the bottom-most");
+                    warned = true;
+                }
         }
         s.names[name].push_back(frames);
 
@@ -389,6 +436,9 @@ class Walker {
         bool ownTimeline = c.attribute("data-frames") || c.attribute("data-labels");
 
         Matrix placed = s.docToLocal * doc;
+        // A display object takes a position, scale and rotation; what skews beyond them is
+        // folded into the art of a clip, which is drawn through it.
+        Matrix fold;
         if (c.attribute("data-symbol")) {
             if (ownTimeline)
                 fail(c,
@@ -413,15 +463,22 @@ class Walker {
                 node->labels = attr(c, "data-labels", [&](std::string_view v) {
                     return svg::parseLabels(v, node->frames);
                 });
-            Scope inner{*node, doc.inverted(), node->frames};
-            if (isGroup(tag)) {
+            if (skews(placed)) {
+                svg::Parts p = svg::decompose(placed, true);
+                Matrix kept = Matrix::fromParts(p.x, p.y, p.scaleX, p.scaleY, p.rotation);
+                fold = kept.inverted() * placed;
+                placed = kept;
+            }
+            Scope inner{*node, fold * doc.inverted(), node->frames};
+            if (isGroup(tag) && !masked(c)) {
                 content(inner, c, doc, svg::allFrames(node->frames));
                 flush(inner);
             } else {
-                // A named shape is the art of its own node.
+                // A named shape, or a masked group, is the art of its own node.
+                if (isGroup(tag)) warnMasked(c);
                 auto art = std::make_shared<ChildTemplate>();
                 art->art = std::make_shared<SvgArt>(file_, std::vector<std::string>{idOf(c)},
-                                                    doc.inverted(), inkOfElement(c), context_);
+                                                    inner.docToLocal, inkOfElement(c), context_);
                 inner.children.push_back(std::move(art));
             }
             finish(inner);
@@ -440,6 +497,21 @@ class Walker {
         child->scaleY = parts.scaleY;
         child->rotation = parts.rotation;
         s.children.push_back(std::move(child));
+    }
+
+    // Whether a transform skews (and does not flatten the element, which fails later).
+    static bool skews(const Matrix& m) {
+        try {
+            svg::decompose(m);
+            return false;
+        } catch (const BadValue&) {
+            try {
+                svg::decompose(m, true);
+                return true;
+            } catch (const BadValue&) {
+                return false;
+            }
+        }
     }
 
     // A property of a text element as SVG resolves it: style before attribute, inherited.

@@ -59,6 +59,15 @@ class ArtSource {
         (void)visible;
         return raster(scale);
     }
+    // rasterPart drawn so that its pixels fall on the device grid of an object whose device
+    // matrix translates by a fraction (phaseX, phaseY) of a pixel, in [0, 1): still art lands
+    // exactly, not snapped to the nearest pixel. Sources that cannot shift give rasterPart.
+    virtual std::shared_ptr<const Raster> rasterAtPhase(double scale, const Rect& visible,
+                                                        double phaseX, double phaseY) const {
+        (void)phaseX;
+        (void)phaseY;
+        return rasterPart(scale, visible);
+    }
     // True where the shape is drawn (from half coverage, so that the anti-aliased fringe of
     // an edge does not catch the pointer), in local units.
     virtual bool hit(Point local) const = 0;

@@ -29,7 +29,10 @@ struct Renderer::Record {
     // own are not rasterised every frame.
     const ArtSource* art = nullptr;
     double rasterScale = 0;
+    double phaseX = 0, phaseY = 0;  // of the raster kept
     std::shared_ptr<const Raster> raster;
+    // Moved since the frame before: drawn snapped to whole pixels until it rests.
+    bool moving = false;
 };
 
 // What one drawn object looks like in a frame.
@@ -158,6 +161,24 @@ bool snapToPixels(Matrix& place) {
     return false;
 }
 
+// The fraction of a device pixel by which a raster of this scale lands off the pixel grid
+// under `m`, when `m` only translates it; whether there is one.
+bool restingPhase(const Matrix& m, double scale, double* phaseX = nullptr,
+                  double* phaseY = nullptr) {
+    constexpr double eps = 1e-9;
+    if (!(std::abs(m.a - scale) < eps * scale && std::abs(m.d - scale) < eps * scale &&
+          std::abs(m.b) < eps && std::abs(m.c) < eps))
+        return false;
+    auto phase = [](double t) {
+        double f = t - std::floor(t);
+        return f < 1e-6 || f > 1 - 1e-6 ? 0.0 : f;
+    };
+    double px = phase(m.tx), py = phase(m.ty);
+    if (phaseX) *phaseX = px;
+    if (phaseY) *phaseY = py;
+    return px != 0 || py != 0;
+}
+
 bool rasterOpaque(const Raster& r) {
     for (int y = 0; y < r.height; ++y) {
         const std::uint8_t* row =
@@ -261,8 +282,13 @@ std::vector<PixelRect> Renderer::diff(const Frame& frame, const PixelRect& viewp
             if (!fresh) add(r.bounds);  // an old object lived at this address
             add(e.bounds);
         } else {
-            bool changed = r.revision != e.revision || !sameMatrix(r.matrix, e.matrix) ||
-                           r.alpha != e.alpha || r.clipSig != e.clipSig;
+            bool moved = !sameMatrix(r.matrix, e.matrix);
+            bool changed =
+                r.revision != e.revision || moved || r.alpha != e.alpha || r.clipSig != e.clipSig;
+            // Come to rest: drawn again at its exact offset.
+            if (!moved && r.moving && restingPhase(e.matrix, rasterScale(e.matrix))) changed = true;
+            r.moving = moved;
+            if (moved) settling_ = true;
             // Restacked against an earlier object: redraw where they may overlap.
             bool restacked = any && r.order < maxOrder;
             if (changed || restacked) {
@@ -273,6 +299,7 @@ std::vector<PixelRect> Renderer::diff(const Frame& frame, const PixelRect& viewp
             any = true;
         }
         if (!sameObject) {
+            r.moving = false;
             r.object = e.object->weak_from_this();
             r.art = nullptr;
             r.raster.reset();
@@ -320,7 +347,9 @@ std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
     bool full = !valid_ || w != width_ || h != height_ || stage.scaleMode() != mode_ ||
                 stage.quality() != quality_ || stage.stageWidth() != stageW_ ||
                 stage.stageHeight() != stageH_;
-    if (!full && stage.changeCount() == lastChange_) return {};
+    // After a frame that moved something, one more pass draws what came to rest exactly.
+    if (!full && stage.changeCount() == lastChange_ && !settling_) return {};
+    settling_ = false;
     lastChange_ = stage.changeCount();
     width_ = w;
     height_ = h;
@@ -483,10 +512,17 @@ std::shared_ptr<const Raster> Renderer::rasterOf(const DisplayObject& node, cons
     auto it = records_.find(&node);
     if (it == records_.end()) return art.rasterPart(scale, visible);
     Record& r = it->second;
-    if (r.art != &art || r.rasterScale != scale || !r.raster || !covers(*r.raster, visible)) {
-        r.raster = art.rasterPart(scale, visible);
+    // Unscaled, unrotated art at rest is drawn on the device's pixel grid where it lies.
+    double px = 0, py = 0;
+    if (!r.moving) restingPhase(m, scale, &px, &py);
+    if (r.art != &art || r.rasterScale != scale || r.phaseX != px || r.phaseY != py || !r.raster ||
+        !covers(*r.raster, visible)) {
+        r.raster =
+            px || py ? art.rasterAtPhase(scale, visible, px, py) : art.rasterPart(scale, visible);
         r.art = &art;
         r.rasterScale = scale;
+        r.phaseX = px;
+        r.phaseY = py;
     }
     return r.raster;
 }

@@ -77,6 +77,7 @@ class Renderer {
     std::uint32_t background_ = 0xffffffff;
     int drawn_ = 0;
     std::unordered_map<const DisplayObject*, Record> records_;
+    bool settling_ = false;  // something moved in the last frame
     std::uint64_t frameNo_ = 0;
     const DisplayObject* cover_ = nullptr;
     std::unordered_map<const Raster*, std::pair<std::weak_ptr<const Raster>, bool>> opacity_;

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+Outcome artcheck(const std::string& args) {
+    Outcome r;
+    std::string cmd = std::string(MAYDAY_ARTCHECK) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) r.out += buf;
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+const std::string kFixtures = MAYDAY_FIXTURES;
+
+// The tool says per file whether the split drawing looks as the whole, with the named
+// children; any file that differs or does not load makes the exit status 1.
+TEST(ArtCheck, SaysPerFileWhetherTheSplitDrawingLooksTheSame) {
+    struct Case {
+        std::string files;
+        int status;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {kFixtures + "/art-fidelity/skew.svg",
+         0,
+         {"skew.svg: same (1x ", "named: plate plate.knob lean"}},
+        {kFixtures + "/art-fidelity/twins.svg " + kFixtures + "/art/quirks.svg",
+         1,
+         {"twins.svg: same", "used twice", "quirks.svg: DIFFERS"}},
+        {kFixtures + "/art/door.svg",
+         0,
+         {"door.svg: same", "named: leaf leaf.handle caption knob"}},
+        {kFixtures + "/no-such-file.svg", 1, {"no-such-file.svg: does not load"}},
+    };
+    for (auto& c : cases) {
+        Outcome r = artcheck(c.files);
+        EXPECT_EQ(r.status, c.status) << c.files << "\n" << r.out;
+        for (auto& s : c.said) EXPECT_NE(r.out.find(s), std::string::npos) << s << "\n" << r.out;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// Checks that SVG art looks in the game as it looks drawn whole: each file is loaded as the
+// art library loads a symbol, split into its named children, composed by the renderer at the
+// scales the game shows (a 640 x 480 window, 1.5 and 2 times that), and compared with the
+// file drawn whole by librsvg. Prints per file the PSNR at each scale, the share of pixels
+// off by more than 8/255 and the named children found.
+//   mayday_artcheck FILE.svg...
+// Exits 1 when a file fails to load or would not look the same.
+#include <cairo.h>
+#include <unistd.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/ArtCompare.h"
+#include "art/ArtError.h"
+#include "art/Attributes.h"
+#include "art/Library.h"
+#include "display/Container.h"
+#include "display/Stage.h"
+#include "display/TextField.h"
+#include "render/Renderer.h"
+#include "system/DebugLog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kScales[] = {1, 1.5, 2};
+
+std::string tomlString(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The dotted paths of the named objects under `node`.
+void namesOf(const rt::DisplayObject& node, const std::string& prefix,
+             std::vector<std::string>& out) {
+    auto* c = dynamic_cast<const rt::Container*>(&node);
+    if (!c) return;
+    for (auto& k : c->children()) {
+        std::string path = prefix;
+        if (!k->name().empty()) {
+            path += (path.empty() ? "" : ".") + k->name();
+            out.push_back(path);
+        }
+        namesOf(*k, path, out);
+    }
+}
+
+// What the game draws of the file on frame 1, for librsvg: without what is not on frame 1
+// or starts invisible, the named text fields (the engine draws them) and the places of
+// instances (drawn from other files).
+std::string frameOne(const fs::path& file) {
+    pugi::xml_document doc;
+    if (!doc.load_file(file.c_str(), pugi::parse_default | pugi::parse_ws_pcdata)) return {};
+    std::vector<pugi::xml_node> drop, todo{doc.document_element()};
+    while (!todo.empty()) {
+        pugi::xml_node n = todo.back();
+        todo.pop_back();
+        for (auto c = n.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            bool named = *c.attribute("inkscape:label").value() &&
+                         std::string_view(c.attribute("inkscape:groupmode").value()) != "layer";
+            bool off = false;
+            try {
+                if (auto on = c.attribute("data-on"))
+                    off = !rt::svg::parseFrameRanges(on.value(), 10000)[1];
+                if (auto v = c.attribute("data-visible"))
+                    off = off || !rt::svg::parseFlag(v.value());
+            } catch (const rt::svg::BadValue&) {
+            }
+            std::string_view tag = c.name();
+            if (off || c.attribute("data-symbol") || (named && tag == "text"))
+                drop.push_back(c);
+            else
+                todo.push_back(c);
+        }
+    }
+    for (auto& n : drop) n.parent().remove_child(n);
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    return out.str();
+}
+
+// Leaves out of the split drawing what frameOne leaves out of the whole.
+void hideOwnDrawn(rt::DisplayObject& node, bool root) {
+    if (!root && (!node.className().empty() || dynamic_cast<rt::TextField*>(&node))) {
+        node.setVisible(false);
+        return;
+    }
+    if (auto* c = dynamic_cast<rt::Container*>(&node))
+        for (auto& k : c->children()) hideOwnDrawn(*k, false);
+}
+
+struct Temp {
+    fs::path dir;
+    Temp() {
+        dir = fs::temp_directory_path() / ("mayday-artcheck-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    ~Temp() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+// Whether the file looks the same split; prints its line.
+bool check(const fs::path& file, const Temp& temp) {
+    std::error_code ec;
+    fs::path abs = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    rt::DebugLog::Capture capture;
+    rt::Library lib;
+    std::shared_ptr<rt::DisplayObject> symbol;
+    std::string name = "A";
+    try {
+        // A file of an art folder is checked as its manifest names it, with the symbols it
+        // places; any other file alone.
+        fs::path artDir;
+        for (fs::path p = abs.parent_path(); !p.empty(); p = p.parent_path()) {
+            if (fs::is_regular_file(p / "manifest.toml", ec)) {
+                artDir = p;
+                break;
+            }
+            if (p == p.root_path()) break;
+        }
+        bool found = false;
+        if (!artDir.empty()) {
+            lib.load(artDir);
+            for (auto& n : lib.symbolNames())
+                if (fs::weakly_canonical(lib.fileOf(n), ec) == abs &&
+                    (lib.kindOf(n) == rt::SymbolKind::Clip ||
+                     lib.kindOf(n) == rt::SymbolKind::Container)) {
+                    name = n;
+                    found = true;
+                    break;
+                }
+        }
+        if (!found) {
+            std::ofstream(temp.dir / "manifest.toml")
+                << "[symbols]\nA = { kind = \"clip\", file = " << tomlString(abs.string())
+                << " }\n";
+            lib.load(temp.dir);
+        }
+        symbol = lib.create(name);
+    } catch (const rt::ArtError& e) {
+        std::cout << file.string() << ": does not load: " << e.what() << "\n";
+        return false;
+    }
+    for (auto& w : capture.takeWarnings()) std::cout << file.string() << ": " << w << "\n";
+    // The file's own size, from the whole drawing's viewport.
+    cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    std::string why;
+    bool readable = rt::drawSvgWhole(abs, 1, probe, why);
+    cairo_surface_destroy(probe);
+    if (!readable) {
+        std::cout << file.string() << ": librsvg cannot draw it whole: " << why << "\n";
+        return false;
+    }
+    rt::Rect box = lib.viewBoxOf(name);
+    std::string reference = frameOne(abs);
+    bool alike = true;
+    std::string figures;
+    for (double scale : kScales) {
+        lib.setDisplayScale(scale);
+        lib.clearCache();
+        auto stage = std::make_shared<rt::Stage>();
+        stage->setStageSize(box.width, box.height);
+        auto shown = lib.create(name);
+        shown->setX(-box.x);
+        shown->setY(-box.y);
+        stage->addChild(shown);
+        hideOwnDrawn(*shown, true);
+        int w = std::max(1, static_cast<int>(std::lround(box.width * scale)));
+        int h = std::max(1, static_cast<int>(std::lround(box.height * scale)));
+        cairo_surface_t* split = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        rt::Renderer renderer;
+        renderer.render(*stage, split);
+        rt::drawSvgWhole(reference, abs, scale, whole, why);
+        rt::ImageDifference d = rt::compareImages(split, whole, w, h);
+        cairo_surface_destroy(split);
+        cairo_surface_destroy(whole);
+        char line[96];
+        if (std::isinf(d.psnr))
+            std::snprintf(line, sizeof line, "%s%gx equal", figures.empty() ? "" : ", ", scale);
+        else
+            std::snprintf(line, sizeof line, "%s%gx %.1f dB %.2f%%", figures.empty() ? "" : ", ",
+                          scale, d.psnr, 100 * d.farOff);
+        figures += line;
+        alike = alike && d.alike();
+    }
+    std::vector<std::string> names;
+    namesOf(*symbol, "", names);
+    std::string list;
+    for (auto& n : names) list += (list.empty() ? "" : " ") + n;
+    std::cout << file.string() << ": " << (alike ? "same" : "DIFFERS") << " (" << figures
+              << "); named: " << (list.empty() ? "none" : list) << "\n";
+    return alike;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: mayday_artcheck FILE.svg...\n";
+        return 2;
+    }
+    Temp temp;
+    bool all = true;
+    for (int i = 1; i < argc; ++i) all = check(argv[i], temp) && all;
+    return all ? 0 : 1;
+}
