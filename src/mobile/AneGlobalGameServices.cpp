@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Runtime.h"
+#include "art/ArtError.h"
 #include "display/DisplayObject.h"
 #include "game/Log.h"
 #include "mobile/AneGlobal.h"
@@ -143,7 +144,14 @@ std::shared_ptr<rt::DisplayObject> AneGlobal::getGamecenterBadge() {
     if (!services.gamecenterMc) {
         auto rt = runtime();
         if (!rt) return nullptr;
-        auto badge = rt->library().create("GamecenterMc");
+        std::shared_ptr<rt::DisplayObject> badge;
+        try {
+            badge = rt->library().create("GamecenterMc");
+        } catch (const rt::ArtError& e) {
+            // A build without the badge's art gets no badge, and says why.
+            log("ERROR:" + std::string(e.what()));
+            return nullptr;
+        }
         if (!badge) return nullptr;
         badge->setScaleX(0.8);
         badge->setScaleY(0.8);

@@ -62,7 +62,8 @@ void registerGameServiceOperations(rt::ScriptHooks& hooks) {
         const double x = r.numberOr(0, 0), y = r.numberOr(1, 0);
         auto badge = hub().getGamecenterBadge();
         auto stage = hub().getStage();
-        if (!badge || !stage) throw rt::ScriptRefusal("there is no stage to place the badge on");
+        if (!stage) throw rt::ScriptRefusal("there is no stage to place the badge on");
+        if (!badge) throw rt::ScriptRefusal("the art has no symbol GamecenterMc");
         badge->setName("gamecenterMc");
         badge->setX(x);
         badge->setY(y);
