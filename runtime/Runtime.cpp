@@ -13,7 +13,10 @@ Runtime::Runtime()
       app_(std::make_shared<App>(trace_, stage_)),
       browser_(trace_),
       network_(std::make_shared<Network>()),
-      dialogs_(std::make_shared<SimulatedDialogService>(trace_, stage_)) {}
+      dialogs_(std::make_shared<SimulatedDialogService>(trace_, stage_)),
+      gameCenter_(std::make_shared<SimulatedGameCenterService>(trace_, scheduler_, device_)),
+      gameCircle_(std::make_shared<SimulatedGameCircleService>(trace_, scheduler_)),
+      analytics_(trace_) {}
 
 std::shared_ptr<Runtime> Runtime::create() {
     auto r = std::shared_ptr<Runtime>(new Runtime());

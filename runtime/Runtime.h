@@ -7,7 +7,10 @@
 #include "event/Pointer.h"
 #include "media/Mixer.h"
 #include "render/FpsOverlay.h"
+#include "services/SimulatedAnalyticsService.h"
 #include "services/SimulatedDialogService.h"
+#include "services/SimulatedGameCenterService.h"
+#include "services/SimulatedGameCircleService.h"
 #include "system/App.h"
 #include "system/Browser.h"
 #include "system/Console.h"
@@ -63,6 +66,10 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     const std::shared_ptr<SimulatedDialogService>& dialogsPtr() const { return dialogs_; }
     // The frame-rate overlay (hidden until shown).
     FpsOverlay& fpsOverlay() { return *fpsOverlay_; }
+    // The game-service bridges (simulated).
+    SimulatedGameCenterService& gameCenter() { return *gameCenter_; }
+    SimulatedGameCircleService& gameCircle() { return *gameCircle_; }
+    SimulatedAnalyticsService& analytics() { return analytics_; }
 
     // Starts the display ticks at the stage's frame rate.
     void startTicks();
@@ -86,6 +93,9 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     std::shared_ptr<Mixer> mixer_;
     std::unique_ptr<FpsOverlay> fpsOverlay_;
     std::shared_ptr<SimulatedDialogService> dialogs_;
+    std::shared_ptr<SimulatedGameCenterService> gameCenter_;
+    std::shared_ptr<SimulatedGameCircleService> gameCircle_;
+    SimulatedAnalyticsService analytics_;
 };
 
 }  // namespace rt

@@ -59,7 +59,9 @@ const std::vector<AdKey>& adKeys() {
 
 const std::vector<KnownTable>& knownTables() {
     static const std::vector<KnownTable> tables = [] {
-        std::vector<KnownTable> t{{"links", {"helplink", "hostsite", "gamename"}}, {"sys", {}}};
+        std::vector<KnownTable> t{{"links", {"helplink", "hostsite", "gamename"}},
+                                  {"sys", {}},
+                                  {"gameservices", {"signin_fails", "player_alias", "player_id"}}};
         for (const auto& k : adKeys()) t[1].keys.push_back(k.key);
         return t;
     }();
@@ -190,6 +192,22 @@ AdSettings readAds(const toml::table& root, const std::string& path) {
     return ads;
 }
 
+GameServiceSettings readGameServices(const toml::table& root, const std::string& path) {
+    GameServiceSettings g;
+    if (auto t = root["gameservices"]; t && !t.is_table())
+        throw ConfigError(path + ": gameservices is not a table");
+    if (auto node = root.at_path("gameservices.signin_fails")) {
+        auto v = node.value_exact<bool>();
+        if (!v) throw ConfigError(path + ": key gameservices.signin_fails must be true or false");
+        g.signInFails = *v;
+    }
+    if (root.at_path("gameservices.player_alias"))
+        g.playerAlias = requireText(root, path, "gameservices.player_alias");
+    if (root.at_path("gameservices.player_id"))
+        g.playerId = requireText(root, path, "gameservices.player_id");
+    return g;
+}
+
 }  // namespace
 
 Config Config::load(const std::string& path) {
@@ -217,6 +235,7 @@ Config Config::load(const std::string& path) {
     if (auto ads = root["sys"]; ads && !ads.is_table())
         throw ConfigError(path + ": sys is not a table");
     c.ads = readAds(root, path);
+    c.gameServices = readGameServices(root, path);
     return c;
 }
 

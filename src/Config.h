@@ -39,10 +39,19 @@ struct AdSettings {
     std::string probeAddress;
 };
 
+// The simulated game services of a test build ([gameservices]; every key may be left out):
+// whether the Game Center sign-in fails, and the player it signs in.
+struct GameServiceSettings {
+    bool signInFails = false;
+    std::string playerAlias = "Player";
+    std::string playerId = "G:1000000001";
+};
+
 // The game's own settings, read once at start-up from the configuration file.
 struct Config {
     LinkSettings links;
     AdSettings ads;
+    GameServiceSettings gameServices;
 
     // Throws ConfigError when the file cannot be read or parsed, or a key is missing or has
     // the wrong form.

@@ -165,6 +165,8 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
         auto config = mayday::Config::load(o.config);
         mayday::GameApplication::configure(config.links);
         mobile::SYS::configure(config.ads);
+        rt->gameCenter().setSignInFails(config.gameServices.signInFails);
+        rt->gameCenter().setPlayer(config.gameServices.playerAlias, config.gameServices.playerId);
     } catch (const mayday::ConfigError& e) {
         throw StartupError{e.what()};
     }

@@ -19,6 +19,7 @@ class Runtime;
 class Stage;
 class TextField;
 class Device;
+class DisplayObject;
 }  // namespace rt
 
 namespace mobile {
@@ -412,6 +413,60 @@ class AneGlobal {
     // The hub's direction handlers for tap mode's broadcast option; nothing fills them yet.
     PadFunction _moveUp, _moveDown, _moveLeft, _moveRight;
     // ---- End of On-screen arrow pad ---
+
+    // ---- Game services and analytics ---
+    // Game Center on iOS (sign-in, one leaderboard, achievements, a badge that opens the Game
+    // Center screens), GameCircle achievement progress and analytics sample events. What the
+    // bridges answer goes to the log console.
+  public:
+    // The leaderboard (category) and the achievement given to initGameCenter; empty is none.
+    // The achievement is only kept.
+    std::string leaderboard_id;
+    std::string achievement_id;
+
+    // On iOS only: keeps both ids, sets Game Center up and signs the player in; the result
+    // arrives later ("Auth succeeded!" or "Auth failed:..."). Elsewhere it does nothing.
+    void initGameCenter(const std::string& leaderboardID = {},
+                        const std::string& achievementID = {});
+    // Reports the score to the kept leaderboard (after a deferred sign-in screen when the
+    // player is not signed in); the score line is written on every system.
+    void reportScore(double score);
+    // Reports the achievement as complete, on iOS and signed in only.
+    void reportAchievement(const std::string& id);
+    // The badge (made on the first call, the same clip after), shown on iOS only; a click on
+    // it opens the Game Center screens. The caller places it.
+    std::shared_ptr<rt::DisplayObject> getGamecenterBadge();
+    void showLeaderboard();
+    void showAchievements();
+    void resetAchievements();
+    // Starts GameCircle; its readiness report goes to the log console.
+    void initGameCircle();
+    void GameCircle_UpdateAchievementProgress(const std::string& achievementId, double percent);
+    // Starts an analytics session for the application id and logs the sample events.
+    void initFlurry(const std::string& id);
+
+  private:
+    void authenticateUser();
+    // False, with "not logged in!", unless a set-up Game Center has the player signed in.
+    bool checkAuthentication();
+    // The badge's click.
+    void showGameCenter();
+    void onAuthSucceeded(rt::Event& e);
+    void onAuthFailed(rt::Event& e);
+    void onViewOpened(rt::Event& e);
+    void onViewClosed(rt::Event& e);
+    void onAchievementReported(rt::Event& e);
+    void onAchievementFailed(rt::Event& e);
+    void onScoreReported(rt::Event& e);
+    void onScoreFailed(rt::Event& e);
+    void onAchievementReset(rt::Event& e);
+    void onResetFailed(rt::Event& e);
+    void onGameCircleReadiness(rt::Event& e);
+    // The set-up bridges, their listeners and the badge (AneGlobalGameServices.cpp).
+    struct GameServices;
+    std::shared_ptr<GameServices> _gameServices;
+    GameServices& gameServices();
+    // ---- End of game services and analytics ---
 };
 
 }  // namespace mobile

@@ -110,6 +110,7 @@ rt::ScriptHooks::HubOperation flagField(bool (AneGlobal::*get)() const,
 
 void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime) {
     auto& hooks = runtime->scriptHooks();
+    registerGameServiceOperations(hooks);
 
     hooks.setHubOperation("isIOS", noArgs([] { return hub().isIOS(); }));
     hooks.setHubOperation("isAndroid", noArgs([] { return hub().isAndroid(); }));

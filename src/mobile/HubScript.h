@@ -20,6 +20,7 @@ namespace mobile {
 void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime);
 // The arrow pad's operations and its vk_currKeycode field.
 void registerArrowPadOperations(const std::shared_ptr<rt::Runtime>& runtime);
+void registerGameServiceOperations(rt::ScriptHooks& hooks);
 
 // Reads the literal arguments of one `hub` call; a missing or wrong one stops the script
 // naming its position.

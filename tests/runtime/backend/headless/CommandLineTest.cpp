@@ -638,3 +638,101 @@ TEST_F(CommandLine, AScriptPressesAndReleasesTheArrowPadsButtons) {
     EXPECT_EQ(removed.err, plain.err);
     EXPECT_EQ(removed.trace, plain.trace);
 }
+
+TEST_F(CommandLine, GameServicesAnswerThroughTheHubCommand) {
+    const std::vector<std::string> gameCenterSetUp = {"initializing GameCenter...",
+                                                      "GameCenter Initialized.",
+                                                      "Checking os level support...",
+                                                      "try auth user.",
+                                                      "waiting for auth...",
+                                                      "Game Center is ready.",
+                                                      "Auth succeeded!"};
+    struct Run {
+        std::vector<std::string> flags;
+        std::string script;
+        std::vector<std::string> wantConsole;  // the whole log console, in order
+        std::vector<std::string> wantTrace;    // in order, among the run's trace lines
+    };
+    const Run runs[] = {
+        {{"--device", "iphone"},
+         "hub initGameCenter \"board.best\"\nwait 1000\n",
+         [&] {
+             auto c = gameCenterSetUp;
+             c.push_back("auth player:Player=G:1000000001,underage?false");
+             return c;
+         }(),
+         {"gamecenter.isSupported true", "gamecenter.create",
+          "gamecenter.authenticateLocalPlayer"}},
+        // Android: only the lifecycle handler's own line.
+        {{"--device", "android"},
+         "hub initGameCenter \"board.best\"\nwait 1000\n",
+         {"quit game listener added..."},
+         {}},
+        {{"--device", "iphone"},
+         "hub initFlurry \"APPID123\"\n",
+         {},
+         {"analytics.startSession \"APPID123\"", "analytics.logEvent \"User did something\"",
+          "analytics.logEvent \"Screen resolution\" width=\"640\" height=\"960\" dpi=\"326\"",
+          "analytics.startTimedEvent \"User playing game\"",
+          "analytics.endTimedEvent \"User playing game\"",
+          "analytics.logError \"NullPointer\" \"Attempt to use a reference to a null pointer\""}},
+        // The badge, placed by the hub command, opens the achievements when clicked.
+        {{"--device", "iphone"},
+         "hub initGameCenter\nwait 600\nhub getGamecenterBadge 20 20\nclick "
+         "@stage.gamecenterMc\n",
+         [&] {
+             auto c = gameCenterSetUp;
+             c.insert(c.end(), {"auth player:Player=G:1000000001,underage?false",
+                                "################# Show GameCenter ###################",
+                                "showAchievements...", "showing achievements..."});
+             return c;
+         }(),
+         {"hub.result true", "gamecenter.showAchievements"}},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.script);
+        std::vector<std::string> args = {"--script",  "-",
+                                         "--assets",  assets,
+                                         "--config",  config,
+                                         "--trace",   (dir / "trace.txt").string(),
+                                         "--console", (dir / "console.txt").string()};
+        args.insert(args.end(), run.flags.begin(), run.flags.end());
+        Outcome r = mayday(args, run.script);
+        EXPECT_EQ(r.status, 0) << r.err;
+        // The ads started on an iPhone write to the console too; they are another test's.
+        std::vector<std::string> console;
+        for (auto& line : lines(slurp(dir / "console.txt")))
+            if (line.find("mogo") == std::string::npos && line.find("MoGo") == std::string::npos &&
+                !line.starts_with("internet_available"))
+                console.push_back(line);
+        EXPECT_EQ(console, run.wantConsole);
+        auto at = r.trace.begin();
+        for (const auto& want : run.wantTrace) {
+            at = std::find(at, r.trace.end(), want);
+            EXPECT_NE(at, r.trace.end()) << "missing or out of order: " << want;
+        }
+        if (run.wantTrace.empty()) {
+            EXPECT_EQ(
+                std::count_if(r.trace.begin(), r.trace.end(),
+                              [](const std::string& l) { return l.starts_with("gamecenter."); }),
+                0);
+        }
+    }
+}
+
+TEST_F(CommandLine, TheGameCenterSignInFailsWhenTheSettingSaysSo) {
+    std::ofstream(dir / "fails.toml") << slurp(config) << "\n[gameservices]\nsignin_fails = true\n";
+    Outcome r =
+        mayday({"--script", "-", "--assets", assets, "--config", (dir / "fails.toml").string(),
+                "--console", (dir / "console.txt").string(), "--device", "iphone"},
+               "hub initGameCenter\nwait 1000\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto console = lines(slurp(dir / "console.txt"));
+    ASSERT_FALSE(console.empty());
+    EXPECT_EQ(console.back(), "Auth failed:The player could not be signed in.");
+
+    std::ofstream(dir / "bad.toml") << slurp(config) << "\n[gameservices]\nsignin_fails = \"no\"\n";
+    r = mayday({"--script", "-", "--assets", assets, "--config", (dir / "bad.toml").string()}, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "key gameservices.signin_fails must be true or false")) << r.err;
+}
