@@ -18,6 +18,8 @@ namespace mobile {
 // NAME ARG...` calls the operation, `hub FIELD` reads a field and `hub FIELD VALUE` writes
 // it. Every call goes to the hub of the moment (AneGlobal::getIns()).
 void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime);
+// The ad operations and fields, registered by registerHubOperations (HubScriptAds.cpp).
+void registerHubAdOperations(const std::shared_ptr<rt::Runtime>& runtime);
 
 // Reads the literal arguments of one `hub` call; a missing or wrong one stops the script
 // naming its position.
