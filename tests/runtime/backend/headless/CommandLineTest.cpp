@@ -691,3 +691,31 @@ TEST_F(CommandLine, AnAdOperationRefusesWrongArguments) {
         EXPECT_TRUE(contains(r.err, message)) << r.err;
     }
 }
+
+// Every ad operation and field the automation notes list is one the hub command knows.
+TEST_F(CommandLine, TheDocumentedAdOperationsAreRegistered) {
+    std::vector<std::string> documented;
+    bool inTable = false;
+    for (const auto& line : lines(slurp(MAYDAY_SOURCE_DIR "/docs/automation.md"))) {
+        if (line.starts_with("| operation or field |"))
+            inTable = true;
+        else if (!line.starts_with("|"))
+            inTable = false;
+        if (!inTable || !line.starts_with("| `")) continue;
+        std::string cell = line.substr(2, line.find(" |", 2) - 2);
+        for (std::size_t a = cell.find('`'); a != cell.npos; a = cell.find('`', a + 1)) {
+            std::size_t b = cell.find('`', a + 1);
+            documented.push_back(cell.substr(a + 1, b - a - 1));
+            a = b;
+        }
+    }
+    ASSERT_GE(documented.size(), 25u);
+    for (const auto& name : documented) {
+        SCOPED_TRACE(name);
+        // Too many arguments for any of them: a known operation refuses them, naming itself.
+        Outcome r = mayday({"--script", "-"}, "hub " + name + " 1 2 3 4 5 6 7 8 9\n");
+        EXPECT_NE(r.status, 0);
+        EXPECT_TRUE(contains(r.err, "hub " + name + ": ")) << r.err;
+        EXPECT_FALSE(contains(r.err, "unknown hub operation")) << r.err;
+    }
+}
