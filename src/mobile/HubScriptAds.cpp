@@ -56,11 +56,15 @@ rt::ScriptHooks::HubOperation call(std::size_t most, F f) {
     };
 }
 
+rt::ScriptValue flagValue(bool v) {
+    return rt::ScriptValue{v};
+}
+
 // A field the hub sets itself: reading it is all a script may do.
 rt::ScriptHooks::HubOperation readOnly(bool AneGlobal::*member) {
     return [member](const Args& a) -> Result {
         if (!a.empty()) throw rt::ScriptRefusal("is set by the hub and cannot be written");
-        return rt::ScriptValue{hub().*member};
+        return flagValue(hub().*member);
     };
 }
 
