@@ -187,6 +187,7 @@ void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         field([] { return hub().bestPerformanceBoolean; },
               [](const HubArgs& r) { hub().bestPerformanceBoolean = r.flag(0); }));
     registerArrowPadOperations(runtime);
+    registerHubAdOperations(runtime);
 }
 
 }  // namespace mobile

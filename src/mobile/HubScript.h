@@ -21,6 +21,8 @@ void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime);
 // The arrow pad's operations and its vk_currKeycode field.
 void registerArrowPadOperations(const std::shared_ptr<rt::Runtime>& runtime);
 void registerGameServiceOperations(rt::ScriptHooks& hooks);
+// The ad operations and fields, registered by registerHubOperations (HubScriptAds.cpp).
+void registerHubAdOperations(const std::shared_ptr<rt::Runtime>& runtime);
 
 // Reads the literal arguments of one `hub` call; a missing or wrong one stops the script
 // naming its position.

@@ -736,3 +736,146 @@ TEST_F(CommandLine, TheGameCenterSignInFailsWhenTheSettingSaysSo) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.err, "key gameservices.signin_fails must be true or false")) << r.err;
 }
+
+// The shipped game's whole round on each device: every entry to the menu asks for a banner,
+// the one after Replay included, and each Skip hides it only on Android.
+TEST_F(CommandLine, ReplayAsksForASecondMenuBanner) {
+    const std::string banner = "rotation.banner 0 7", hide = "rotation.hideBanner";
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"desktop", {banner, banner}},
+        {"android", {banner, hide, banner, hide}},
+    };
+    for (const auto& [device, want] : cases) {
+        SCOPED_TRACE(device);
+        Outcome r = mayday({"--demo", "--assets", MAYDAY_SOURCE_DIR "/assets", "--config",
+                            MAYDAY_SOURCE_DIR "/config/mayday.toml", "--device", device, "--trace",
+                            (dir / "trace.txt").string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> shown;
+        for (const auto& l : r.ads)
+            if (l == banner || l == hide) shown.push_back(l);
+        EXPECT_EQ(shown, want);
+    }
+}
+
+// An intro left to run to its end plays on into the game screen without the ad step of Skip,
+// so the menu's banner stays up on every device.
+TEST_F(CommandLine, AnIntroPlayedToItsEndLeavesTheBannerUp) {
+    for (const std::string device : {"desktop", "android"}) {
+        SCOPED_TRACE(device);
+        Outcome r = mayday({"--script", "-", "--assets", MAYDAY_SOURCE_DIR "/assets", "--config",
+                            MAYDAY_SOURCE_DIR "/config/mayday.toml", "--device", device, "--trace",
+                            (dir / "trace.txt").string()},
+                           "wait 6000\nclick menu.playBtn\nwait 60000\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        // The game screen was reached: it starts the music.
+        EXPECT_NE(std::find(r.trace.begin(), r.trace.end(), "sound.play GameMusic"), r.trace.end());
+        EXPECT_EQ(std::count(r.ads.begin(), r.ads.end(), "rotation.banner 0 7"), 1);
+        EXPECT_EQ(std::count(r.ads.begin(), r.ads.end(), "rotation.hideBanner"), 0);
+    }
+}
+
+// The ad operations as scripts reach them, per device: the ad services' lines they write, the
+// date gate's refusal as hub.error, and the read-only fields.
+TEST_F(CommandLine, TheHubsAdOperationsAnswerScriptsPerDevice) {
+    const std::string script =
+        "hub pellam_showBanner 7\n"
+        "hub hideAd\n"
+        "hub restoreAd\n"
+        "hub show_ad_at 2016 13 1\n"
+        "hub show_ad_at 2013\n"
+        "hub show_ad_at 2016 1 0\n"
+        "hub show_ad_at 2016 1 1\n"
+        "hub MoGo_iOS_banner_initlized\n"
+        "hub MoGo_Android_banner_initlized\n";
+    const std::vector<std::string> answers = {
+        "hub.error \"月份哪能小于1或者大于12？耍我呢？(#‵′)凸\"",
+        "hub.error \"现在已经是2014年了 (#‵′)凸\"",
+        "hub.error \"日期哪能小于1或者大于31？(#‵′)凸\"",
+        "hub.result false",
+        "hub.result false",
+    };
+    struct Case {
+        std::string device;
+        std::vector<std::string> ads;  // the script's ad lines after the start-up ones
+    };
+    const Case cases[] = {
+        // The desktop build neither hides nor restores.
+        {"desktop", {"rotation.banner 0 7"}},
+        // On Android the rotation is the active back-end: hidden, and never restored.
+        {"android", {"rotation.banner 0 7", "rotation.hideBanner"}},
+        // On iOS AdsMogo is active but has no banner yet before the network's first report.
+        {"iphone", {"rotation.banner 0 7"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        Outcome r = mayday({"--script", "-", "--assets", MAYDAY_SOURCE_DIR "/assets", "--config",
+                            MAYDAY_SOURCE_DIR "/config/mayday.toml", "--device", c.device,
+                            "--trace", (dir / "trace.txt").string()},
+                           script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        // The start-up writes the rotation's set-up and, on iOS, the first check.
+        std::vector<std::string> ads;
+        for (const auto& l : r.ads)
+            if (l.rfind("rotation.configure", 0) != 0 && l != "rotation.interstitial" &&
+                l.rfind("reach.start", 0) != 0)
+                ads.push_back(l);
+        EXPECT_EQ(ads, c.ads);
+        std::vector<std::string> hubLines;
+        for (const auto& l : r.trace)
+            if (l.rfind("hub.", 0) == 0) hubLines.push_back(l);
+        EXPECT_EQ(hubLines, answers);
+    }
+}
+
+// Wrong arguments to an ad operation stop the script, naming its line.
+TEST_F(CommandLine, AnAdOperationRefusesWrongArguments) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"hub pellam_showBanner", "argument 1 must be a number"},
+        {"hub pellam_showBanner -1", "argument 1 must be a whole number"},
+        {"hub pellam_showBanner 7 1.5", "argument 2 must be a whole number"},
+        {"hub show_ad_at 2016.5", "argument 1 must be a whole number"},
+        {"hub AutoToggleBanner 0", "argument 1 must be a whole number of at least 1"},
+        {"hub restoreAd 1", "argument 1 must be true or false"},
+        {"hub MoGo_iOS", "argument 1 must be a text"},
+        {"hub hideAd true", "takes at most 0 arguments"},
+        {"hub MoGo_iOS_banner_initlized true", "cannot be written"},
+    };
+    for (const auto& [line, message] : cases) {
+        SCOPED_TRACE(line);
+        Outcome r = mayday({"--script", "-", "--assets", MAYDAY_SOURCE_DIR "/assets", "--config",
+                            MAYDAY_SOURCE_DIR "/config/mayday.toml"},
+                           "tick\n" + line + "\n");
+        EXPECT_NE(r.status, 0);
+        EXPECT_TRUE(contains(r.err, "script:2:")) << r.err;
+        EXPECT_TRUE(contains(r.err, message)) << r.err;
+    }
+}
+
+// Every ad operation and field the automation notes list is one the hub command knows.
+TEST_F(CommandLine, TheDocumentedAdOperationsAreRegistered) {
+    std::vector<std::string> documented;
+    bool inTable = false;
+    for (const auto& line : lines(slurp(MAYDAY_SOURCE_DIR "/docs/automation.md"))) {
+        if (line.starts_with("| operation or field |"))
+            inTable = true;
+        else if (!line.starts_with("|"))
+            inTable = false;
+        if (!inTable || !line.starts_with("| `")) continue;
+        std::string cell = line.substr(2, line.find(" |", 2) - 2);
+        for (std::size_t a = cell.find('`'); a != cell.npos; a = cell.find('`', a + 1)) {
+            std::size_t b = cell.find('`', a + 1);
+            documented.push_back(cell.substr(a + 1, b - a - 1));
+            a = b;
+        }
+    }
+    ASSERT_GE(documented.size(), 25u);
+    for (const auto& name : documented) {
+        SCOPED_TRACE(name);
+        // Too many arguments for any of them: a known operation refuses them, naming itself.
+        Outcome r = mayday({"--script", "-"}, "hub " + name + " 1 2 3 4 5 6 7 8 9\n");
+        EXPECT_NE(r.status, 0);
+        EXPECT_TRUE(contains(r.err, "hub " + name + ": ")) << r.err;
+        EXPECT_FALSE(contains(r.err, "unknown hub operation")) << r.err;
+    }
+}

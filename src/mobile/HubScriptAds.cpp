@@ -1,0 +1,156 @@
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "Runtime.h"
+#include "mobile/AneGlobal.h"
+#include "mobile/HubScript.h"
+
+namespace mobile {
+
+namespace {
+
+using Args = std::vector<rt::ScriptValue>;
+using Result = std::optional<rt::ScriptValue>;
+
+AneGlobal& hub() {
+    return AneGlobal::getIns();
+}
+
+constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
+
+// A whole number of at least `least`; the hub's counts and codes are unsigned, so a fraction
+// or a negative number is refused rather than rounded or wrapped.
+double whole(const HubArgs& r, std::size_t i, double fallback, double least) {
+    if (r.absent(i)) return fallback;
+    const double n = r.number(i);
+    if (!std::isfinite(n) || n != std::floor(n) || n < least || n > 4294967295.0)
+        throw rt::ScriptRefusal("argument " + std::to_string(i + 1) + " must be a whole number" +
+                                (least > 0 ? " of at least " + std::to_string(int(least))
+                                           : std::string(least == 0 ? " of 0 or more" : "")));
+    return n;
+}
+
+unsigned count(const HubArgs& r, std::size_t i, unsigned fallback, unsigned least = 0) {
+    return static_cast<unsigned>(whole(r, i, fallback, least));
+}
+
+// The date gate takes any whole numbers and judges them itself.
+int dateNumber(const HubArgs& r, std::size_t i, int fallback) {
+    return static_cast<int>(whole(r, i, fallback, -2147483648.0));
+}
+
+// A text that may be none.
+std::optional<std::string> maybeText(const HubArgs& r, std::size_t i) {
+    if (r.absent(i)) return std::nullopt;
+    return r.text(i);
+}
+
+template <class F>
+rt::ScriptHooks::HubOperation call(std::size_t most, F f) {
+    return [most, f](const Args& a) -> Result {
+        HubArgs r(a, most);
+        f(r);
+        return std::nullopt;
+    };
+}
+
+rt::ScriptValue flagValue(bool v) {
+    return rt::ScriptValue{v};
+}
+
+// A field the hub sets itself: reading it is all a script may do.
+rt::ScriptHooks::HubOperation readOnly(bool AneGlobal::*member) {
+    return [member](const Args& a) -> Result {
+        if (!a.empty()) throw rt::ScriptRefusal("is set by the hub and cannot be written");
+        return flagValue(hub().*member);
+    };
+}
+
+}  // namespace
+
+void registerHubAdOperations(const std::shared_ptr<rt::Runtime>& runtime) {
+    auto& hooks = runtime->scriptHooks();
+
+    // The ad rotation.
+    hooks.setHubOperation("init_pellam_init",
+                          call(0, [](const HubArgs&) { hub().init_pellam_init(); }));
+    hooks.setHubOperation("pellam_showBanner", call(2, [](const HubArgs& r) {
+                              if (r.absent(0))
+                                  throw rt::ScriptRefusal("argument 1 must be a number");
+                              hub().pellam_showBanner(count(r, 0, 0), count(r, 1, 0));
+                          }));
+    hooks.setHubOperation("init_pellam_inter",
+                          call(0, [](const HubArgs&) { hub().init_pellam_inter(); }));
+
+    // AdsMogo.
+    hooks.setHubOperation("show_ad_at", call(3, [](const HubArgs& r) {
+                              hub().show_ad_at(dateNumber(r, 0, 2014), dateNumber(r, 1, 1),
+                                               dateNumber(r, 2, 1));
+                          }));
+    hooks.setHubOperation("MoGo_iOS", call(8, [](const HubArgs& r) {
+                              hub().MoGo_iOS(r.text(0), r.flagOr(1, false), r.numberOr(2, kUnset),
+                                             r.numberOr(3, kUnset), r.textOr(4, "en"),
+                                             maybeText(r, 5), maybeText(r, 6), r.flagOr(7, true));
+                          }));
+    hooks.setHubOperation(
+        "MoGo_Android", call(6, [](const HubArgs& r) {
+            hub().MoGo_Android(r.text(0), r.flagOr(1, false), static_cast<int>(whole(r, 2, 0, 0)),
+                               r.textOr(3, "en"), maybeText(r, 4), r.flagOr(5, true));
+        }));
+    hooks.setHubOperation("show_MoGo_iOS_inter", call(1, [](const HubArgs& r) {
+                              hub().show_MoGo_iOS_inter(count(r, 0, 1));
+                          }));
+    hooks.setHubOperation("show_Mogo_Android_inter",
+                          call(0, [](const HubArgs&) { hub().show_Mogo_Android_inter(); }));
+    hooks.setHubOperation("hide_MoGo_Banner",
+                          call(0, [](const HubArgs&) { hub().hide_MoGo_Banner(); }));
+    hooks.setHubOperation("restore_MoGo_iOS_Banner",
+                          call(0, [](const HubArgs&) { hub().restore_MoGo_iOS_Banner(); }));
+    // A toggle of 0 seconds would fire without end at one instant, so it needs at least 1.
+    hooks.setHubOperation("AutoToggleBanner", call(1, [](const HubArgs& r) {
+                              hub().AutoToggleBanner(count(r, 0, 30, 1));
+                          }));
+    hooks.setHubOperation("MoGo_iOS_banner_initlized",
+                          readOnly(&AneGlobal::MoGo_iOS_banner_initlized));
+    hooks.setHubOperation("MoGo_Android_banner_initlized",
+                          readOnly(&AneGlobal::MoGo_Android_banner_initlized));
+
+    // The other back-ends and ad hiding.
+    hooks.setHubOperation("hideAd", call(0, [](const HubArgs&) { hub().hideAd(); }));
+    hooks.setHubOperation("restoreAd",
+                          call(1, [](const HubArgs& r) { hub().restoreAd(r.flagOr(0, false)); }));
+    hooks.setHubOperation("Android_Assemble_Start", call(6, [](const HubArgs& r) {
+                              hub().Android_Assemble_Start(
+                                  r.flagOr(0, false), r.numberOr(1, kUnset), r.numberOr(2, kUnset),
+                                  r.textOr(3, "cn"), maybeText(r, 4), r.textOr(5, "ader"));
+                          }));
+    hooks.setHubOperation("load_Android_Assemble_ad", call(2, [](const HubArgs& r) {
+                              hub().load_Android_Assemble_ad(r.textOr(0, "Inmobi"),
+                                                             r.textOr(1, "ader"));
+                          }));
+    hooks.setHubOperation("showBannerAdTop",
+                          call(0, [](const HubArgs&) { hub().showBannerAdTop(); }));
+    hooks.setHubOperation("showBannerAdBottom",
+                          call(0, [](const HubArgs&) { hub().showBannerAdBottom(); }));
+    hooks.setHubOperation("bannerVisibilityOn",
+                          call(0, [](const HubArgs&) { hub().bannerVisibilityOn(); }));
+    hooks.setHubOperation("bannerVisibilityOff",
+                          call(0, [](const HubArgs&) { hub().bannerVisibilityOff(); }));
+    hooks.setHubOperation("destroyBannerAd",
+                          call(0, [](const HubArgs&) { hub().destroyBannerAd(); }));
+    hooks.setHubOperation("showInterstitital",
+                          call(0, [](const HubArgs&) { hub().showInterstitital(); }));
+    hooks.setHubOperation("initAd", call(3, [](const HubArgs& r) {
+                              hub().initAd(maybeText(r, 0), r.numberOr(1, kUnset),
+                                           r.numberOr(2, kUnset));
+                          }));
+    hooks.setHubOperation("showAd", call(5, [](const HubArgs& r) {
+                              hub().showAd(r.flagOr(0, false), r.numberOr(1, kUnset),
+                                           r.numberOr(2, kUnset), r.textOr(3, "en"),
+                                           r.flagOr(4, true));
+                          }));
+}
+
+}  // namespace mobile
