@@ -13,7 +13,10 @@ Runtime::Runtime()
       app_(std::make_shared<App>(trace_, stage_)),
       browser_(trace_),
       network_(std::make_shared<Network>()),
-      dialogs_(std::make_shared<SimulatedDialogService>(trace_, stage_)) {}
+      dialogs_(std::make_shared<SimulatedDialogService>(trace_, stage_)),
+      sharing_(std::make_shared<SimulatedSharingService>(trace_, device_)),
+      notifications_(std::make_shared<SimulatedNotificationService>(trace_, scheduler_)),
+      rating_(std::make_shared<SimulatedRatingService>(trace_)) {}
 
 std::shared_ptr<Runtime> Runtime::create() {
     auto r = std::shared_ptr<Runtime>(new Runtime());

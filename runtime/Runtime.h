@@ -8,6 +8,9 @@
 #include "media/Mixer.h"
 #include "render/FpsOverlay.h"
 #include "services/SimulatedDialogService.h"
+#include "services/SimulatedNotificationService.h"
+#include "services/SimulatedRatingService.h"
+#include "services/SimulatedSharingService.h"
 #include "system/App.h"
 #include "system/Browser.h"
 #include "system/Console.h"
@@ -63,6 +66,10 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     const std::shared_ptr<SimulatedDialogService>& dialogsPtr() const { return dialogs_; }
     // The frame-rate overlay (hidden until shown).
     FpsOverlay& fpsOverlay() { return *fpsOverlay_; }
+    // The social sharing bridge, the local notification service and the rating prompt.
+    SimulatedSharingService& sharing() { return *sharing_; }
+    SimulatedNotificationService& notifications() { return *notifications_; }
+    SimulatedRatingService& rating() { return *rating_; }
 
     // Starts the display ticks at the stage's frame rate.
     void startTicks();
@@ -86,6 +93,9 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     std::shared_ptr<Mixer> mixer_;
     std::unique_ptr<FpsOverlay> fpsOverlay_;
     std::shared_ptr<SimulatedDialogService> dialogs_;
+    std::shared_ptr<SimulatedSharingService> sharing_;
+    std::shared_ptr<SimulatedNotificationService> notifications_;
+    std::shared_ptr<SimulatedRatingService> rating_;
 };
 
 }  // namespace rt

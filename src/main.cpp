@@ -28,6 +28,7 @@
 #include "backend/sdl/SdlWindow.h"
 #include "display/Clip.h"
 #include "mobile/SYS.h"
+#include "mobile/ShareConfig.h"
 #include "system/Date.h"
 #include "system/Device.h"
 #include "system/Folders.h"
@@ -165,6 +166,7 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
         auto config = mayday::Config::load(o.config);
         mayday::GameApplication::configure(config.links);
         mobile::SYS::configure(config.ads);
+        mobile::ShareConfig::configure(config.share);
     } catch (const mayday::ConfigError& e) {
         throw StartupError{e.what()};
     }

@@ -185,6 +185,7 @@ void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         "bestPerformanceBoolean",
         field([] { return hub().bestPerformanceBoolean; },
               [](const HubArgs& r) { hub().bestPerformanceBoolean = r.flag(0); }));
+    registerShareOperations(runtime);
 }
 
 }  // namespace mobile

@@ -18,6 +18,8 @@ namespace mobile {
 // NAME ARG...` calls the operation, `hub FIELD` reads a field and `hub FIELD VALUE` writes
 // it. Every call goes to the hub of the moment (AneGlobal::getIns()).
 void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime);
+// The sharing and engagement operations (part of registerHubOperations).
+void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime);
 
 // Reads the literal arguments of one `hub` call; a missing or wrong one stops the script
 // naming its position.

@@ -1,0 +1,101 @@
+#include "services/SimulatedSharingService.h"
+
+#include "display/ArtSource.h"
+#include "system/Device.h"
+#include "system/Trace.h"
+
+namespace rt {
+
+std::string_view socialServiceName(SocialService s) {
+    switch (s) {
+        case SocialService::Facebook:
+            return "facebook";
+        case SocialService::Twitter:
+            return "twitter";
+        case SocialService::SinaWeibo:
+            return "sinaweibo";
+    }
+    return "unknown";
+}
+
+namespace {
+
+TraceArg imageArg(const SharingService::Image& image) {
+    if (!image) return TraceArg::none();
+    return TraceArg::word(std::to_string(image->width) + "x" + std::to_string(image->height));
+}
+
+}  // namespace
+
+bool SimulatedSharingService::profileIsIos() const {
+    const auto& n = device_.name();
+    return n == "iphone" || n == "iphone5" || n == "ipad";
+}
+
+bool SimulatedSharingService::profileIsAndroid() const {
+    return device_.name() == "android";
+}
+
+bool SimulatedSharingService::isSupported() const {
+    return overrides_.supported.value_or(profileIsIos() || profileIsAndroid());
+}
+
+void SimulatedSharingService::create() {
+    trace_.write("share", "create");
+}
+
+bool SimulatedSharingService::isMailAvailable() const {
+    return overrides_.mail.value_or(profileIsIos() || profileIsAndroid());
+}
+
+void SimulatedSharingService::showMailComposer(const std::string& subject,
+                                               const std::vector<std::string>& recipients,
+                                               const std::string& body, bool html,
+                                               const Image& image) {
+    std::string to;
+    for (const auto& r : recipients) to += (to.empty() ? "" : ",") + r;
+    trace_.write("share", "mail", {subject, to, body, html, imageArg(image)});
+}
+
+bool SimulatedSharingService::isSocialAvailable(SocialService service) const {
+    const bool ios = profileIsIos();
+    switch (service) {
+        case SocialService::Facebook:
+            return overrides_.facebook.value_or(ios);
+        case SocialService::Twitter:
+            return overrides_.twitter.value_or(ios);
+        case SocialService::SinaWeibo:
+            return overrides_.sinaWeibo.value_or(ios);
+    }
+    return false;
+}
+
+void SimulatedSharingService::showSocialComposer(SocialService service, const std::string& message,
+                                                 const Image& image, const std::string& link) {
+    trace_.write(
+        "share", "social",
+        {TraceArg::word(std::string(socialServiceName(service))), message, imageArg(image), link});
+}
+
+bool SimulatedSharingService::isGenericShareAvailable() const {
+    return overrides_.generic.value_or(profileIsIos() || profileIsAndroid());
+}
+
+void SimulatedSharingService::shareGeneric(const std::string& title, const std::string& message,
+                                           bool flag, const Image& image, double x, double y,
+                                           std::function<void()> done) {
+    trace_.write("share", "generic", {title, message, flag, imageArg(image), x, y});
+    if (done) done();
+}
+
+void SimulatedSharingService::finishMail(std::string_view type, const std::string& error) {
+    MailEvent e(type, error);
+    dispatchEvent(e);
+}
+
+void SimulatedSharingService::finishComposer(std::string_view type) {
+    ComposerEvent e(type);
+    dispatchEvent(e);
+}
+
+}  // namespace rt
