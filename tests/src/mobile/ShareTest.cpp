@@ -4,6 +4,7 @@
 #include "display/ArtSource.h"
 #include "display/Clip.h"
 #include "display/Shape.h"
+#include "mobile/HubScript.h"
 #include "mobile/ShareConfig.h"
 #include "render/Renderer.h"
 
@@ -318,6 +319,72 @@ TEST_F(ShareTest, TheSaveImageButtonIsMadeOnceAndLogsItsClick) {
     EXPECT_EQ(hub().getSaveImgBtn(), button);
     click(button);
     EXPECT_TRUE(logged("SaveImageToCameraRoll..."));
+}
+
+}  // namespace
+
+namespace {
+
+// The operations as the `hub` script command reaches them.
+class ShareScriptTest : public ShareTest {
+  protected:
+    void call(const std::string& name, std::vector<rt::ScriptValue> args = {}) {
+        mobile::registerHubOperations(runtime);
+        const auto* op = runtime->scriptHooks().hubOperation(name);
+        ASSERT_NE(op, nullptr) << name;
+        (*op)(args);
+    }
+    static rt::ScriptValue text(const std::string& t) { return rt::ScriptValue{t}; }
+};
+
+TEST_F(ShareScriptTest, MoreGamesByScriptOpensTheTablesPageForEachSystemAndKey) {
+    const auto& s = mobile::ShareConfig::settings();
+    struct Case {
+        std::string profile;
+        std::vector<std::string> args;
+        std::string page;
+    };
+    const std::vector<Case> cases{{"android", {}, s.amazonOrrinVale},
+                                  {"android", {"gmail"}, s.amazonGmail},
+                                  {"iphone", {}, s.appStoreSina},
+                                  {"iphone", {"orrinVale", "gmail"}, s.appStoreGmail},
+                                  {"iphone", {"gmail", "other"}, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        useDevice(c.profile);
+        std::vector<rt::ScriptValue> args;
+        for (const auto& a : c.args) args.push_back(text(a));
+        call("moreGames", args);
+        const auto opened = linesStarting("browser.open");
+        EXPECT_EQ(opened.size(), c.page.empty() ? 0u : 1u);
+        if (!opened.empty()) {
+            EXPECT_EQ(opened[0], "browser.open " + rt::quoteText(c.page) + " \"_blank\"");
+        }
+    }
+}
+
+TEST_F(ShareScriptTest, ASecondScriptedNotificationCancelsTheFirst) {
+    useDevice("android");
+    call("sendLocalNotification", {text("one")});
+    call("sendLocalNotification", {text("two")});
+    EXPECT_EQ(
+        linesStarting("notify."),
+        (std::vector<std::string>{
+            "notify.start", "notify.cancelAll", "notify.badge 1",
+            "notify.schedule 1234 \"one\" \"Hello World!\" 3600 flag daily", "notify.cancelAll",
+            "notify.badge 1", "notify.schedule 1234 \"two\" \"Hello World!\" 3600 flag daily"}));
+    EXPECT_EQ(runtime->notifications().pending().size(), 1u);
+}
+
+TEST_F(ShareScriptTest, TheScriptedPanelIsPlacedOnTheStageOnce) {
+    useDeviceWithArt("iphone");
+    call("addShareIcons", {text("https://example.org/app"), rt::ScriptValue{10.0}});
+    call("addShareIcons", {text("https://example.org/app2")});
+    int panels = 0;
+    for (int i = 0; i < stage().numChildren(); ++i)
+        if (stage().getChildAt(i)->name() == "shareIcons") ++panels;
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(hub().appUrlToShare(), "https://example.org/app2");
 }
 
 }  // namespace
