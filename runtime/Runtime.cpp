@@ -14,7 +14,7 @@ Runtime::Runtime()
       browser_(trace_),
       network_(std::make_shared<Network>()),
       dialogs_(std::make_shared<SimulatedDialogService>(trace_, stage_)),
-      sharing_(std::make_shared<SimulatedSharingService>(trace_, device_)),
+      sharing_(std::make_shared<SimulatedSharingService>(trace_, device_, stage_)),
       notifications_(std::make_shared<SimulatedNotificationService>(trace_, scheduler_)),
       rating_(std::make_shared<SimulatedRatingService>(trace_)) {}
 

@@ -63,8 +63,10 @@ struct ShareSettings {
     Cases genericMessage{"我在玩《求救》，快来试试！", "", "我在玩《求救》，快来试试！"};
     // The store pages of the maker's apps: Amazon Appstore listings for the accounts
     // "orrinVale" and "gmail", App Store developer pages for the accounts "gmail" and "sina".
-    std::string amazonOrrinVale = "https://www.amazon.com/gp/mas/dl/android?p=com.orrinvale&showAll=1";
-    std::string amazonGmail = "https://www.amazon.com/gp/mas/dl/android?p=com.orrinvale.gm&showAll=1";
+    std::string amazonOrrinVale =
+        "https://www.amazon.com/gp/mas/dl/android?p=com.orrinvale&showAll=1";
+    std::string amazonGmail =
+        "https://www.amazon.com/gp/mas/dl/android?p=com.orrinvale.gm&showAll=1";
     std::string appStoreGmail = "https://apps.apple.com/developer/id100000001";
     std::string appStoreSina = "https://apps.apple.com/developer/id100000002";
     // Put before the rating prompt's app id on Android.

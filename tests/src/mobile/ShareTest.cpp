@@ -172,8 +172,13 @@ TEST_F(ShareTest, ResultAlertsAreChineseOnlyForZhCN) {
 
 TEST_F(ShareTest, MailAndComposerReportsGoToTheConsole) {
     useDeviceWithArt("iphone");
-    hub().addShareIcons("u");
+    auto panel = hub().addShareIcons("u");
     auto& sharing = runtime->sharing();
+    // An open composer shows on the stage until its outcome is reported.
+    click(panel->getChildByName("twitterBtn"));
+    EXPECT_NE(stage().getChildByName("composer"), nullptr);
+    sharing.finishComposer(rt::ComposerEvent::FINISHED);
+    EXPECT_EQ(stage().getChildByName("composer"), nullptr);
     sharing.finishMail(rt::MailEvent::CANCELLED);
     EXPECT_EQ(console.back(), "Mail canceled.");
     sharing.finishMail(rt::MailEvent::FAILED, "no account");
