@@ -16,7 +16,10 @@ Runtime::Runtime()
       dialogs_(std::make_shared<SimulatedDialogService>(trace_, stage_)),
       gameCenter_(std::make_shared<SimulatedGameCenterService>(trace_, scheduler_, device_)),
       gameCircle_(std::make_shared<SimulatedGameCircleService>(trace_, scheduler_)),
-      analytics_(trace_) {}
+      analytics_(trace_),
+      sharing_(std::make_shared<SimulatedSharingService>(trace_, device_, stage_)),
+      notifications_(std::make_shared<SimulatedNotificationService>(trace_, scheduler_)),
+      rating_(std::make_shared<SimulatedRatingService>(trace_)) {}
 
 std::shared_ptr<Runtime> Runtime::create() {
     auto r = std::shared_ptr<Runtime>(new Runtime());

@@ -11,6 +11,9 @@
 #include "services/SimulatedDialogService.h"
 #include "services/SimulatedGameCenterService.h"
 #include "services/SimulatedGameCircleService.h"
+#include "services/SimulatedNotificationService.h"
+#include "services/SimulatedRatingService.h"
+#include "services/SimulatedSharingService.h"
 #include "system/App.h"
 #include "system/Browser.h"
 #include "system/Console.h"
@@ -70,6 +73,10 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     SimulatedGameCenterService& gameCenter() { return *gameCenter_; }
     SimulatedGameCircleService& gameCircle() { return *gameCircle_; }
     SimulatedAnalyticsService& analytics() { return analytics_; }
+    // The social sharing bridge, the local notification service and the rating prompt.
+    SimulatedSharingService& sharing() { return *sharing_; }
+    SimulatedNotificationService& notifications() { return *notifications_; }
+    SimulatedRatingService& rating() { return *rating_; }
 
     // Starts the display ticks at the stage's frame rate.
     void startTicks();
@@ -96,6 +103,9 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     std::shared_ptr<SimulatedGameCenterService> gameCenter_;
     std::shared_ptr<SimulatedGameCircleService> gameCircle_;
     SimulatedAnalyticsService analytics_;
+    std::shared_ptr<SimulatedSharingService> sharing_;
+    std::shared_ptr<SimulatedNotificationService> notifications_;
+    std::shared_ptr<SimulatedRatingService> rating_;
 };
 
 }  // namespace rt

@@ -57,12 +57,60 @@ const std::vector<AdKey>& adKeys() {
     return keys;
 }
 
+// The [share] texts by key: each target's text has one key per language case.
+struct ShareTextKey {
+    std::string_view key;
+    std::string ShareSettings::Cases::*language;
+    ShareSettings::Cases ShareSettings::*text;
+};
+
+const std::vector<ShareTextKey>& shareTextKeys() {
+    static const std::vector<ShareTextKey> keys = [] {
+        using S = ShareSettings;
+        using C = S::Cases;
+        std::vector<ShareTextKey> k;
+        const std::vector<std::pair<std::string_view, C S::*>> texts{
+            {"mail_subject", &S::mailSubject},         {"mail_message", &S::mailMessage},
+            {"facebook_message", &S::facebookMessage}, {"twitter_message", &S::twitterMessage},
+            {"weibo_message", &S::weiboMessage},       {"generic_title", &S::genericTitle},
+            {"generic_message", &S::genericMessage}};
+        static std::vector<std::string> names;  // the keys' storage, made once
+        names.reserve(texts.size() * 3);
+        for (const auto& [name, field] : texts) {
+            const bool generic = name.starts_with("generic");
+            names.push_back(std::string(name) + "_zh_cn");
+            k.push_back({names.back(), &C::zhCN, field});
+            if (!generic) {
+                names.push_back(std::string(name) + "_zh_tw");
+                k.push_back({names.back(), &C::zhTW, field});
+            }
+            names.push_back(std::string(name) + "_other");
+            k.push_back({names.back(), &C::other, field});
+        }
+        return k;
+    }();
+    return keys;
+}
+
+const std::vector<std::pair<std::string_view, std::string ShareSettings::*>>& shareAddressKeys() {
+    static const std::vector<std::pair<std::string_view, std::string ShareSettings::*>> keys{
+        {"store_amazon_orrinvale", &ShareSettings::amazonOrrinVale},
+        {"store_amazon_gmail", &ShareSettings::amazonGmail},
+        {"store_appstore_gmail", &ShareSettings::appStoreGmail},
+        {"store_appstore_sina", &ShareSettings::appStoreSina}};
+    return keys;
+}
+
 const std::vector<KnownTable>& knownTables() {
     static const std::vector<KnownTable> tables = [] {
         std::vector<KnownTable> t{{"links", {"helplink", "hostsite", "gamename"}},
                                   {"sys", {}},
-                                  {"gameservices", {"signin_fails", "player_alias", "player_id"}}};
+                                  {"gameservices", {"signin_fails", "player_alias", "player_id"}},
+                                  {"share", {}}};
         for (const auto& k : adKeys()) t[1].keys.push_back(k.key);
+        for (const auto& k : shareTextKeys()) t[3].keys.push_back(k.key);
+        for (const auto& k : shareAddressKeys()) t[3].keys.push_back(k.first);
+        t[3].keys.push_back("android_package_prefix");
         return t;
     }();
     return tables;
@@ -208,6 +256,28 @@ GameServiceSettings readGameServices(const toml::table& root, const std::string&
     return g;
 }
 
+ShareSettings readShare(const toml::table& root, const std::string& path) {
+    ShareSettings share;
+    if (auto table = root["share"]; table && !table.is_table())
+        throw ConfigError(path + ": share is not a table");
+    for (const auto& k : shareTextKeys()) {
+        const std::string full = "share." + std::string(k.key);
+        if (root.at_path(full)) (share.*k.text).*k.language = requireText(root, path, full);
+    }
+    // The store pages go to the system's opener: only web pages may go there.
+    for (const auto& [key, field] : shareAddressKeys()) {
+        const std::string full = "share." + std::string(key);
+        if (!root.at_path(full)) continue;
+        std::string value = requireText(root, path, full);
+        if (!isWebAddress(value))
+            throw ConfigError(path + ": key " + full + " must be an http:// or https:// address");
+        share.*field = std::move(value);
+    }
+    if (root.at_path("share.android_package_prefix"))
+        share.androidPackagePrefix = requireText(root, path, "share.android_package_prefix");
+    return share;
+}
+
 }  // namespace
 
 Config Config::load(const std::string& path) {
@@ -236,6 +306,7 @@ Config Config::load(const std::string& path) {
         throw ConfigError(path + ": sys is not a table");
     c.ads = readAds(root, path);
     c.gameServices = readGameServices(root, path);
+    c.share = readShare(root, path);
     return c;
 }
 

@@ -47,11 +47,46 @@ struct GameServiceSettings {
     std::string playerId = "G:1000000001";
 };
 
+// The hub's sharing and engagement texts and addresses, from the [share] table; an absent key
+// keeps the value shipped in config/mayday.toml. Texts come per language case: "zh-CN",
+// "zh-TW" and every other code ("other").
+struct ShareSettings {
+    struct Cases {
+        std::string zhCN, zhTW, other;
+        const std::string& forLanguage(const std::string& code) const {
+            return code == "zh-CN" ? zhCN : code == "zh-TW" ? zhTW : other;
+        }
+    };
+    Cases mailSubject{"来玩这个逃脱游戏吧", "來玩這個逃脫遊戲吧", "来玩这个逃脱游戏吧"};
+    Cases mailMessage{"我在玩《求救》，你能逃出这艘船吗？", "我在玩《求救》，你能逃出這艘船嗎？",
+                      "我在玩《求救》，你能逃出这艘船吗？"};
+    Cases facebookMessage{"我在玩《求救》，快来试试！", "我在玩《求救》，快來試試！",
+                          "我在玩《求救》，快来试试！"};
+    Cases twitterMessage{"我在玩《求救》，快来试试！", "我在玩《求救》，快來試試！",
+                         "我在玩《求救》，快来试试！"};
+    Cases weiboMessage{"我在玩《求救》，快来试试！", "我在玩《求救》，快來試試！",
+                       "我在玩《求救》，快来试试！"};
+    // The generic share knows only "zh-CN" and the rest: zhTW is unused.
+    Cases genericTitle{"求救", "", "求救"};
+    Cases genericMessage{"我在玩《求救》，快来试试！", "", "我在玩《求救》，快来试试！"};
+    // The store pages of the maker's apps: Amazon Appstore listings for the accounts
+    // "orrinVale" and "gmail", App Store developer pages for the accounts "gmail" and "sina".
+    std::string amazonOrrinVale =
+        "https://www.amazon.com/gp/mas/dl/android?p=com.orrinvale&showAll=1";
+    std::string amazonGmail =
+        "https://www.amazon.com/gp/mas/dl/android?p=com.orrinvale.gm&showAll=1";
+    std::string appStoreGmail = "https://apps.apple.com/developer/id100000001";
+    std::string appStoreSina = "https://apps.apple.com/developer/id100000002";
+    // Put before the rating prompt's app id on Android.
+    std::string androidPackagePrefix = "air.com.orrinvale.";
+};
+
 // The game's own settings, read once at start-up from the configuration file.
 struct Config {
     LinkSettings links;
     AdSettings ads;
     GameServiceSettings gameServices;
+    ShareSettings share;
 
     // Throws ConfigError when the file cannot be read or parsed, or a key is missing or has
     // the wrong form.

@@ -28,6 +28,7 @@
 #include "backend/sdl/SdlWindow.h"
 #include "display/Clip.h"
 #include "mobile/SYS.h"
+#include "mobile/ShareConfig.h"
 #include "system/Date.h"
 #include "system/Device.h"
 #include "system/Folders.h"
@@ -167,6 +168,7 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
         mobile::SYS::configure(config.ads);
         rt->gameCenter().setSignInFails(config.gameServices.signInFails);
         rt->gameCenter().setPlayer(config.gameServices.playerAlias, config.gameServices.playerId);
+        mobile::ShareConfig::configure(config.share);
     } catch (const mayday::ConfigError& e) {
         throw StartupError{e.what()};
     }

@@ -20,6 +20,8 @@ class Stage;
 class TextField;
 class Device;
 class DisplayObject;
+class Clip;
+struct Raster;
 }  // namespace rt
 
 namespace mobile {
@@ -467,6 +469,53 @@ class AneGlobal {
     std::shared_ptr<GameServices> _gameServices;
     GameServices& gameServices();
     // ---- End of game services and analytics ---
+
+    // ---- Sharing and engagement -----------------------------------------------------------
+    // Defined in AneGlobalShare.cpp.
+  public:
+    // The share icons panel (symbol `ShareIcons`), or an empty clip where sharing is not
+    // supported; the caller places it. The stage is captured for sharing 2 s later.
+    std::shared_ptr<rt::Clip> addShareIcons(const std::string& appURL);
+    void sendGenericMessageWithImage();
+    // A one-button alert with the text as its title.
+    void invokeDialog(const std::string& text);
+    void initRateApp(const std::string& appId);
+    void rateApp();
+    // Schedules the daily notification with the text as its title (replacing any pending).
+    void sendLocalNotification(const std::string& text);
+    // Opens a store page of the maker's apps: `account` chooses on every system but iOS,
+    // `iosAccount` on iOS; a key without a page opens nothing.
+    void moreGames(const std::string& account = "orrinVale",
+                   const std::string& iosAccount = "sina");
+    // The save-image button, made on the first call.
+    std::shared_ptr<rt::Clip> getSaveImgBtn();
+    void enableSaveImage(const std::shared_ptr<rt::Clip>& button);
+    void SaveImageToCameraRoll(rt::Event* event = nullptr);
+    // The last capture of the stage for sharing (null before the first), and the app link.
+    const std::shared_ptr<const rt::Raster>& shareImage() const { return _shareImage; }
+    const std::string& appUrlToShare() const { return _appUrlToShare; }
+
+  private:
+    void captureShareImage();
+    void shareIconsHandler(rt::Event& e);
+    void shareImageEmail();
+    void shareFacebook();
+    void shareTwitter();
+    void shareSinaWeibo();
+    void onMailEvent(rt::Event& e);
+    void onShareEvent(rt::Event& e);
+    void dialog_dialogCancelledHandler(rt::Event& e);
+    // The system language exactly as the platform reports it.
+    std::string shareLanguage() const;
+
+    std::string _appUrlToShare;
+    std::shared_ptr<const rt::Raster> _shareImage;
+    std::shared_ptr<rt::Clip> saveImgBtn;
+    bool sendLocalNotification_runOnce = false;
+    bool _sharingHeard = false;
+    bool _dialogCancelHeard = false;
+    bool _ratingHeard = false;
+    // ---- End of sharing and engagement ----------------------------------------------------
 };
 
 }  // namespace mobile

@@ -188,6 +188,7 @@ void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime) {
               [](const HubArgs& r) { hub().bestPerformanceBoolean = r.flag(0); }));
     registerArrowPadOperations(runtime);
     registerHubAdOperations(runtime);
+    registerShareOperations(runtime);
 }
 
 }  // namespace mobile

@@ -23,6 +23,8 @@ void registerArrowPadOperations(const std::shared_ptr<rt::Runtime>& runtime);
 void registerGameServiceOperations(rt::ScriptHooks& hooks);
 // The ad operations and fields, registered by registerHubOperations (HubScriptAds.cpp).
 void registerHubAdOperations(const std::shared_ptr<rt::Runtime>& runtime);
+// The sharing and engagement operations (part of registerHubOperations).
+void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime);
 
 // Reads the literal arguments of one `hub` call; a missing or wrong one stops the script
 // naming its position.

@@ -170,6 +170,36 @@ INSTANTIATE_TEST_SUITE_P(
                 ":6:1: unknown key sys.admob_bannner_id"},
         BadCase{"sys = 3\n" + kLinks, "sys is not a table"}));
 
+TEST_F(ConfigTest, ShareSettingsAreReadPerLanguageCaseAndKeepTheShippedValuesWhenAbsent) {
+    const auto shipped = mayday::Config::load(MAYDAY_SOURCE_DIR "/config/mayday.toml").share;
+    const mayday::ShareSettings defaults;
+    // The built-in values are those the file ships, so a run without the table shares alike.
+    EXPECT_EQ(shipped.mailSubject.zhTW, defaults.mailSubject.zhTW);
+    EXPECT_EQ(shipped.genericMessage.other, defaults.genericMessage.other);
+    EXPECT_EQ(shipped.appStoreSina, defaults.appStoreSina);
+    EXPECT_EQ(shipped.androidPackagePrefix, defaults.androidPackagePrefix);
+
+    auto c = mayday::Config::load(
+        write(kLinks + "[share]\nmail_subject_zh_tw = \"T\"\nweibo_message_other = \"W\"\n"
+                       "store_appstore_gmail = \"https://s.example/g\"\n"
+                       "android_package_prefix = \"air.x.\"\n"));
+    EXPECT_EQ(c.share.mailSubject.forLanguage("zh-TW"), "T");
+    EXPECT_EQ(c.share.weiboMessage.forLanguage("fr"), "W");
+    EXPECT_EQ(c.share.appStoreGmail, "https://s.example/g");
+    EXPECT_EQ(c.share.androidPackagePrefix, "air.x.");
+    EXPECT_EQ(c.share.mailSubject.zhCN, defaults.mailSubject.zhCN);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShareSettings, BadConfigTest,
+    ::testing::Values(
+        BadCase{kLinks + "[share]\nstore_amazon_gmail = \"javascript:alert(1)\"\n",
+                "key share.store_amazon_gmail must be an http:// or https:// address"},
+        BadCase{kLinks + "[share]\ngeneric_title_zh_tw = \"x\"\n",
+                "unknown key share.generic_title_zh_tw"},
+        BadCase{kLinks + "[share]\nmail_message_other = 3\n",
+                "key share.mail_message_other is not a text"}));
+
 TEST_F(ConfigTest, AMissingFileIsAnError) {
     auto path = (dir / "absent.toml").string();
     EXPECT_THROW(mayday::Config::load(path), mayday::ConfigError);

@@ -39,7 +39,7 @@ void shellScreens(const std::shared_ptr<rt::Runtime>& rt, const std::string& out
         std::istringstream in(lines);
         runner.run(in);
     };
-    run("wait 4000\nmove menu.playBtn\nscreenshot " + out + "/menu.png\n" +
+    run("wait 6000\nmove menu.playBtn\nscreenshot " + out + "/menu.png\n" +
         "click menu.playBtn\nwait 3500\nscreenshot " + out + "/intro.png\n" +
         "click intro.skipBtn\ntick 2\nmove game.gui.rightVBtn\ntick 1\nscreenshot " + out +
         "/game.png\n");

@@ -532,11 +532,11 @@ TEST_F(CommandLine, TheStartUpAdsFollowTheDeviceTheDateAndTheNetwork) {
     };
     const Case cases[] = {
         {{"--device", "desktop"},
-         "wait 4000\nclick menu.playBtn\nwait 500\nclick intro.skipBtn\n",
+         "wait 6000\nclick menu.playBtn\nwait 500\nclick intro.skipBtn\n",
          {"rotation.configure admob 10", "rotation.interstitial", "rotation.banner 0 7"},
          {"reach.", "mogo.", "rotation.hideBanner"}},
         {{"--device", "android"},
-         "wait 4000\nclick menu.playBtn\nwait 500\nclick intro.skipBtn\n",
+         "wait 6000\nclick menu.playBtn\nwait 500\nclick intro.skipBtn\n",
          {"rotation.configure", "rotation.interstitial", "rotation.banner 0 7",
           "rotation.hideBanner"},
          {"reach.", "mogo."}},

@@ -1,0 +1,368 @@
+// The hub's sharing and engagement operations: the share panel and its targets, the alerts,
+// the rating prompt, the daily notification, the store pages and the save-image button.
+#include <cmath>
+#include <stdexcept>
+
+#include "Runtime.h"
+#include "display/ArtSource.h"
+#include "display/Clip.h"
+#include "game/Log.h"
+#include "mobile/AneGlobal.h"
+#include "mobile/ShareConfig.h"
+#include "render/Renderer.h"
+
+namespace mobile {
+
+namespace {
+
+constexpr double kShareCaptureDelayMs = 2000;
+constexpr int kNotificationId = 1234;
+
+const mayday::ShareSettings& texts() {
+    return ShareConfig::settings();
+}
+
+const char* boolWord(bool v) {
+    return v ? "true" : "false";
+}
+
+}  // namespace
+
+std::string AneGlobal::shareLanguage() const {
+    return device().language();
+}
+
+// ---- Share panel --------------------------------------------------------------------------
+
+std::shared_ptr<rt::Clip> AneGlobal::addShareIcons(const std::string& appURL) {
+    auto rt = runtime();
+    std::weak_ptr<AneGlobal> self = _ins;
+    // The capture comes first and whatever follows: even an empty panel gets it.
+    if (rt)
+        rt->scheduler().callLater(
+            kShareCaptureDelayMs,
+            [self] {
+                if (auto hub = self.lock()) hub->captureShareImage();
+            },
+            self);
+    game::debugLog("return shareIcons?????????????????");
+    if (!rt || !rt->sharing().isSupported()) {
+        log("Extension is not supported on this platform.");
+        return std::make_shared<rt::Clip>();
+    }
+    auto& sharing = rt->sharing();
+    log("will create.");
+    sharing.create();
+    if (!_sharingHeard) {
+        // One set of listeners serves every panel: the bridge is the same one each time.
+        _sharingHeard = true;
+        for (auto type : {rt::MailEvent::CANCELLED, rt::MailEvent::FAILED, rt::MailEvent::SAVED,
+                          rt::MailEvent::SENT})
+            sharing.addEventListener(type, _ins, &AneGlobal::onMailEvent);
+        for (auto type : {rt::ComposerEvent::CANCELLED, rt::ComposerEvent::FINISHED})
+            sharing.addEventListener(type, _ins, &AneGlobal::onShareEvent);
+    }
+    log("Social sharing bridge created.");
+    _appUrlToShare = appURL;
+
+    auto panel = rt->library().create<rt::Clip>("ShareIcons");
+    if (!panel) panel = std::make_shared<rt::Clip>();
+    panel->addEventListener(rt::MouseEvent::CLICK, _ins, &AneGlobal::shareIconsHandler);
+    return panel;
+}
+
+void AneGlobal::captureShareImage() {
+    auto stage = getStage();
+    if (!stage) return;
+    const int w = static_cast<int>(std::lround(stage->stageWidth()));
+    const int h = static_cast<int>(std::lround(stage->stageHeight()));
+    _shareImage = rt::captureStage(*stage, w, h);
+}
+
+void AneGlobal::shareIconsHandler(rt::Event& e) {
+    // The panel's child the click fell in: the target or its ancestor just below the panel.
+    auto panel = std::dynamic_pointer_cast<rt::DisplayObject>(e.currentTarget());
+    auto hit = std::dynamic_pointer_cast<rt::DisplayObject>(e.target());
+    while (hit && hit->parent() && hit->parent() != panel) hit = hit->parent();
+    if (!hit || !panel || hit->parent() != panel) return;
+    const std::string& name = hit->name();
+    if (name == "fbBtn")
+        shareFacebook();
+    else if (name == "twitterBtn")
+        shareTwitter();
+    else if (name == "weiboBtn")
+        shareSinaWeibo();
+    else if (name == "mailBtn")
+        shareImageEmail();
+    else if (name == "fenxiangBtn")
+        sendGenericMessageWithImage();
+}
+
+void AneGlobal::shareImageEmail() {
+    auto rt = runtime();
+    if (!rt) return;
+    log("Email composer w/image...");
+    const std::string lang = shareLanguage();
+    if (rt->sharing().isMailAvailable()) {
+        rt->sharing().showMailComposer(texts().mailSubject.forLanguage(lang), {},
+                                       texts().mailMessage.forLanguage(lang) + " " + _appUrlToShare,
+                                       false, _shareImage);
+        return;
+    }
+    invokeDialog(lang == "zh-CN" ? "设备电子邮箱未启用。"
+                                 : "Email is not available on this device.");
+    log("Email is not available on this device.");
+}
+
+namespace {
+
+struct SocialTarget {
+    rt::SocialService service;
+    mayday::ShareSettings::Cases mayday::ShareSettings::*message;
+    bool logsUnavailable;
+    const char* alertZh;
+    const char* alertOther;
+};
+
+}  // namespace
+
+static void shareSocial(AneGlobal& hub, rt::Runtime& rt, const std::string& lang,
+                        const std::string& link, const std::shared_ptr<const rt::Raster>& image,
+                        const SocialTarget& t) {
+    if (rt.sharing().isSocialAvailable(t.service)) {
+        rt.sharing().showSocialComposer(t.service, (texts().*t.message).forLanguage(lang), image,
+                                        link);
+        return;
+    }
+    if (t.logsUnavailable) hub.log("social composer service not available on device.");
+    hub.invokeDialog(lang == "zh-CN" ? t.alertZh : t.alertOther);
+}
+
+void AneGlobal::shareFacebook() {
+    if (auto rt = runtime())
+        shareSocial(*this, *rt, shareLanguage(), _appUrlToShare, _shareImage,
+                    {rt::SocialService::Facebook, &mayday::ShareSettings::facebookMessage, true,
+                     "请在iOS设置中登陆Facebook", "Please login facebook on iOS 6+ Settings."});
+}
+
+void AneGlobal::shareTwitter() {
+    if (auto rt = runtime())
+        shareSocial(*this, *rt, shareLanguage(), _appUrlToShare, _shareImage,
+                    {rt::SocialService::Twitter, &mayday::ShareSettings::twitterMessage, true,
+                     "请在iOS设置中登陆Twitter", "Please login Twitter on iOS 6+ Settings."});
+}
+
+void AneGlobal::shareSinaWeibo() {
+    if (auto rt = runtime())
+        shareSocial(*this, *rt, shareLanguage(), _appUrlToShare, _shareImage,
+                    {rt::SocialService::SinaWeibo, &mayday::ShareSettings::weiboMessage, false,
+                     "请在iOS设置中登陆新浪微博", "Please login SINA WEIBO on iOS 6+ Settings."});
+}
+
+void AneGlobal::sendGenericMessageWithImage() {
+    auto rt = runtime();
+    if (!rt) return;
+    if (!rt->sharing().isGenericShareAvailable()) {
+        log("Generic share doesn't work on this platform.");
+        return;
+    }
+    const std::string lang = shareLanguage() == "zh-CN" ? "zh-CN" : "other";
+    const std::string title = texts().genericTitle.forLanguage(lang);
+    const std::string message = texts().genericMessage.forLanguage(lang) + _appUrlToShare;
+    log("Sending generic share img intent...");
+    std::weak_ptr<AneGlobal> self = _ins;
+    rt->sharing().shareGeneric(title, message, true, _shareImage, 10, 10, [self] {
+        if (auto hub = self.lock()) hub->log("Generic share with image completed.");
+    });
+    log("Did send generic share img intent.");
+}
+
+void AneGlobal::onMailEvent(rt::Event& e) {
+    const auto type = e.type();
+    if (type == rt::MailEvent::CANCELLED) {
+        log("Mail canceled.");
+    } else if (type == rt::MailEvent::FAILED) {
+        auto* mail = dynamic_cast<rt::MailEvent*>(&e);
+        log("Mail failed:" + (mail ? mail->error : std::string()));
+    } else if (type == rt::MailEvent::SAVED) {
+        log("Mail saved.");
+    } else if (type == rt::MailEvent::SENT) {
+        log("Mail sent!");
+        invokeDialog(shareLanguage() == "zh-CN" ? "邮件发送成功。" : "Mail sent.");
+    }
+}
+
+void AneGlobal::onShareEvent(rt::Event& e) {
+    if (e.type() != rt::ComposerEvent::FINISHED) return;
+    log("share finished.");
+    invokeDialog(shareLanguage() == "zh-CN" ? "分享成功。" : "Share finished.");
+}
+
+// ---- Alert ----------------------------------------------------------------------------------
+
+void AneGlobal::invokeDialog(const std::string& text) {
+    game::debugLog("invokeDialog..." + text);
+    log("invokeDialog...");
+    auto rt = runtime();
+    if (!rt) return;
+    try {
+        auto& dialogs = rt->dialogs();
+        dialogs.showAlert(0, text, "", "OK");
+        // Listened to once: every alert's cancel reaches the one handler.
+        if (!_dialogCancelHeard) {
+            _dialogCancelHeard = true;
+            dialogs.addEventListener(rt::DialogClosedEvent::CANCELLED, _ins,
+                                     &AneGlobal::dialog_dialogCancelledHandler);
+        }
+    } catch (const std::exception& e) {
+        log("ERROR::" + std::string(e.what()));
+    }
+}
+
+void AneGlobal::dialog_dialogCancelledHandler(rt::Event& e) {
+    auto* closed = dynamic_cast<rt::DialogClosedEvent*>(&e);
+    if (!closed) return;
+    log("Dialog Cancelled: id=" + std::to_string(closed->id) + " data=" + closed->button);
+}
+
+// ---- Rating ---------------------------------------------------------------------------------
+
+void AneGlobal::initRateApp(const std::string& appId) {
+    auto rt = runtime();
+    if (!rt) return;
+    try {
+        auto& rating = rt->rating();
+        rating.start();
+        log("Rating supported: " + std::string(boolWord(rating.isSupported())));
+        log("Rating version: " + rating.version());
+        log("Rating state: " + rating.state());
+        rating.setLaunchesUntilPrompt(2);
+        rating.setSignificantEventsUntilPrompt(5);
+        if (!_ratingHeard) {
+            // The service is the same on every call: one set of listeners reports for all.
+            _ratingHeard = true;
+            std::weak_ptr<AneGlobal> self = _ins;
+            for (auto type : {rt::RatingEvent::DIALOG_DISPLAYED, rt::RatingEvent::DIALOG_CANCELLED,
+                              rt::RatingEvent::RATE_SELECTED, rt::RatingEvent::LATER_SELECTED,
+                              rt::RatingEvent::DECLINE_SELECTED})
+                rating.addEventListener(
+                    type,
+                    [self](rt::Event& ev) {
+                        if (auto hub = self.lock()) hub->log(std::string(ev.type()));
+                    },
+                    self);
+        }
+        if (isForAndroid())
+            rating.setAndroidAppId(texts().androidPackagePrefix + appId);
+        else
+            rating.setIosAppId(appId);
+        rating.appLaunched();
+    } catch (const std::exception& e) {
+        log("ERROR::" + std::string(e.what()));
+    }
+}
+
+void AneGlobal::rateApp() {
+    if (auto rt = runtime()) rt->rating().rate();
+}
+
+// ---- Local notification ---------------------------------------------------------------------
+
+void AneGlobal::sendLocalNotification(const std::string& text) {
+    auto rt = runtime();
+    if (!rt) return;
+    auto& service = rt->notifications();
+    if (!sendLocalNotification_runOnce) {
+        sendLocalNotification_runOnce = true;
+        log("Starting the notification service...");
+        try {
+            service.start();
+            std::weak_ptr<AneGlobal> self = _ins;
+            service.addEventListener(
+                rt::NotificationEvent::DISPLAYED, [](rt::Event&) {}, self);
+            service.addEventListener(
+                rt::NotificationEvent::SELECTED,
+                [self](rt::Event& ev) {
+                    auto hub = self.lock();
+                    auto* n = dynamic_cast<rt::NotificationEvent*>(&ev);
+                    if (!hub || !n) return;
+                    hub->log(std::string(ev.type()) + "::[" + std::to_string(n->id) +
+                             "]::" + n->data);
+                    try {
+                        if (auto r = hub->runtime()) r->notifications().cancel(n->id);
+                    } catch (const std::exception&) {
+                        // A notification that cannot be cancelled is gone already.
+                    }
+                },
+                self);
+        } catch (const std::exception& e) {
+            log("ERROR:" + std::string(e.what()));
+        }
+    }
+    try {
+        service.cancelAll();
+        service.setBadgeNumber(1);
+        rt::LocalNotification n;
+        n.id = kNotificationId;
+        n.title = text;
+        n.body = "Hello World!";
+        n.delaySeconds = 3600;
+        n.icon = service.flagIcon();
+        n.repeat = rt::LocalNotification::Repeat::Daily;
+        log("Sending the local notification " + std::to_string(n.id) + "...");
+        service.schedule(n);
+    } catch (const std::exception& e) {
+        log("ERROR" + std::string(e.what()));
+    }
+}
+
+// ---- Store pages ----------------------------------------------------------------------------
+
+void AneGlobal::moreGames(const std::string& account, const std::string& iosAccount) {
+    game::debugLog("more games");
+    auto rt = runtime();
+    if (!rt) return;
+    const auto& s = texts();
+    std::string page;
+    if (isForAndroid() || isWindows()) {
+        if (account == "orrinVale")
+            page = s.amazonOrrinVale;
+        else if (account == "gmail")
+            page = s.amazonGmail;
+    } else {
+        if (iosAccount == "gmail")
+            page = s.appStoreGmail;
+        else if (iosAccount == "sina")
+            page = s.appStoreSina;
+    }
+    if (!page.empty()) rt->browser().open(page, "_blank");
+}
+
+// ---- Save image -----------------------------------------------------------------------------
+
+std::shared_ptr<rt::Clip> AneGlobal::getSaveImgBtn() {
+    if (saveImgBtn) return saveImgBtn;
+    auto rt = runtime();
+    if (rt) saveImgBtn = rt->library().create<rt::Clip>("SaveImageBtn");
+    if (!saveImgBtn) saveImgBtn = std::make_shared<rt::Clip>();
+    enableSaveImage(saveImgBtn);
+    return saveImgBtn;
+}
+
+void AneGlobal::enableSaveImage(const std::shared_ptr<rt::Clip>& button) {
+    if (!button) return;
+    std::weak_ptr<AneGlobal> self = _ins;
+    button->addEventListener(
+        rt::MouseEvent::CLICK,
+        [self](rt::Event& e) {
+            if (auto hub = self.lock()) hub->SaveImageToCameraRoll(&e);
+        },
+        self);
+    button->setButtonMode(true);
+}
+
+void AneGlobal::SaveImageToCameraRoll(rt::Event*) {
+    game::debugLog("SaveImageToCameraRoll...");
+}
+
+}  // namespace mobile
