@@ -30,6 +30,19 @@ void refuse(const char* operation, const std::string& text) {
     game::debugLog(std::string("[X] : [TopPanel] : {") + operation + "} : " + text);
 }
 
+// The checks both GUI calls begin with: a bar to show the icons, and a registered item.
+bool barAndItem(const char* operation, bool haveBar, const std::string& name) {
+    if (!haveBar) {
+        refuse(operation, "Instance of TopPanel wasn't created.");
+        return false;
+    }
+    if (!game::Inventory::isItem(name)) {
+        refuse(operation, "Item '" + name + "' isn't registered.");
+        return false;
+    }
+    return true;
+}
+
 // The bar's answer to the inventory: the class-wide pair, whichever bar is on show.
 class BarGUI : public game::InventoryGUI {
   public:
@@ -162,14 +175,7 @@ std::shared_ptr<ItemIcon> ControlPanel::makeIcon(const std::string& name, unsign
 
 bool ControlPanel::addItemIcon(const std::string& name) {
     constexpr const char* op = "addItemIcon";
-    if (!_instance) {
-        refuse(op, "Instance of TopPanel wasn't created.");
-        return false;
-    }
-    if (!game::Inventory::isItem(name)) {
-        refuse(op, "Item '" + name + "' isn't registered.");
-        return false;
-    }
+    if (!barAndItem(op, _instance != nullptr, name)) return false;
     int found = findSlot(name);
     if (_uniqueItems && found >= 0) {
         refuse(op, "Item '" + name + "' already added.");
@@ -196,14 +202,7 @@ bool ControlPanel::addItemIcon(const std::string& name) {
 
 bool ControlPanel::removeItemIcon(const std::string& name) {
     constexpr const char* op = "removeItemIcon";
-    if (!_instance) {
-        refuse(op, "Instance of TopPanel wasn't created.");
-        return false;
-    }
-    if (!game::Inventory::isItem(name)) {
-        refuse(op, "Item '" + name + "' isn't registered.");
-        return false;
-    }
+    if (!barAndItem(op, _instance != nullptr, name)) return false;
     int found = findSlot(name);
     if (found < 0) {
         refuse(op, "Item '" + name + "' isn't added.");

@@ -306,6 +306,18 @@ TEST_F(CommandLine, ARunThatEndsBeforeTheArtIsReadStillFailsOnBrokenArt) {
     EXPECT_EQ(ok.status, 0) << ok.err;
 }
 
+// The names in backquotes in the first cell of a table row ("| `a`, `b` | ...").
+std::vector<std::string> quotedInFirstCell(const std::string& line) {
+    std::vector<std::string> names;
+    std::string cell = line.substr(2, line.find(" |", 2) - 2);
+    for (std::size_t a = cell.find('`'); a != cell.npos; a = cell.find('`', a + 1)) {
+        std::size_t b = cell.find('`', a + 1);
+        names.push_back(cell.substr(a + 1, b - a - 1));
+        a = b;
+    }
+    return names;
+}
+
 // Every path in the documented table of names shows in a dump of the shipped game at some
 // screen a script reaches: the preloader, the menu, the prologue and the game screen.
 TEST_F(CommandLine, TheDocumentedNamesAreOnTheScreens) {
@@ -314,12 +326,7 @@ TEST_F(CommandLine, TheDocumentedNamesAreOnTheScreens) {
     for (const auto& line : lines(slurp(MAYDAY_SOURCE_DIR "/docs/automation.md"))) {
         if (line.starts_with("## ")) inTable = line == "## Names that the screens carry";
         if (!inTable || !line.starts_with("| `")) continue;
-        std::string cell = line.substr(2, line.find(" |", 2) - 2);
-        for (std::size_t a = cell.find('`'); a != cell.npos; a = cell.find('`', a + 1)) {
-            std::size_t b = cell.find('`', a + 1);
-            documented.push_back(cell.substr(a + 1, b - a - 1));
-            a = b;
-        }
+        for (auto& name : quotedInFirstCell(line)) documented.push_back(std::move(name));
     }
     ASSERT_GE(documented.size(), 10u);
     Outcome r = mayday({"--script", "-", "--trace", (dir / "trace.txt").string()},
@@ -862,12 +869,7 @@ TEST_F(CommandLine, TheDocumentedAdOperationsAreRegistered) {
         else if (!line.starts_with("|"))
             inTable = false;
         if (!inTable || !line.starts_with("| `")) continue;
-        std::string cell = line.substr(2, line.find(" |", 2) - 2);
-        for (std::size_t a = cell.find('`'); a != cell.npos; a = cell.find('`', a + 1)) {
-            std::size_t b = cell.find('`', a + 1);
-            documented.push_back(cell.substr(a + 1, b - a - 1));
-            a = b;
-        }
+        for (auto& name : quotedInFirstCell(line)) documented.push_back(std::move(name));
     }
     ASSERT_GE(documented.size(), 25u);
     for (const auto& name : documented) {
