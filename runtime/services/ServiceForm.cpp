@@ -93,6 +93,8 @@ std::shared_ptr<Container> ServiceForm::build(double stageWidth, double stageHei
                             TextFormat::Align::Right));
         layer->addChild(row);
     }
+    if (!rowsShown.empty())
+        layer->addChild(box({panel.x + 20, panel.y + rowsEnd, panel.width - 40, 1}, RULE));
     const double n = static_cast<double>(buttons.size());
     const double total = n * buttonWidth + (n > 0 ? (n - 1) * BUTTON_GAP : 0);
     double x = panel.x + (panel.width - total) / 2;

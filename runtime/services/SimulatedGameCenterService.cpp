@@ -214,10 +214,18 @@ void SimulatedGameCenterService::showScreen(ServiceForm form, std::string_view o
     };
     form.modal = true;
     form.buttons = {{"doneBtn", "Done", done}};
-    later(0, std::make_shared<GameCenterEvent>(opened));
-    std::uint64_t timer = 0;
-    if (auto scheduler = scheduler_.lock()) timer = scheduler->callLater(SCREEN_MS, done, self);
-    screens_.push_back({ticket, form.name, closed, showServiceForm(stage_, form), timer});
+    Screen screen{ticket, form.name, opened, closed, showServiceForm(stage_, form), 0, 0};
+    if (auto scheduler = scheduler_.lock()) {
+        screen.openedTimer = scheduler->callLater(
+            0,
+            [self, opened] {
+                GameCenterEvent report(opened);
+                if (auto s = self.lock()) s->dispatchEvent(report);
+            },
+            self);
+        screen.timer = scheduler->callLater(SCREEN_MS, done, self);
+    }
+    screens_.push_back(std::move(screen));
 }
 
 void SimulatedGameCenterService::closeScreen(std::uint64_t ticket) {
@@ -226,7 +234,15 @@ void SimulatedGameCenterService::closeScreen(std::uint64_t ticket) {
     if (it == screens_.end()) return;
     Screen screen = std::move(*it);
     screens_.erase(it);
-    if (auto scheduler = scheduler_.lock()) scheduler->cancel(screen.timer);
+    if (auto scheduler = scheduler_.lock()) {
+        scheduler->cancel(screen.timer);
+        // A screen closed before the clock moved on was still opened first.
+        if (scheduler->pending(screen.openedTimer)) {
+            scheduler->cancel(screen.openedTimer);
+            GameCenterEvent report(screen.opened);
+            dispatchEvent(report);
+        }
+    }
     closeServiceForm(screen.form);
     GameCenterEvent report(screen.closed);
     dispatchEvent(report);

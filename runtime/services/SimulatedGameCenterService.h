@@ -76,9 +76,9 @@ class SimulatedGameCenterService : public GameCenterService {
     struct Screen {
         std::uint64_t ticket;
         std::string name;
-        std::string_view closed;
+        std::string_view opened, closed;
         std::shared_ptr<Container> form;
-        std::uint64_t timer;
+        std::uint64_t openedTimer, timer;
     };
 
     Trace& trace_;
