@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 
 #include "HubFixture.h"
 #include "backend/headless/DisplayPath.h"
@@ -368,6 +372,89 @@ TEST_F(ServiceFormsTest, AResetLeavesNoFormBehind) {
     start("iphone");
     wait(3600 * 1000);
     for (const auto& name : {"gcSignIn", "notification", "composer"}) EXPECT_EQ(onStage(name), 0);
+}
+
+// Every form and button the automation notes list is one a script finds on the stage.
+TEST_F(ServiceFormsTest, TheDocumentedFormsAndButtonsExist) {
+    std::ifstream in(MAYDAY_SOURCE_DIR "/docs/automation.md");
+    std::set<std::string> documented;
+    bool inTable = false;
+    // A button's name: "b" and its position, or a word ending in "Btn".
+    auto isButton = [](const std::string& t) {
+        return t.ends_with("Btn") ||
+               (t.size() == 2 && t[0] == 'b' && std::isdigit(static_cast<unsigned char>(t[1])));
+    };
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("#")) inTable = line == "### The simulated services' forms";
+        if (!inTable || !line.starts_with("| `@stage.")) continue;
+        std::vector<std::string> cells;
+        std::stringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 3u) << line;
+        const std::string form =
+            cells[0].substr(cells[0].find('`') + 1, cells[0].rfind('`') - cells[0].find('`') - 1);
+        documented.insert(form);
+        const std::string& last = cells[2];
+        for (std::size_t a = last.find('`'); a != last.npos; a = last.find('`', a + 1)) {
+            const std::size_t b = last.find('`', a + 1);
+            if (b == last.npos) break;
+            const std::string token = last.substr(a + 1, b - a - 1);
+            if (isButton(token)) documented.insert(form + "." + token);
+            a = b;
+        }
+    }
+    ASSERT_GE(documented.size(), 15u);
+
+    // Every kind of form, each variant on a device of its own; what was on the stage is kept.
+    std::set<std::string> found;
+    auto collect = [&] {
+        for (int i = 0; i < stage().numChildren(); ++i) {
+            auto form = std::dynamic_pointer_cast<rt::Container>(stage().getChildAt(i));
+            if (!form || form->name().empty()) continue;
+            found.insert("@stage." + form->name());
+            for (int k = 0; k < form->numChildren(); ++k)
+                if (!form->getChildAt(k)->name().empty())
+                    found.insert("@stage." + form->name() + "." + form->getChildAt(k)->name());
+        }
+    };
+    const std::function<void()> variants[] = {
+        [this] {
+            start("android");
+            runtime->dialogs().showMultipleChoice(0, "t", "m", {"A", "B"});
+        },
+        [this] {
+            start("iphone");
+            runtime->sharing().showMailComposer("s", {}, "b", false, nullptr);
+        },
+        [this] {
+            start("iphone");
+            runtime->sharing().showSocialComposer(rt::SocialService::Twitter, "m", nullptr, "l");
+        },
+        [this] {
+            start("iphone");
+            runtime->gameCenter().setSignInFails(true);
+            hub().initGameCenter();
+            wait(rt::SimulatedGameCenterService::SIGN_IN_MS);
+            runtime->gameCenter().showAuthenticationDialog();
+        },
+        [this] {
+            signedIn();
+            hub().showLeaderboard();
+            hub().showAchievements();
+            hub().initRateApp("game");
+            hub().rateApp();
+        },
+        [this] {
+            start("android");
+            hub().sendLocalNotification("x");
+            wait(3600 * 1000);
+        },
+    };
+    for (const auto& open : variants) {
+        open();
+        collect();
+    }
+    for (const auto& path : documented) EXPECT_TRUE(found.count(path)) << path;
 }
 
 }  // namespace
