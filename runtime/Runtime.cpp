@@ -18,8 +18,8 @@ Runtime::Runtime()
       gameCircle_(std::make_shared<SimulatedGameCircleService>(trace_, scheduler_)),
       analytics_(trace_),
       sharing_(std::make_shared<SimulatedSharingService>(trace_, device_, stage_)),
-      notifications_(std::make_shared<SimulatedNotificationService>(trace_, scheduler_)),
-      rating_(std::make_shared<SimulatedRatingService>(trace_)) {}
+      notifications_(std::make_shared<SimulatedNotificationService>(trace_, scheduler_, stage_)),
+      rating_(std::make_shared<SimulatedRatingService>(trace_, stage_)) {}
 
 std::shared_ptr<Runtime> Runtime::create() {
     auto r = std::shared_ptr<Runtime>(new Runtime());

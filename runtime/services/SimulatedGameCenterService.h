@@ -1,13 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "services/GameCenterService.h"
 
 namespace rt {
 
+class Container;
 class Device;
+struct ServiceForm;
 class Scheduler;
 class Trace;
 
@@ -15,6 +20,13 @@ class Trace;
 // `gamecenter.` trace line. Sign-in succeeds (or, when the setting says so, fails) a moment
 // later; scores and achievements are accepted a moment later once signed in and refused
 // before; a Game Center screen reports opened at once and closed a moment later.
+//
+// What the player sees shows as forms on the stage the bridge was created for: the sign-in
+// sheet while a sign-in is pending ("@stage.gcSignIn", whose `cancelBtn` cancels it and so
+// fails it) or when the deferred sign-in screen is asked for (`cancelBtn`, and `signInBtn`,
+// which signs in); the leaderboard ("@stage.gcLeaderboard": the player's best score in the
+// category) and the achievements ("@stage.gcAchievements": each reported achievement with
+// its percent), each closed by its `doneBtn` before the moment is up.
 class SimulatedGameCenterService : public GameCenterService {
   public:
     // How long the simulated service takes to answer.
@@ -54,7 +66,20 @@ class SimulatedGameCenterService : public GameCenterService {
     // Dispatches the report after `ms`, unless the service is gone by then.
     void later(double ms, std::shared_ptr<GameCenterEvent> report);
     std::shared_ptr<GameCenterEvent> refusal(std::string_view type) const;
-    void showScreen(std::string_view opened, std::string_view closed);
+    void showScreen(ServiceForm form, std::string_view opened, std::string_view closed);
+    void closeScreen(std::uint64_t ticket);
+    // The sign-in sheet: pending (a sign-in is on its way) or deferred (asking to sign in).
+    void showSignInSheet(bool pending);
+    void cancelSignIn();
+    void answerSignIn(const std::shared_ptr<GameCenterEvent>& report);
+
+    struct Screen {
+        std::uint64_t ticket;
+        std::string name;
+        std::string_view opened, closed;
+        std::shared_ptr<Container> form;
+        std::uint64_t openedTimer, timer;
+    };
 
     Trace& trace_;
     std::weak_ptr<Scheduler> scheduler_;
@@ -64,6 +89,15 @@ class SimulatedGameCenterService : public GameCenterService {
     std::string id_ = "G:1000000001";
     bool created_ = false;
     bool authenticated_ = false;
+    std::weak_ptr<Stage> stage_;
+    // The answers of the pending sign-ins, in the order they fall due.
+    std::vector<std::uint64_t> signIns_;
+    std::shared_ptr<Container> signInSheet_;
+    std::vector<Screen> screens_;
+    std::uint64_t nextTicket_ = 1;
+    // What the screens show: the best score per category, the achievements as reported.
+    std::vector<std::pair<std::string, double>> bestScores_;
+    std::vector<std::pair<std::string, double>> achievements_;
 };
 
 }  // namespace rt

@@ -3,14 +3,19 @@
 #include <stdexcept>
 #include <utility>
 
+#include "display/Container.h"
+#include "display/Stage.h"
+#include "services/ServiceForm.h"
 #include "system/Trace.h"
 #include "time/Scheduler.h"
 
 namespace rt {
 
 SimulatedNotificationService::~SimulatedNotificationService() {
-    if (auto s = scheduler_.lock())
+    if (auto s = scheduler_.lock()) {
         for (const auto& p : pending_) s->cancel(p.timer);
+        s->cancel(bannerTimer_);
+    }
 }
 
 void SimulatedNotificationService::start() {
@@ -76,6 +81,7 @@ void SimulatedNotificationService::arm(Pending& p, double delayMs) {
             for (auto& q : pending_) {
                 if (q.n.id != id) continue;
                 trace_.write("notify", "fire", {id, q.n.title});
+                showBanner(q.n);
                 const std::string data = q.n.data;
                 if (q.n.repeat == LocalNotification::Repeat::Daily)
                     arm(q, 24.0 * 3600 * 1000);
@@ -87,6 +93,37 @@ void SimulatedNotificationService::arm(Pending& p, double delayMs) {
             }
         },
         alive_);
+}
+
+void SimulatedNotificationService::showBanner(const LocalNotification& n) {
+    hideBanner();
+    auto stage = stage_.lock();
+    if (!stage) return;
+    const int id = n.id;
+    std::weak_ptr<int> alive = alive_;
+    ServiceForm form;
+    form.name = "notification";
+    form.title = n.title;
+    form.message = n.body;
+    form.place = ServiceForm::Place::Top;
+    form.width = stage->stageWidth() - 20;
+    form.messageLines = 1;
+    form.messageAlign = TextFormat::Align::Left;
+    form.onTap = [this, alive, id] {
+        if (alive.expired()) return;
+        trace_.write("notify", "dismiss", {id});
+        hideBanner();
+    };
+    banner_ = showServiceForm(stage_, form);
+    if (auto s = scheduler_.lock())
+        bannerTimer_ = s->callLater(
+            BANNER_MS, [this] { hideBanner(); }, alive_);
+}
+
+void SimulatedNotificationService::hideBanner() {
+    if (auto s = scheduler_.lock()) s->cancel(bannerTimer_);
+    bannerTimer_ = 0;
+    closeServiceForm(banner_);
 }
 
 void SimulatedNotificationService::drop(std::size_t i) {

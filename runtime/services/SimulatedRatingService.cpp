@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "display/Container.h"
+#include "services/ServiceForm.h"
 #include "system/Trace.h"
 
 namespace rt {
@@ -38,9 +40,32 @@ void SimulatedRatingService::appLaunched() {
 
 void SimulatedRatingService::rate() {
     trace_.write("rating", "rate");
+    // One prompt at a time: asking again shows it anew.
+    closeServiceForm(prompt_);
+    std::weak_ptr<SimulatedRatingService> self =
+        std::static_pointer_cast<SimulatedRatingService>(shared_from_this());
+    auto answer = [self](std::string_view type) {
+        return [self, type] {
+            if (auto s = self.lock()) s->report(type);
+        };
+    };
+    ServiceForm form;
+    form.name = "ratingPrompt";
+    form.title = std::string(TITLE);
+    form.message = std::string(MESSAGE);
+    form.modal = true;
+    form.width = 480;
+    form.buttonWidth = 140;
+    form.buttons = {{"rateBtn", "Rate it now", answer(RatingEvent::RATE_SELECTED)},
+                    {"laterBtn", "Remind me later", answer(RatingEvent::LATER_SELECTED)},
+                    {"declineBtn", "No, thanks", answer(RatingEvent::DECLINE_SELECTED)}};
+    prompt_ = showServiceForm(stage_, form);
+    report(RatingEvent::DIALOG_DISPLAYED);
 }
 
 void SimulatedRatingService::report(std::string_view type) {
+    // Any answer, a cancel included, takes the prompt away.
+    if (type != RatingEvent::DIALOG_DISPLAYED) closeServiceForm(prompt_);
     RatingEvent e(type);
     dispatchEvent(e);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,13 +8,22 @@
 
 namespace rt {
 
+class Container;
+class Stage;
 class Trace;
 
-// The rating prompt of the simulated devices: every call writes a `rating.` trace line; a
-// test or script plays the user's answer with `report`.
+// The rating prompt of the simulated devices: every call writes a `rating.` trace line.
+// `rate` shows the prompt as a form on the stage ("@stage.ratingPrompt") and reports it
+// displayed; the user answers with its buttons `rateBtn`, `laterBtn` and `declineBtn`, or a
+// test or script plays any report with `report`, which takes an answered prompt away.
 class SimulatedRatingService : public RatingService {
   public:
-    explicit SimulatedRatingService(Trace& trace) : trace_(trace) {}
+    static constexpr std::string_view TITLE = "Rate this app";
+    static constexpr std::string_view MESSAGE =
+        "If you enjoy it, would you mind taking a moment to rate it?";
+
+    SimulatedRatingService(Trace& trace, std::weak_ptr<Stage> stage)
+        : trace_(trace), stage_(std::move(stage)) {}
 
     void start() override;
     bool isSupported() const override { return true; }
@@ -32,6 +42,8 @@ class SimulatedRatingService : public RatingService {
 
   private:
     Trace& trace_;
+    std::weak_ptr<Stage> stage_;
+    std::shared_ptr<Container> prompt_;
     std::string state_ = "idle";
     std::optional<std::string> startFailure_;
 };

@@ -1,9 +1,8 @@
 #include "services/SimulatedSharingService.h"
 
 #include "display/ArtSource.h"
-#include "display/Shape.h"
-#include "display/Stage.h"
-#include "display/TextField.h"
+#include "display/Container.h"
+#include "services/ServiceForm.h"
 #include "system/Device.h"
 #include "system/Trace.h"
 
@@ -22,6 +21,19 @@ std::string_view socialServiceName(SocialService s) {
 }
 
 namespace {
+
+// The name a composer shows its service by.
+std::string_view socialServiceTitle(SocialService s) {
+    switch (s) {
+        case SocialService::Facebook:
+            return "Facebook";
+        case SocialService::Twitter:
+            return "Twitter";
+        case SocialService::SinaWeibo:
+            return "Sina Weibo";
+    }
+    return "";
+}
 
 TraceArg imageArg(const SharingService::Image& image) {
     if (!image) return TraceArg::none();
@@ -58,7 +70,10 @@ void SimulatedSharingService::showMailComposer(const std::string& subject,
     std::string to;
     for (const auto& r : recipients) to += (to.empty() ? "" : ",") + r;
     trace_.write("share", "mail", {subject, to, body, html, imageArg(image)});
-    showForm("E-mail", subject + "\n" + body);
+    showForm("E-mail", subject + "\n" + body,
+             {{"cancelBtn", "Cancel", true, MailEvent::CANCELLED},
+              {"saveBtn", "Save", true, MailEvent::SAVED},
+              {"sendBtn", "Send", true, MailEvent::SENT}});
 }
 
 bool SimulatedSharingService::isSocialAvailable(SocialService service) const {
@@ -79,7 +94,9 @@ void SimulatedSharingService::showSocialComposer(SocialService service, const st
     trace_.write(
         "share", "social",
         {TraceArg::word(std::string(socialServiceName(service))), message, imageArg(image), link});
-    showForm(std::string(socialServiceName(service)), message + "\n" + link);
+    showForm(std::string(socialServiceTitle(service)), message + "\n" + link,
+             {{"cancelBtn", "Cancel", false, ComposerEvent::CANCELLED},
+              {"postBtn", "Post", false, ComposerEvent::FINISHED}});
 }
 
 bool SimulatedSharingService::isGenericShareAvailable() const {
@@ -93,36 +110,32 @@ void SimulatedSharingService::shareGeneric(const std::string& title, const std::
     if (done) done();
 }
 
-void SimulatedSharingService::showForm(const std::string& heading, const std::string& text) {
+void SimulatedSharingService::showForm(const std::string& heading, const std::string& text,
+                                       std::vector<ComposerButton> buttons) {
     closeForm();
-    auto stage = stage_.lock();
-    if (!stage) return;
-    const double w = stage->stageWidth(), h = stage->stageHeight();
-    form_ = std::make_shared<Container>();
-    form_->setName("composer");
-    // A form to look at, not to use: the composer's outcome comes from the script or test.
-    form_->setMouseEnabled(false);
-    form_->setMouseChildren(false);
-    const Rect panel{w / 2 - 220, h / 2 - 110, 440, 220};
-    form_->addChild(std::make_shared<Shape>(std::make_shared<RectArt>(panel, 0xf0f2f2f2)));
-    auto field = std::make_shared<TextField>();
-    TextFormat f;
-    f.size = 16;
-    f.color = 0xff202020;
-    field->setFormat(f);
-    field->setWordWrap(true);
-    field->setFieldSize(panel.width - 20, panel.height - 20);
-    field->setX(panel.x + 10);
-    field->setY(panel.y + 10);
-    field->setText(heading + "\n" + text);
-    form_->addChild(field);
-    stage->addChild(form_);
+    ServiceForm form;
+    form.name = "composer";
+    form.title = heading;
+    form.message = text;
+    form.width = 440;
+    form.messageLines = 5;
+    form.messageAlign = TextFormat::Align::Left;
+    std::weak_ptr<SimulatedSharingService> self =
+        std::static_pointer_cast<SimulatedSharingService>(shared_from_this());
+    for (auto& [name, label, mail, type] : buttons)
+        form.buttons.push_back({name, label, [self, mail = mail, type = type] {
+                                    auto s = self.lock();
+                                    if (!s) return;
+                                    if (mail)
+                                        s->finishMail(type);
+                                    else
+                                        s->finishComposer(type);
+                                }});
+    form_ = showServiceForm(stage_, form);
 }
 
 void SimulatedSharingService::closeForm() {
-    if (!form_) return;
-    if (auto parent = form_->parent()) parent->removeChild(*form_);
-    form_.reset();
+    closeServiceForm(form_);
 }
 
 void SimulatedSharingService::finishMail(std::string_view type, const std::string& error) {

@@ -17,8 +17,9 @@ class Trace;
 // profile e-mail and the generic share, the desktop and host profiles no sharing at all. A
 // test or script may override each answer. Every call writes a `share.` trace line; an image
 // shows as its size ("640x480") or none. An open composer shows as a form on the stage
-// ("@stage.composer", which takes no clicks) until `finishMail` or `finishComposer` reports
-// its outcome; the generic share reports done at once.
+// ("@stage.composer") until its outcome is reported, by `finishMail` or `finishComposer` or by
+// its buttons: `cancelBtn`, `saveBtn` and `sendBtn` for e-mail, `cancelBtn` and `postBtn` for
+// a social service. The generic share reports done at once.
 class SimulatedSharingService : public SharingService {
   public:
     SimulatedSharingService(Trace& trace, const Device& device, std::weak_ptr<Stage> stage)
@@ -49,7 +50,14 @@ class SimulatedSharingService : public SharingService {
   private:
     bool profileIsIos() const;
     bool profileIsAndroid() const;
-    void showForm(const std::string& heading, const std::string& text);
+    // A composer's button plays one outcome: an e-mail report, or else a composer report.
+    struct ComposerButton {
+        std::string name, label;
+        bool mail;
+        std::string_view type;
+    };
+    void showForm(const std::string& heading, const std::string& text,
+                  std::vector<ComposerButton> buttons);
     void closeForm();
 
     Trace& trace_;

@@ -744,6 +744,53 @@ TEST_F(CommandLine, TheGameCenterSignInFailsWhenTheSettingSaysSo) {
     EXPECT_TRUE(contains(r.err, "key gameservices.signin_fails must be true or false")) << r.err;
 }
 
+// The simulated services' forms, as a game author's script sees them: on the stage under their
+// names while they wait, in the dump, and answered by clicking their buttons.
+TEST_F(CommandLine, AScriptAnswersTheServicesFormsByTheirButtons) {
+    Outcome r = mayday({"--script", "-", "--assets", MAYDAY_SOURCE_DIR "/assets", "--config",
+                        MAYDAY_SOURCE_DIR "/config/mayday.toml", "--device", "iphone", "--trace",
+                        (dir / "trace.txt").string(), "--console", (dir / "console.txt").string()},
+                       "wait 3500\n"
+                       "hub initGameCenter \"board.best\"\n"
+                       "dump @stage.gcSignIn\n"
+                       "wait 600\n"
+                       "hub reportScore 120\n"
+                       "wait 200\n"
+                       "hub showLeaderboard\n"
+                       "dump @stage.gcLeaderboard\n"
+                       "click @stage.gcLeaderboard.doneBtn\n"
+                       "hub initRateApp \"game\"\n"
+                       "hub rateApp\n"
+                       "click @stage.ratingPrompt.declineBtn\n"
+                       "hub sendLocalNotification \"Come back\"\n"
+                       "wait 3600000\n"
+                       "dump @stage.notification\n"
+                       "click @stage.notification\n"
+                       "click @stage.notification\n");
+    // The last click finds the banner gone.
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(contains(r.err, "script:17: \"click @stage.notification\"")) << r.err;
+    auto dumped = [&](const std::string& path) {
+        return std::find(r.trace.begin(), r.trace.end(), "dump " + path) != r.trace.end() ||
+               std::any_of(r.trace.begin(), r.trace.end(), [&](const std::string& l) {
+                   return l.starts_with("dump " + path + " ");
+               });
+    };
+    for (const std::string path :
+         {"@stage.gcSignIn", "@stage.gcSignIn.cancelBtn", "@stage.gcLeaderboard.row0.value",
+          "@stage.gcLeaderboard.doneBtn", "@stage.notification.title"})
+        EXPECT_TRUE(dumped(path)) << path;
+    EXPECT_NE(std::find(r.trace.begin(), r.trace.end(), "notify.dismiss 1234"), r.trace.end());
+    const auto console = lines(slurp(dir / "console.txt"));
+    auto at = console.begin();
+    for (const std::string want :
+         {"Auth succeeded!", "score report success:120/board.best", "gamecenter view closed.",
+          "ratingDialogDisplayed", "ratingDeclineSelected"}) {
+        at = std::find(at, console.end(), want);
+        EXPECT_NE(at, console.end()) << "missing or out of order: " << want;
+    }
+}
+
 // The shipped game's whole round on each device: every entry to the menu asks for a banner,
 // the one after Replay included, and each Skip hides it only on Android.
 TEST_F(CommandLine, ReplayAsksForASecondMenuBanner) {
