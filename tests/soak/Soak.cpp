@@ -165,7 +165,6 @@ void Run::reach() {
 bool Run::line(const std::string& text) {
     rt::DebugLog::Capture quiet;
     ++lineNumber_;
-    if (save_) *save_ << text << "\n";
     auto parsed = rt::parseScriptLine(text);
     if (!parsed.error.empty())
         throw Failure{"the soak wrote a line that does not parse: " + text + ": " + parsed.error};
@@ -173,7 +172,11 @@ bool Run::line(const std::string& text) {
     bool ok = true;
     try {
         runner_->execute(*parsed.command);
-    } catch (const std::runtime_error&) {
+        if (save_) *save_ << text << "\n";
+    } catch (const std::runtime_error& e) {
+        // Refused before it acted: saved as a comment, so that the game plays the saved
+        // lines as the soak did (it stops at a refused line).
+        if (save_) *save_ << "# " << text << " (refused: " << e.what() << ")\n";
         ++errors_;
         ok = false;
     } catch (const std::exception& e) {
@@ -188,8 +191,26 @@ std::vector<DumpLine> Run::dump() {
     trace_.clear();
     line("dump");
     std::vector<DumpLine> out;
-    for (auto& l : trace_)
-        if (auto d = parseDump(l)) out.push_back(*d);
+    // The stage's children by index (#K), as paths reach each of them: siblings may share a
+    // name (two open dialogs are both "dialog"), and a name reaches only the bottom-most.
+    int index = -1;
+    std::string named, indexed;  // the current child of the stage, by name and by index
+    for (auto& l : trace_) {
+        auto d = parseDump(l);
+        if (!d) continue;
+        d->name = lastPart(d->path);
+        if (d->path == "@root") {
+            index = 0;
+            named = indexed = "";
+        } else if (parentOf(d->path) == "@stage") {
+            named = d->path;
+            indexed = "@stage.#" + std::to_string(++index);
+        }
+        if (!named.empty() && d->path.rfind(named, 0) == 0 &&
+            (d->path.size() == named.size() || d->path[named.size()] == '.'))
+            d->path = indexed + d->path.substr(named.size());
+        out.push_back(*d);
+    }
     trace_.clear();
     return out;
 }
@@ -277,7 +298,7 @@ void Run::closeOverlays(const std::string& when) {
         std::string target;
         for (auto& d : lines) {
             if (parentOf(d.path) != "@stage") continue;
-            std::string name = lastPart(d.path);
+            const std::string& name = d.name;
             if (name == "dialog") {
                 std::string last;
                 for (auto& b : lines)
@@ -313,8 +334,8 @@ void Run::check(const std::string& when) {
         if (d.className == "SparkleEffect")
             broke("a sparkle is left after its frames: " + d.path + " on frame " +
                   std::to_string(d.frame) + "/" + std::to_string(d.frames));
-        if (d.path == "@stage.arrowPad") ++pads;
-        if (d.path == "@stage.dialog") {
+        if (parentOf(d.path) == "@stage" && d.name == "arrowPad") ++pads;
+        if (parentOf(d.path) == "@stage" && d.name == "dialog") {
             bool button = false;
             for (auto& b : lines)
                 button = button || (parentOf(b.path) == d.path &&

@@ -38,6 +38,7 @@ struct Failure {
 // One object of a `dump`, as the trace wrote it.
 struct DumpLine {
     std::string path, className;
+    std::string name;  // the object's own name (its path may reach it by index)
     bool visible = true;
     int frame = 1, frames = 1;
 };

@@ -28,12 +28,18 @@ namespace {
 constexpr int kMaxLines = 64;
 constexpr double kMaxTicks = 48;
 constexpr double kMaxWaitMs = 2000;
+// A pointer command on a path searches the object's bounds for a point that takes the
+// pointer: thousands of hit tests when the object is covered.
+constexpr int kMaxPathSearches = 16;
 
 // Lines the harness parses but does not run: a screenshot writes wherever it is told to, and
 // long stretches of time only repeat what a short one does.
-bool runnable(const rt::ScriptCommand& c) {
+bool runnable(const rt::ScriptCommand& c, int& searches) {
     auto name = c.name();
     if (name == "screenshot") return false;
+    if ((name == "click" || name == "move" || name == "down" || name == "up") && !c.atPoint &&
+        ++searches > kMaxPathSearches)
+        return false;
     if (name == "tick" && c.amount > kMaxTicks) return false;
     if (name == "wait" && c.amount > kMaxWaitMs) return false;
     return true;
@@ -74,6 +80,7 @@ void script(std::string_view input) {
         rt::ScriptRunner runner(runtime);
         std::istringstream in{std::string(input)};
         std::string text;
+        int searches = 0;
         for (int line = 1; line <= kMaxLines && !runner.exited() && std::getline(in, text);
              ++line) {
             auto parsed = rt::parseScriptLine(text);
@@ -83,7 +90,7 @@ void script(std::string_view input) {
                              "script:" + std::to_string(line) + ":");
                 continue;
             }
-            if (!parsed.command || !runnable(*parsed.command)) continue;
+            if (!parsed.command || !runnable(*parsed.command, searches)) continue;
             // What is run is what the line says: writing it back parses to the same command.
             auto again = rt::parseScriptLine(parsed.command->text());
             if (!again.error.empty() || !again.command)
