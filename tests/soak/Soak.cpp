@@ -116,7 +116,9 @@ void Run::startGame() {
     resetGameState();
     runtime_ = rt::Runtime::create();
     runtime_->device() = *rt::Device::profile(device_);
-    runtime_->random().reseed(options_.seed);
+    // The walkthrough solves the radio dial from the faces it starts on with the demo's seed.
+    const std::uint64_t gameSeed = start_ == Start::Over ? mayday::kDemoSeed : options_.seed;
+    runtime_->random().reseed(gameSeed);
     auto config = mayday::Config::load(MAYDAY_SOURCE_DIR "/config/mayday.toml");
     mayday::GameApplication::configure(config.links);
     mobile::SYS::configure(config.ads);
@@ -131,7 +133,7 @@ void Run::startGame() {
     runner_ = std::make_unique<rt::ScriptRunner>(runtime_);
     held_.reset();
     targets_.clear();
-    if (save_) *save_ << "# new run: --device " << device_ << " --seed " << options_.seed << "\n";
+    if (save_) *save_ << "# new run: --device " << device_ << " --seed " << gameSeed << "\n";
 }
 
 // Brings the game to the run's first screen the way a player would.
