@@ -86,10 +86,12 @@ int main(int argc, char** argv) {
         if (!save) return usage("--save: cannot write " + o.save);
     }
     const long runs = static_cast<long>(o.devices.size() * o.starts.size());
-    const long each = std::max(1L, o.events / runs);
+    long index = 0;
     long total = 0;
     for (auto& device : o.devices) {
         for (auto start : o.starts) {
+            // The events shared out evenly; the first runs take what does not divide.
+            const long each = std::max(1L, o.events / runs + (index++ < o.events % runs ? 1 : 0));
             std::string where =
                 std::string("device=") + device + " start=" + soak::startName(start);
             try {

@@ -1,5 +1,7 @@
 #include "ArtFuzz.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -8,6 +10,8 @@
 #include "art/ArtError.h"
 #include "art/Library.h"
 #include "display/Clip.h"
+#include "display/Stage.h"
+#include "render/Renderer.h"
 #include "system/DebugLog.h"
 
 namespace fuzz {
@@ -35,14 +39,29 @@ void exercise(rt::Library& library, const std::string& name) {
     }
 }
 
+// Draws the symbol on a small stage and hit-tests its centre: the rasters, masks and text of
+// the art are made only here.
+void draw(rt::Library& library, const std::string& name) {
+    library.setDisplayScale(0.25);
+    auto stage = std::make_shared<rt::Stage>();
+    stage->addChild(library.create(name));
+    rt::Renderer renderer;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 160, 120);
+    renderer.render(*stage, image);
+    cairo_surface_destroy(image);
+    stage->getChildAt(0)->hitTestPoint(320, 240);
+}
+
 }  // namespace
 
-void loadArt(const std::filesystem::path& dir, std::string_view place) {
+void loadArt(const std::filesystem::path& dir, std::string_view place,
+             const std::vector<std::string>& drawn) {
     rt::DebugLog::Capture quiet;
     rt::Library library;
     try {
         library.load(dir);
         for (auto& name : library.symbolNames()) exercise(library, name);
+        for (auto& name : drawn) draw(library, name);
     } catch (const rt::ArtError& e) {
         requirePlace(e.what(), place);
     } catch (const std::exception& e) {

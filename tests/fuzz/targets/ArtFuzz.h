@@ -3,13 +3,15 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
 // Loads the art folder `dir` into a library of its own, then builds every display symbol and
-// steps each clip through its first frames. An ArtError must name `place`; any other
-// exception is a finding.
-void loadArt(const std::filesystem::path& dir, std::string_view place);
+// steps each clip through its first frames, then draws the symbols `drawn`. An ArtError must
+// name `place`; any other exception is a finding.
+void loadArt(const std::filesystem::path& dir, std::string_view place,
+             const std::vector<std::string>& drawn = {});
 
 // The fixture files an art folder made for a harness may name besides the fuzzed one.
 void copyFixtureArt(const std::filesystem::path& dir);

@@ -136,7 +136,7 @@ void artAttributes(std::string_view input) {
     parseAlone(attr, value);
     static const auto dir = symbolFolder("attributes");
     writeFile(dir / "fuzzed.svg", document(attr, escaped(value)));
-    loadArt(dir, "fuzzed.svg");
+    loadArt(dir, "fuzzed.svg", {"Fuzzed"});
 }
 
 }  // namespace fuzz
