@@ -11,6 +11,7 @@
 #include "art/Library.h"
 #include "display/Clip.h"
 #include "display/Stage.h"
+#include "display/TextField.h"
 #include "render/Renderer.h"
 #include "system/DebugLog.h"
 
@@ -39,17 +40,28 @@ void exercise(rt::Library& library, const std::string& name) {
     }
 }
 
-// Draws the symbol on a small stage and hit-tests its centre: the rasters, masks and text of
-// the art are made only here.
+// Text fields stay out of the drawing: pango keeps fonts in caches of its own for the
+// process, and the stacks of those allocations, cut short inside cairo by the fast unwinder,
+// would read as leaks that no suppression can tell from ours.
+void hideText(rt::DisplayObject& object) {
+    if (dynamic_cast<rt::TextField*>(&object)) object.setVisible(false);
+    if (auto* c = dynamic_cast<rt::Container*>(&object))
+        for (int i = 0; i < c->numChildren(); ++i) hideText(*c->getChildAt(i));
+}
+
+// Draws the symbol on a small stage and hit-tests its centre: the rasters and masks of the
+// art are made only here.
 void draw(rt::Library& library, const std::string& name) {
     library.setDisplayScale(0.25);
     auto stage = std::make_shared<rt::Stage>();
-    stage->addChild(library.create(name));
+    auto shown = library.create(name);
+    hideText(*shown);
+    stage->addChild(shown);
     rt::Renderer renderer;
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 160, 120);
-    renderer.render(*stage, image);
-    cairo_surface_destroy(image);
-    stage->getChildAt(0)->hitTestPoint(320, 240);
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> image(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 160, 120), cairo_surface_destroy);
+    renderer.render(*stage, image.get());
+    shown->hitTestPoint(320, 240);
 }
 
 }  // namespace

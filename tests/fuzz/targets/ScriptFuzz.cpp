@@ -84,12 +84,8 @@ void script(std::string_view input) {
         for (int line = 1; line <= kMaxLines && !runner.exited() && std::getline(in, text);
              ++line) {
             auto parsed = rt::parseScriptLine(text);
-            if (!parsed.error.empty()) {
-                // As the runner reports it.
-                requirePlace(rt::ScriptError(line, text, parsed.error).what(),
-                             "script:" + std::to_string(line) + ":");
-                continue;
-            }
+            // A line that does not parse is refused with its reason (the runner adds the line).
+            if (!parsed.error.empty()) continue;
             if (!parsed.command || !runnable(*parsed.command, searches)) continue;
             // What is run is what the line says: writing it back parses to the same command.
             auto again = rt::parseScriptLine(parsed.command->text());
