@@ -151,7 +151,10 @@ std::string where(const toml::key& key) {
 // Unknown keys of a known table are refused; unknown tables and top-level keys are named in
 // a warning, since a later build may read them.
 void checkNames(const toml::table& root, const std::string& path) {
-    for (const auto& [name, node] : root) {
+    for (const auto& entry : root) {
+        // Plain references: clang 14 cannot capture a structured binding in a lambda.
+        const toml::key& name = entry.first;
+        const toml::node& node = entry.second;
         const auto& tables = knownTables();
         const auto known = std::find_if(tables.begin(), tables.end(),
                                         [&](const KnownTable& t) { return t.name == name.str(); });

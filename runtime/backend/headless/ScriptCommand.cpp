@@ -7,7 +7,23 @@ namespace rt {
 
 namespace {
 
-// Splits on blanks; a double-quoted token may hold blanks and the escapes \" \\ \n.
+// The value of two hexadecimal digits, or -1.
+int hexByte(std::string_view s) {
+    int v = 0;
+    if (s.size() < 2) return -1;
+    for (char h : s.substr(0, 2)) {
+        int d = h >= '0' && h <= '9'   ? h - '0'
+                : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                       : -1;
+        if (d < 0) return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+// Splits on blanks; a double-quoted token may hold blanks and the escapes \" \\ \n, and
+// \r \t \xHH: every escape a command written back (text()) uses, so that it reads back.
 bool tokenize(std::string_view line, std::vector<ScriptToken>& out, std::string& error) {
     // A NUL would cut a text short wherever it is handed on as a C string.
     if (line.find('\0') != std::string_view::npos) {
@@ -35,8 +51,20 @@ bool tokenize(std::string_view line, std::vector<ScriptToken>& out, std::string&
                 if (d == '\\') {
                     if (i >= line.size()) break;
                     char e = line[i++];
-                    if (e == 'n') {
-                        t.text += '\n';
+                    if (e == 'n' || e == 'r' || e == 't') {
+                        t.text += e == 'n' ? '\n' : e == 'r' ? '\r' : '\t';
+                    } else if (e == 'x') {
+                        int v = hexByte(line.substr(i));
+                        if (v < 0) {
+                            error = "\\x in a text needs two hexadecimal digits";
+                            return false;
+                        }
+                        if (v == 0) {
+                            error = "a text may not hold a NUL character (\\x00)";
+                            return false;
+                        }
+                        t.text += static_cast<char>(v);
+                        i += 2;
                     } else if (e == '"' || e == '\\') {
                         t.text += e;
                     } else {

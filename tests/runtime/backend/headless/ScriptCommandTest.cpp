@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/headless/ScriptCommand.h"
+#include "system/Trace.h"
 
 namespace {
 
@@ -88,6 +89,12 @@ TEST(ScriptCommandTest, LinesParseToCommandsOrErrors) {
         {R"(hub log "open)", "!closing quote"},
         {R"(hub log "a"b)", "!followed by a blank"},
         {R"(hub log "\q")", "!unknown escape"},
+        // Every escape the written-back form uses reads back.
+        {R"(hub log "tab\there\r")", R"(hub log "tab\there\r")"},
+        {R"(hub log "bell\x07 \x7F\x1b")", R"(hub log "bell\x07 \x7f\x1b")"},
+        {R"(hub log "\x4")", "!two hexadecimal digits"},
+        {R"(hub log "\xg0")", "!two hexadecimal digits"},
+        {R"(hub log "\x00")", "!NUL"},
         {"hub", "!operation name"},
         {"hub 3x", "!not an operation name"},
         {"screenshot", "screenshot"},
@@ -120,6 +127,25 @@ TEST(ScriptCommandTest, LinesParseToCommandsOrErrors) {
             ASSERT_TRUE(p.command) << p.error;
             EXPECT_EQ(p.command->text(), expect);
         }
+    }
+}
+
+// A command written back parses to the same command, whatever bytes its texts hold: each byte
+// but NUL (which no line may hold) in a text, and a text of them all.
+TEST(ScriptCommandTest, WrittenBackCommandsReadBackTheSame) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    std::vector<std::string> texts{all};
+    for (int b = 1; b < 256; ++b) texts.push_back(std::string("<") + static_cast<char>(b) + ">");
+    for (const auto& text : texts) {
+        auto first = rt::parseScriptLine("hub log " + rt::quoteText(text));
+        ASSERT_TRUE(first.command) << first.error;
+        ASSERT_EQ(first.command->args.size(), 1u);
+        EXPECT_EQ(*first.command->args[0].text(), text);
+        auto again = rt::parseScriptLine(first.command->text());
+        ASSERT_TRUE(again.command) << first.command->text() << ": " << again.error;
+        EXPECT_EQ(again.command->text(), first.command->text());
+        EXPECT_EQ(*again.command->args[0].text(), text);
     }
 }
 
