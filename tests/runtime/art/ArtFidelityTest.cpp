@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "art/ArtCompare.h"
 #include "art/Library.h"
@@ -76,16 +77,16 @@ TEST_P(ArtFidelity, SplitDrawingLooksAsTheWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ArtFidelity,
-                         ::testing::Values(FidelityCase{"twins.svg", 200, 150},
-                                           FidelityCase{"skew.svg", 240, 160},
-                                           FidelityCase{"mask.svg", 240, 160},
-                                           FidelityCase{"image.svg", 240, 160},
-                                           FidelityCase{"offset.svg", 240, 160}),
-                         [](const auto& info) {
-                             std::string n = info.param.file;
-                             return n.substr(0, n.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, ArtFidelity,
+    ::testing::Values(FidelityCase{"twins.svg", 200, 150}, FidelityCase{"skew.svg", 240, 160},
+                      FidelityCase{"mask.svg", 240, 160}, FidelityCase{"image.svg", 240, 160},
+                      FidelityCase{"offset.svg", 240, 160}, FidelityCase{"blend.svg", 240, 160},
+                      FidelityCase{"background.svg", 240, 160}),
+    [](const auto& info) {
+        std::string n = info.param.file;
+        return n.substr(0, n.find('.'));
+    });
 
 // Siblings may share a label, as Inkscape allows: the file loads with a warning naming it and
 // the line, and a path finds the bottom-most of them.
@@ -156,6 +157,59 @@ TEST(MaskedGroups, AreDrawnWholeAndSaySo) {
     EXPECT_DOUBLE_EQ(disc->y(), 20);
     EXPECT_TRUE(disc->hitTestPoint(60, 80));
     EXPECT_FALSE(disc->hitTestPoint(25, 45));  // in the square, outside the mask's disc
+}
+
+// Art that blends with what is drawn before it on its layer is drawn with that art as one
+// piece: names up to it name nothing, said once per layer; names after it, and those of
+// other layers, stay children.
+TEST(BlendedArt, IsDrawnWithWhatItBlendsWith) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> kept, lost;
+        std::vector<std::string> warned;  // per warning, what it names
+    };
+    const Case cases[] = {
+        {"blend.svg",
+         {"plate", "panel", "panel.tag"},
+         {"lamp", "panel.knob"},
+         {"<circle> (line 8)", "<ellipse> (line 17)"}},
+        {"background.svg", {"plate"}, {"lamp", "shade"}, {"<circle> (line 15)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ArtDir art("blended");
+        art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+        art.write("a.svg", readFile(kFixtures + c.file));
+        rt::DebugLog::Capture capture;
+        rt::Library lib;
+        lib.load(art.dir);
+        auto warnings = capture.takeWarnings();
+        ASSERT_EQ(warnings.size(), c.warned.size());
+        for (std::size_t i = 0; i < warnings.size(); ++i) {
+            EXPECT_NE(warnings[i].find("a.svg: " + c.warned[i]), std::string::npos) << warnings[i];
+            EXPECT_NE(warnings[i].find("blends"), std::string::npos) << warnings[i];
+        }
+        auto a = std::dynamic_pointer_cast<rt::Container>(lib.create("A"));
+        ASSERT_TRUE(a);
+        auto find = [&](const std::string& path) -> std::shared_ptr<rt::DisplayObject> {
+            std::shared_ptr<rt::DisplayObject> at = a;
+            for (std::size_t start = 0; at && start <= path.size();) {
+                std::size_t end = std::min(path.find('.', start), path.size());
+                auto box = std::dynamic_pointer_cast<rt::Container>(at);
+                at = box ? box->getChildByName(path.substr(start, end - start)) : nullptr;
+                start = end + 1;
+            }
+            return at;
+        };
+        for (auto& n : c.kept) EXPECT_TRUE(find(n)) << n;
+        std::string said;
+        for (auto& w : warnings) said += w + "\n";
+        for (auto& n : c.lost) {
+            EXPECT_FALSE(find(n)) << n;
+            std::string last = n.substr(n.rfind('.') + 1);
+            EXPECT_NE(said.find("'" + last + "'"), std::string::npos) << said;
+        }
+    }
 }
 
 }  // namespace
