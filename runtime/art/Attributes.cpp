@@ -393,7 +393,13 @@ std::string styleProperty(std::string_view style, std::string_view name) {
     for (auto decl : split(style, ';')) {
         auto colon = decl.find(':');
         if (colon == std::string_view::npos) continue;
-        if (trim(decl.substr(0, colon)) == name) found = std::string(trim(decl.substr(colon + 1)));
+        if (trim(decl.substr(0, colon)) != name) continue;
+        std::string_view value = trim(decl.substr(colon + 1));
+        // What a stylesheet marks important, written into the style, is the value all the same.
+        if (auto bang = value.rfind('!');
+            bang != std::string_view::npos && trim(value.substr(bang + 1)) == "important")
+            value = trim(value.substr(0, bang));
+        found = std::string(value);
     }
     return found;
 }

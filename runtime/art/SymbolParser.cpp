@@ -10,6 +10,7 @@
 
 #include "art/ArtError.h"
 #include "art/Attributes.h"
+#include "art/StyleSheet.h"
 #include "art/SvgArt.h"
 #include "system/DebugLog.h"
 
@@ -851,6 +852,10 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
     if (structure) {
         Walker& w = walker;
         w.setFile(out.file);
+        // Pieces are drawn on their own and wrapped in groups of their own, where the
+        // stylesheet's selectors would match otherwise than in the file.
+        if (bytes.find("<style") != std::string::npos || bytes.find(":style") != std::string::npos)
+            inlineStyleSheets(root);
         w.collectIds(doc);
         w.findLayers(doc);
         auto node = std::make_shared<NodeTemplate>();

@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FidelityCase{"twins.svg", 200, 150}, FidelityCase{"skew.svg", 240, 160},
                       FidelityCase{"mask.svg", 240, 160}, FidelityCase{"image.svg", 240, 160},
                       FidelityCase{"offset.svg", 240, 160}, FidelityCase{"blend.svg", 240, 160},
-                      FidelityCase{"background.svg", 240, 160}),
+                      FidelityCase{"background.svg", 240, 160},
+                      FidelityCase{"selectors.svg", 240, 160}),
     [](const auto& info) {
         std::string n = info.param.file;
         return n.substr(0, n.find('.'));
