@@ -153,8 +153,26 @@ Rect SvgArt::drawnBounds(RsvgHandle* h, Rect region) const {
     return found;
 }
 
+void SvgArt::clipToViewBox(cairo_t* cr) const {
+    // Nothing outside the viewBox is drawn: the whole file is drawn on the whole pixels that
+    // its viewBox touches (its origin on a pixel's corner), and librsvg draws a layer
+    // unclipped. Art at a fractional offset or turned still ends where the file ends.
+    Rect vb = file_->viewBox();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // Pixels a document unit, across and down.
+    double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+    if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
+    constexpr double kSlack = 1e-6;  // of a pixel: an edge on a pixel's edge stays there
+    double x0 = std::floor(vb.x * sx + kSlack) / sx, x1 = std::ceil(vb.right() * sx - kSlack) / sx;
+    double y0 = std::floor(vb.y * sy + kSlack) / sy, y1 = std::ceil(vb.bottom() * sy - kSlack) / sy;
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+}
+
 void SvgArt::draw(RsvgHandle* h, cairo_t* cr) const {
     RsvgRectangle viewport = file_->viewport();
+    clipToViewBox(cr);
     for (auto& id : ids_) {
         GError* error = nullptr;
         if (!rsvg_handle_render_layer(h, cr, id.c_str(), &viewport, &error)) {

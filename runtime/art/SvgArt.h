@@ -36,6 +36,7 @@ class SvgArt : public ArtSource {
 
   private:
     void draw(RsvgHandle* h, cairo_t* cr) const;
+    void clipToViewBox(cairo_t* cr) const;
     void paint(Raster& r) const;
     // With `boxIfNoInk`, an element without ink counts by its geometry's box instead.
     Rect inkBounds(RsvgHandle* h, bool boxIfNoInk = false) const;

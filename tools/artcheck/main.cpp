@@ -175,14 +175,16 @@ bool check(const fs::path& file, const Temp& temp) {
         lib.setDisplayScale(scale);
         lib.clearCache();
         auto stage = std::make_shared<rt::Stage>();
-        stage->setStageSize(box.width, box.height);
+        int w = std::max(1, static_cast<int>(std::lround(box.width * scale)));
+        int h = std::max(1, static_cast<int>(std::lround(box.height * scale)));
+        // The window's pixels are whole: a stage of the viewBox's fractional size would be
+        // stretched onto them.
+        stage->setStageSize(w / scale, h / scale);
         auto shown = lib.create(name);
         shown->setX(-box.x);
         shown->setY(-box.y);
         stage->addChild(shown);
         hideOwnDrawn(*shown, true);
-        int w = std::max(1, static_cast<int>(std::lround(box.width * scale)));
-        int h = std::max(1, static_cast<int>(std::lround(box.height * scale)));
         cairo_surface_t* split = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         rt::Renderer renderer;

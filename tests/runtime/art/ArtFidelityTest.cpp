@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -38,7 +39,7 @@ struct Surface {
 
 struct FidelityCase {
     std::string file;
-    int width, height;  // the file's viewBox, from the origin
+    double width, height;  // the file's viewBox, from the origin
 };
 
 void PrintTo(const FidelityCase& c, std::ostream* os) {
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FidelityCase{"mask.svg", 240, 160}, FidelityCase{"image.svg", 240, 160},
                       FidelityCase{"offset.svg", 240, 160}, FidelityCase{"blend.svg", 240, 160},
                       FidelityCase{"background.svg", 240, 160},
-                      FidelityCase{"selectors.svg", 240, 160}),
+                      FidelityCase{"selectors.svg", 240, 160},
+                      FidelityCase{"edge.svg", 200.6, 150.7}),
     [](const auto& info) {
         std::string n = info.param.file;
         return n.substr(0, n.find('.'));
@@ -209,6 +211,53 @@ TEST(BlendedArt, IsDrawnWithWhatItBlendsWith) {
             EXPECT_FALSE(find(n)) << n;
             std::string last = n.substr(n.rfind('.') + 1);
             EXPECT_NE(said.find("'" + last + "'"), std::string::npos) << said;
+        }
+    }
+}
+
+// Nothing shows past the viewBox: art that runs on beyond a fractional edge ends on the
+// pixels the edge touches, at a fractional offset, measured at another scale and turned too.
+// A turned child is drawn by resampling its raster, which may soften its edge into one more
+// pixel; none further. A pixel counts as drawn when it is off the background by more than
+// 8/255.
+TEST(ViewBoxEdges, NothingIsDrawnPastThem) {
+    const double kWidth = 200.6, kHeight = 150.7;  // the files' viewBox
+    struct Case {
+        const char* file;
+        int slack;  // pixels past the edge that may be touched
+    };
+    for (const Case& c : {Case{"edge.svg", 0}, Case{"edge-turned.svg", 1}}) {
+        ArtDir art("edge");
+        art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+        art.write("a.svg", readFile(kFixtures + c.file));
+        rt::Library lib;
+        lib.load(art.dir);
+        for (double scale : {1.0, 1.5, 2.0}) {
+            lib.setDisplayScale(scale);
+            lib.clearCache();
+            auto stage = std::make_shared<rt::Stage>();
+            stage->addChild(lib.create("A"));
+            int w = static_cast<int>(std::lround(640 * scale)),
+                h = static_cast<int>(std::lround(480 * scale));
+            Surface split(w, h);
+            rt::Renderer renderer;
+            renderer.render(*stage, split.s);
+            cairo_surface_flush(split.s);
+            int right = static_cast<int>(std::ceil(kWidth * scale)) + c.slack,
+                bottom = static_cast<int>(std::ceil(kHeight * scale)) + c.slack;
+            const unsigned char* data = cairo_image_surface_get_data(split.s);
+            int stride = cairo_image_surface_get_stride(split.s);
+            int drawn = 0;
+            for (int y = 0; y < bottom + 40; ++y) {
+                auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+                for (int x = y < bottom ? right : 0; x < right + 40; ++x)
+                    for (int shift : {0, 8, 16})
+                        if (255 - static_cast<int>((row[x] >> shift) & 0xff) > 8) {
+                            ++drawn;  // off the background as far as the fidelity bound
+                            break;
+                        }
+            }
+            EXPECT_EQ(drawn, 0) << c.file << " at scale " << scale;
         }
     }
 }
