@@ -79,8 +79,18 @@ Rect SvgArt::inkBounds(RsvgHandle* h, bool boxIfNoInk) const {
             if (error) g_error_free(error);
             continue;
         }
-        // An image has no ink for librsvg, only its box (what is drawn lies within it).
-        if (boxIfNoInk && (ink.width <= 0 || ink.height <= 0)) ink = logical;
+        // An image has no ink for librsvg, only its box (what is drawn lies within it), and a
+        // group around an image and other art has the ink of the rest: the box counts too.
+        if (boxIfNoInk && logical.width > 0 && logical.height > 0) {
+            if (ink.width <= 0 || ink.height <= 0) {
+                ink = logical;
+            } else {
+                double x0 = std::min(ink.x, logical.x), y0 = std::min(ink.y, logical.y);
+                double x1 = std::max(ink.x + ink.width, logical.x + logical.width);
+                double y1 = std::max(ink.y + ink.height, logical.y + logical.height);
+                ink = {x0, y0, x1 - x0, y1 - y0};
+            }
+        }
         Rect inDoc = Rect{ink.x + vb.x, ink.y + vb.y, ink.width, ink.height}.intersected(vb);
         b = b.united(docToLocal_.apply(inDoc));
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -843,13 +844,22 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
             viewBox = {0, 0, svg::parseLength(root.attribute("width").value()),
                        svg::parseLength(root.attribute("height").value())};
         } catch (const BadValue&) {
-            walker.fail(root, "it needs a viewBox (or width and height in px)");
+            walker.fail(root, "it needs a viewBox (or a width and a height)");
         }
-        if (viewBox.empty()) walker.fail(root, "it needs a viewBox (or width and height in px)");
+        if (viewBox.empty()) walker.fail(root, "it needs a viewBox (or a width and a height)");
     }
     out.file = std::make_shared<SvgFile>(path, label, viewBox);
 
     if (structure) {
+        // One user unit is one stage unit: the document says it is as large as its viewBox,
+        // which is how librsvg measures its elements (it would measure a file 120mm wide over
+        // a viewBox 120 wide in millimetres, while drawing it in units).
+        for (auto [name, size] : {std::pair{"width", viewBox.width}, {"height", viewBox.height}}) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.10g", size);
+            if (!root.attribute(name)) root.append_attribute(name);
+            root.attribute(name).set_value(text);
+        }
         Walker& w = walker;
         w.setFile(out.file);
         // Pieces are drawn on their own and wrapped in groups of their own, where the

@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -80,15 +81,19 @@ TEST_P(ArtFidelity, SplitDrawingLooksAsTheWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ArtFidelity,
-    ::testing::Values(FidelityCase{"twins.svg", 200, 150}, FidelityCase{"skew.svg", 240, 160},
-                      FidelityCase{"mask.svg", 240, 160}, FidelityCase{"image.svg", 240, 160},
-                      FidelityCase{"offset.svg", 240, 160}, FidelityCase{"blend.svg", 240, 160},
-                      FidelityCase{"background.svg", 240, 160},
-                      FidelityCase{"selectors.svg", 240, 160},
-                      FidelityCase{"edge.svg", 200.6, 150.7}),
+    ::testing::Values(
+        FidelityCase{"twins.svg", 200, 150}, FidelityCase{"skew.svg", 240, 160},
+        FidelityCase{"mask.svg", 240, 160}, FidelityCase{"image.svg", 240, 160},
+        FidelityCase{"offset.svg", 240, 160}, FidelityCase{"blend.svg", 240, 160},
+        FidelityCase{"background.svg", 240, 160}, FidelityCase{"selectors.svg", 240, 160},
+        FidelityCase{"edge.svg", 200.6, 150.7}, FidelityCase{"image-run.svg", 240, 160},
+        FidelityCase{"units.svg", 226.77, 151.18}, FidelityCase{"units-viewbox.svg", 240, 160},
+        FidelityCase{"unbacked.svg", 240, 160}),
     [](const auto& info) {
         std::string n = info.param.file;
-        return n.substr(0, n.find('.'));
+        n = n.substr(0, n.find('.'));
+        std::replace(n.begin(), n.end(), '-', '_');
+        return n;
     });
 
 // Siblings may share a label, as Inkscape allows: the file loads with a warning naming it and
