@@ -72,19 +72,40 @@ bool drawSvgWhole(const std::string& text, const std::filesystem::path& file, do
         return false;
     }
     rsvg_handle_set_dpi(h, 96);
+    // One user unit a pixel at scale 1, as the game takes it: a file's width of "120mm" over
+    // a viewBox 120 wide is drawn 120 pixels wide.
     gdouble w = 0, hh = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hh)) {
+    gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
+    RsvgLength width{}, height{};
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(h, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
+                                         &viewBox);
+    if (hasViewBox) {
+        w = viewBox.width;
+        hh = viewBox.height;
+    } else if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hh)) {
         RsvgRectangle ink{}, logical{};
         rsvg_handle_get_geometry_for_element(h, nullptr, &ink, &logical, nullptr);
         w = logical.width;
         hh = logical.height;
     }
+    // Drawn on a transparent surface of its own, then over white: the game draws a symbol
+    // into rasters of its own, where what blends with the background finds transparency, not
+    // the page. (librsvg reads the background from the surface itself, not from a group.)
+    cairo_surface_t* layer =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(target),
+                                   cairo_image_surface_get_height(target));
+    cairo_t* drawn = cairo_create(layer);
+    cairo_scale(drawn, scale, scale);
+    RsvgRectangle viewport{0, 0, w, hh};
+    bool ok = rsvg_handle_render_document(h, drawn, &viewport, &error);
+    cairo_destroy(drawn);
     cairo_t* cr = cairo_create(target);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    cairo_scale(cr, scale, scale);
-    RsvgRectangle viewport{0, 0, w, hh};
-    bool ok = rsvg_handle_render_document(h, cr, &viewport, &error);
+    cairo_set_source_surface(cr, layer, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(layer);
     if (!ok) {
         why = error && error->message ? error->message : "librsvg cannot draw it";
         if (error) g_error_free(error);

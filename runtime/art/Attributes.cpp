@@ -328,16 +328,21 @@ double parseNumber(std::string_view text) {
 double parseLength(std::string_view text) {
     auto t = trim(text);
     double factor = 1;
-    if (t.size() > 2 && t.substr(t.size() - 2) == "px") {
-        t.remove_suffix(2);
-    } else if (t.size() > 2 && t.substr(t.size() - 2) == "pt") {
-        t.remove_suffix(2);
-        factor = 4.0 / 3.0;
-    }
+    // Absolute units at 96 pixels an inch, as Inkscape and librsvg take them.
+    static const std::pair<std::string_view, double> units[] = {
+        {"px", 1},         {"pt", 4.0 / 3.0}, {"pc", 16},        {"in", 96},
+        {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"Q", 96 / 101.6},
+    };
+    for (auto& [unit, f] : units)
+        if (t.size() > unit.size() && t.substr(t.size() - unit.size()) == unit) {
+            t.remove_suffix(unit.size());
+            factor = f;
+            break;
+        }
     try {
         return parseNumber(t) * factor;
     } catch (const BadValue&) {
-        throw BadValue(quoted(text) + " is not a length in px");
+        throw BadValue(quoted(text) + " is not a length in px (or pt, pc, in, mm, cm, Q)");
     }
 }
 
@@ -393,7 +398,13 @@ std::string styleProperty(std::string_view style, std::string_view name) {
     for (auto decl : split(style, ';')) {
         auto colon = decl.find(':');
         if (colon == std::string_view::npos) continue;
-        if (trim(decl.substr(0, colon)) == name) found = std::string(trim(decl.substr(colon + 1)));
+        if (trim(decl.substr(0, colon)) != name) continue;
+        std::string_view value = trim(decl.substr(colon + 1));
+        // What a stylesheet marks important, written into the style, is the value all the same.
+        if (auto bang = value.rfind('!');
+            bang != std::string_view::npos && trim(value.substr(bang + 1)) == "important")
+            value = trim(value.substr(0, bang));
+        found = std::string(value);
     }
     return found;
 }

@@ -79,8 +79,18 @@ Rect SvgArt::inkBounds(RsvgHandle* h, bool boxIfNoInk) const {
             if (error) g_error_free(error);
             continue;
         }
-        // An image has no ink for librsvg, only its box (what is drawn lies within it).
-        if (boxIfNoInk && (ink.width <= 0 || ink.height <= 0)) ink = logical;
+        // An image has no ink for librsvg, only its box (what is drawn lies within it), and a
+        // group around an image and other art has the ink of the rest: the box counts too.
+        if (boxIfNoInk && logical.width > 0 && logical.height > 0) {
+            if (ink.width <= 0 || ink.height <= 0) {
+                ink = logical;
+            } else {
+                double x0 = std::min(ink.x, logical.x), y0 = std::min(ink.y, logical.y);
+                double x1 = std::max(ink.x + ink.width, logical.x + logical.width);
+                double y1 = std::max(ink.y + ink.height, logical.y + logical.height);
+                ink = {x0, y0, x1 - x0, y1 - y0};
+            }
+        }
         Rect inDoc = Rect{ink.x + vb.x, ink.y + vb.y, ink.width, ink.height}.intersected(vb);
         b = b.united(docToLocal_.apply(inDoc));
     }
@@ -153,8 +163,26 @@ Rect SvgArt::drawnBounds(RsvgHandle* h, Rect region) const {
     return found;
 }
 
+void SvgArt::clipToViewBox(cairo_t* cr) const {
+    // Nothing outside the viewBox is drawn: the whole file is drawn on the whole pixels that
+    // its viewBox touches (its origin on a pixel's corner), and librsvg draws a layer
+    // unclipped. Art at a fractional offset or turned still ends where the file ends.
+    Rect vb = file_->viewBox();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // Pixels a document unit, across and down.
+    double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+    if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
+    constexpr double kSlack = 1e-6;  // of a pixel: an edge on a pixel's edge stays there
+    double x0 = std::floor(vb.x * sx + kSlack) / sx, x1 = std::ceil(vb.right() * sx - kSlack) / sx;
+    double y0 = std::floor(vb.y * sy + kSlack) / sy, y1 = std::ceil(vb.bottom() * sy - kSlack) / sy;
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+}
+
 void SvgArt::draw(RsvgHandle* h, cairo_t* cr) const {
     RsvgRectangle viewport = file_->viewport();
+    clipToViewBox(cr);
     for (auto& id : ids_) {
         GError* error = nullptr;
         if (!rsvg_handle_render_layer(h, cr, id.c_str(), &viewport, &error)) {

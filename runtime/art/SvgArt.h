@@ -36,8 +36,10 @@ class SvgArt : public ArtSource {
 
   private:
     void draw(RsvgHandle* h, cairo_t* cr) const;
+    void clipToViewBox(cairo_t* cr) const;
     void paint(Raster& r) const;
-    // With `boxIfNoInk`, an element without ink counts by its geometry's box instead.
+    // With `boxIfNoInk`, an element's geometry box counts as well as its ink (librsvg gives
+    // an image none).
     Rect inkBounds(RsvgHandle* h, bool boxIfNoInk = false) const;
     Rect drawnBounds(RsvgHandle* h, Rect within) const;
 

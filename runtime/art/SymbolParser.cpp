@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "art/ArtError.h"
 #include "art/Attributes.h"
+#include "art/StyleSheet.h"
 #include "art/SvgArt.h"
 #include "system/DebugLog.h"
 
@@ -159,38 +161,151 @@ class Walker {
     // librsvg draws nothing of an element whose ancestor has a mask when it is drawn on its
     // own, so a masked group is drawn whole, as one piece of art.
     static bool masked(pugi::xml_node n) {
-        std::string v = svg::styleProperty(n.attribute("style").value(), "mask");
-        if (v.empty()) v = n.attribute("mask").value();
-        v = std::string(svg::trim(v));
+        std::string v = own(n, "mask");
         return !v.empty() && v != "none";
     }
 
-    // The named elements and format attributes inside a masked group that is drawn whole:
-    // they are art like the rest, which is said once.
-    void warnMasked(pugi::xml_node g) const {
+    // A property as the element itself sets it: its style before its attribute.
+    static std::string own(pugi::xml_node n, const char* name) {
+        std::string v = svg::styleProperty(n.attribute("style").value(), name);
+        if (v.empty()) v = n.attribute(name).value();
+        return std::string(svg::trim(v));
+    }
+
+    // The named elements and format attributes in a piece of art drawn whole: they are art like
+    // the rest, which is said once. `nodes` are the piece's elements, `self` whether they count
+    // themselves or only what is inside them.
+    void warnWhole(pugi::xml_node about, const std::vector<pugi::xml_node>& nodes, bool self,
+                   const std::string& why) const {
         std::vector<std::string> names;
         bool data = false;
-        std::vector<pugi::xml_node> todo{g};
+        // The piece's own elements still keep to their frames.
+        auto note = [&](pugi::xml_node c, bool top) {
+            if (named(c))
+                names.push_back("'" + std::string(c.attribute(labelAttr_.c_str()).value()) + "'");
+            for (auto* a : kDataAttributes)
+                if (c.attribute(a) && !(top && std::string_view(a) == "data-on")) data = true;
+        };
+        std::vector<pugi::xml_node> todo;
+        for (auto n : nodes) {
+            if (self) note(n, true);
+            todo.push_back(n);
+        }
         while (!todo.empty()) {
             pugi::xml_node n = todo.back();
             todo.pop_back();
             for (auto c = n.first_child(); c; c = c.next_sibling()) {
                 if (c.type() != pugi::node_element || !isGraphic(localName(c.name()))) continue;
-                if (named(c))
-                    names.push_back("'" + std::string(c.attribute(labelAttr_.c_str()).value()) +
-                                    "'");
-                for (auto* a : kDataAttributes)
-                    if (c.attribute(a)) data = true;
+                note(c, false);
                 todo.push_back(c);
             }
         }
         if (names.empty() && !data) return;
         std::string list;
         for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
-        DebugLog::warn("art: " + label_ + ": " + describe(g) +
-                       ": a masked group is drawn whole, so what is inside it is its art" +
+        DebugLog::warn("art: " + label_ + ": " + describe(about) + ": " + why +
                        (list.empty() ? std::string() : " (the names " + list + " name nothing)") +
                        (data ? "; its data- attributes are not read" : ""));
+    }
+
+    void warnMasked(pugi::xml_node g) const {
+        warnWhole(g, {g}, false, "a masked group is drawn whole, so what is inside it is its art");
+    }
+
+    // Blending. An element with a mix-blend-mode blends with what is drawn before it on the
+    // layer it lies on (that of its nearest ancestor that librsvg draws on a layer of its own,
+    // or the document's); a filter reading BackgroundImage reads everything drawn before it.
+    // Drawn in a piece of its own, it would blend with transparency instead, so everything
+    // from the start of that layer up to it is drawn as one piece, as the file draws it.
+
+    // Found once per file, and only in files that mention blending at all.
+    void findLayers(pugi::xml_node root) {
+        if (bytes_.find("mix-blend-mode") == std::string::npos &&
+            bytes_.find("Background") == std::string::npos)
+            return;
+        blending_ = true;
+        std::vector<pugi::xml_node> todo{root};
+        while (!todo.empty()) {
+            pugi::xml_node n = todo.back();
+            todo.pop_back();
+            for (auto c = n.first_child(); c; c = c.next_sibling()) {
+                if (c.type() != pugi::node_element) continue;
+                if (auto id = c.attribute("id"); id && *id.value()) byId_.emplace(id.value(), c);
+                if (isolates(c)) layers_.insert(c);
+                todo.push_back(c);
+            }
+        }
+    }
+
+    // Whether librsvg draws the element on a layer of its own, composed when it is done.
+    static bool isolates(pugi::xml_node n) {
+        auto set = [&](const char* p, const char* none) {
+            std::string v = own(n, p);
+            return !v.empty() && v != none;
+        };
+        if (set("filter", "none") || set("mask", "none") || set("mix-blend-mode", "normal") ||
+            own(n, "isolation") == "isolate")
+            return true;
+        std::string o = own(n, "opacity");
+        try {
+            return !o.empty() && svg::parseNumber(o) < 1;
+        } catch (const BadValue&) {
+            return false;
+        }
+    }
+
+    static bool mixes(pugi::xml_node n) {
+        std::string v = own(n, "mix-blend-mode");
+        return !v.empty() && v != "normal";
+    }
+
+    bool readsBackground(pugi::xml_node n) const {
+        std::string v = own(n, "filter");
+        auto at = v.find("url(");
+        if (at == std::string::npos) return false;
+        std::string_view ref(v);
+        ref = ref.substr(at + 4, ref.find(')', at) - at - 4);
+        ref = svg::trim(ref);
+        if (!ref.empty() && (ref.front() == '\'' || ref.front() == '"')) ref = ref.substr(1);
+        if (!ref.empty() && (ref.back() == '\'' || ref.back() == '"')) ref.remove_suffix(1);
+        if (ref.empty() || ref.front() != '#') return false;
+        auto it = byId_.find(std::string(ref.substr(1)));
+        if (it == byId_.end()) return false;
+        for (auto p = it->second.first_child(); p; p = p.next_sibling())
+            for (auto* input : {"in", "in2"}) {
+                std::string_view i = svg::trim(p.attribute(input).value());
+                if (i == "BackgroundImage" || i == "BackgroundAlpha") return true;
+            }
+        return false;
+    }
+
+    // The child of `layer` that holds the last element blending with art drawn before it on
+    // that layer (null when none does); `blender` is that element.
+    pugi::xml_node blendHorizon(pugi::xml_node layer, bool document, pugi::xml_node& blender) {
+        pugi::xml_node horizon;
+        bool drawn = false;
+        for (auto c = layer.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element || !isGraphic(localName(c.name()))) continue;
+            if (blendsAfter(c, document, true, drawn, blender)) horizon = c;
+        }
+        return horizon;
+    }
+
+    // Walks `n` in drawing order; `drawn` tells whether art came before it on the layer.
+    bool blendsAfter(pugi::xml_node n, bool document, bool onLayer, bool& drawn,
+                     pugi::xml_node& blender) const {
+        bool found = false;
+        if (drawn && ((onLayer && mixes(n)) || (document && readsBackground(n)))) {
+            found = true;
+            blender = n;
+        }
+        bool inner = onLayer && !layers_.count(n);
+        if (isGroup(localName(n.name())) && (inner || document))
+            for (auto c = n.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element && isGraphic(localName(c.name())))
+                    found = blendsAfter(c, document, inner, drawn, blender) || found;
+        drawn = true;
+        return found;
     }
 
     Matrix transformOf(pugi::xml_node n) const {
@@ -306,26 +421,47 @@ class Walker {
     // `opacity` is that of the unnamed groups between them.
     void content(Scope& s, pugi::xml_node parent, const Matrix& parentDoc, const FrameSet& on,
                  double opacity = 1) {
+        // What lies up to the last element that blends with the art before it is one piece.
+        pugi::xml_node horizon, blender;
+        bool document = parent.parent().type() == pugi::node_document;
+        if (blending_ && (document || layers_.count(parent))) {
+            horizon = blendHorizon(parent, document, blender);
+            if (horizon) {
+                std::vector<pugi::xml_node> piece;
+                for (auto c = parent.first_child(); c; c = c.next_sibling()) {
+                    if (c.type() == pugi::node_element && isGraphic(localName(c.name())))
+                        piece.push_back(c);
+                    if (c == horizon) break;
+                }
+                warnWhole(blender, piece, true,
+                          "it blends with the art drawn before it, so that art is drawn with it "
+                          "as one piece");
+            }
+        }
         for (auto c = parent.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
             std::string_view tag = localName(c.name());
             if (!isGraphic(tag)) continue;
-            if (named(c)) {
+            bool whole = static_cast<bool>(horizon);
+            if (c == horizon) horizon = {};
+            if (named(c) && !whole) {
                 flush(s);
                 namedChild(s, c, parentDoc, on, opacity);
                 continue;
             }
-            for (auto* a : {"data-keys", "data-symbol", "data-visible", "data-frames",
-                            "data-labels", "data-width", "data-wrap"})
-                if (c.attribute(a))
-                    fail(c, std::string(a) + " needs a named element (give it an inkscape:label)");
+            if (!named(c))
+                for (auto* a : {"data-keys", "data-symbol", "data-visible", "data-frames",
+                                "data-labels", "data-width", "data-wrap"})
+                    if (c.attribute(a))
+                        fail(c,
+                             std::string(a) + " needs a named element (give it an inkscape:label)");
             FrameSet frames = on;
             if (c.attribute("data-on"))
                 frames = svg::intersect(on, attr(c, "data-on", [&](std::string_view v) {
                                             return svg::parseFrameRanges(v, s.frames);
                                         }));
-            if (isGroup(tag) && masked(c)) warnMasked(c);
-            if (isGroup(tag) && needsSplit(c)) {
+            if (isGroup(tag) && masked(c) && !whole) warnMasked(c);
+            if (isGroup(tag) && !whole && needsSplit(c)) {
                 // Its own art joins the runs around it; its transform and its opacity pass on
                 // to everything inside, as Inkscape draws it.
                 s.newSegment = true;
@@ -648,6 +784,9 @@ class Walker {
     std::string groupModeAttr_ = "inkscape:groupmode";
     std::set<std::string> ids_;
     int lastId_ = 0;
+    bool blending_ = false;
+    std::map<std::string, pugi::xml_node> byId_;
+    std::set<pugi::xml_node> layers_;  // the elements librsvg draws on a layer of their own
     std::vector<ParsedSvg::Reference> references_;
 };
 
@@ -705,16 +844,30 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
             viewBox = {0, 0, svg::parseLength(root.attribute("width").value()),
                        svg::parseLength(root.attribute("height").value())};
         } catch (const BadValue&) {
-            walker.fail(root, "it needs a viewBox (or width and height in px)");
+            walker.fail(root, "it needs a viewBox (or a width and a height)");
         }
-        if (viewBox.empty()) walker.fail(root, "it needs a viewBox (or width and height in px)");
+        if (viewBox.empty()) walker.fail(root, "it needs a viewBox (or a width and a height)");
     }
     out.file = std::make_shared<SvgFile>(path, label, viewBox);
 
     if (structure) {
+        // One user unit is one stage unit: the document says it is as large as its viewBox,
+        // which is how librsvg measures its elements (it would measure a file 120mm wide over
+        // a viewBox 120 wide in millimetres, while drawing it in units).
+        for (auto [name, size] : {std::pair{"width", viewBox.width}, {"height", viewBox.height}}) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.10g", size);
+            if (!root.attribute(name)) root.append_attribute(name);
+            root.attribute(name).set_value(text);
+        }
         Walker& w = walker;
         w.setFile(out.file);
+        // Pieces are drawn on their own and wrapped in groups of their own, where the
+        // stylesheet's selectors would match otherwise than in the file.
+        if (bytes.find("<style") != std::string::npos || bytes.find(":style") != std::string::npos)
+            inlineStyleSheets(root);
         w.collectIds(doc);
+        w.findLayers(doc);
         auto node = std::make_shared<NodeTemplate>();
         if (root.attribute("data-frames"))
             node->frames = w.attr(root, "data-frames", svg::parseFrameCount);

@@ -3,7 +3,9 @@
 // scales the game shows (a 640 x 480 window, 1.5 and 2 times that), and compared with the
 // file drawn whole by librsvg. Prints per file the PSNR at each scale, the share of pixels
 // off by more than 8/255 and the named children found.
-//   mayday_artcheck FILE.svg...
+//   mayday_artcheck [--save DIR] FILE.svg...
+// With --save, the two drawings at each scale are written to DIR as FILE-1x-split.png,
+// FILE-1x-whole.png and so on.
 // Exits 1 when a file fails to load or would not look the same.
 #include <cairo.h>
 #include <unistd.h>
@@ -116,7 +118,8 @@ struct Temp {
 };
 
 // Whether the file looks the same split; prints its line.
-bool check(const fs::path& file, const Temp& temp) {
+// With `save`, both drawings of each scale go there as PNG files.
+bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
     std::error_code ec;
     fs::path abs = fs::weakly_canonical(fs::absolute(file, ec), ec);
     rt::DebugLog::Capture capture;
@@ -175,20 +178,29 @@ bool check(const fs::path& file, const Temp& temp) {
         lib.setDisplayScale(scale);
         lib.clearCache();
         auto stage = std::make_shared<rt::Stage>();
-        stage->setStageSize(box.width, box.height);
+        int w = std::max(1, static_cast<int>(std::lround(box.width * scale)));
+        int h = std::max(1, static_cast<int>(std::lround(box.height * scale)));
+        // The window's pixels are whole: a stage of the viewBox's fractional size would be
+        // stretched onto them.
+        stage->setStageSize(w / scale, h / scale);
         auto shown = lib.create(name);
         shown->setX(-box.x);
         shown->setY(-box.y);
         stage->addChild(shown);
         hideOwnDrawn(*shown, true);
-        int w = std::max(1, static_cast<int>(std::lround(box.width * scale)));
-        int h = std::max(1, static_cast<int>(std::lround(box.height * scale)));
         cairo_surface_t* split = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         rt::Renderer renderer;
         renderer.render(*stage, split);
         rt::drawSvgWhole(reference, abs, scale, whole, why);
         rt::ImageDifference d = rt::compareImages(split, whole, w, h);
+        if (!save.empty()) {
+            char suffix[32];
+            std::snprintf(suffix, sizeof suffix, "-%gx", scale);
+            std::string stem = (save / file.stem()).string() + suffix;
+            cairo_surface_write_to_png(split, (stem + "-split.png").c_str());
+            cairo_surface_write_to_png(whole, (stem + "-whole.png").c_str());
+        }
         cairo_surface_destroy(split);
         cairo_surface_destroy(whole);
         char line[96];
@@ -212,12 +224,26 @@ bool check(const fs::path& file, const Temp& temp) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: mayday_artcheck FILE.svg...\n";
+    std::vector<std::string> files;
+    fs::path save;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--save" && i + 1 < argc)
+            save = argv[++i];
+        else
+            files.push_back(a);
+    }
+    if (files.empty()) {
+        std::cerr << "usage: mayday_artcheck [--save DIR] FILE.svg...\n";
+        return 2;
+    }
+    std::error_code ec;
+    if (!save.empty() && !fs::create_directories(save, ec) && ec) {
+        std::cerr << "mayday_artcheck: cannot make " << save << ": " << ec.message() << "\n";
         return 2;
     }
     Temp temp;
     bool all = true;
-    for (int i = 1; i < argc; ++i) all = check(argv[i], temp) && all;
+    for (auto& f : files) all = check(f, temp, save) && all;
     return all ? 0 : 1;
 }

@@ -1,11 +1,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "art/ArtCompare.h"
 #include "art/Library.h"
@@ -37,7 +40,7 @@ struct Surface {
 
 struct FidelityCase {
     std::string file;
-    int width, height;  // the file's viewBox, from the origin
+    double width, height;  // the file's viewBox, from the origin
 };
 
 void PrintTo(const FidelityCase& c, std::ostream* os) {
@@ -76,16 +79,22 @@ TEST_P(ArtFidelity, SplitDrawingLooksAsTheWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ArtFidelity,
-                         ::testing::Values(FidelityCase{"twins.svg", 200, 150},
-                                           FidelityCase{"skew.svg", 240, 160},
-                                           FidelityCase{"mask.svg", 240, 160},
-                                           FidelityCase{"image.svg", 240, 160},
-                                           FidelityCase{"offset.svg", 240, 160}),
-                         [](const auto& info) {
-                             std::string n = info.param.file;
-                             return n.substr(0, n.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, ArtFidelity,
+    ::testing::Values(
+        FidelityCase{"twins.svg", 200, 150}, FidelityCase{"skew.svg", 240, 160},
+        FidelityCase{"mask.svg", 240, 160}, FidelityCase{"image.svg", 240, 160},
+        FidelityCase{"offset.svg", 240, 160}, FidelityCase{"blend.svg", 240, 160},
+        FidelityCase{"background.svg", 240, 160}, FidelityCase{"selectors.svg", 240, 160},
+        FidelityCase{"edge.svg", 200.6, 150.7}, FidelityCase{"image-run.svg", 240, 160},
+        FidelityCase{"units.svg", 226.77, 151.18}, FidelityCase{"units-viewbox.svg", 240, 160},
+        FidelityCase{"unbacked.svg", 240, 160}),
+    [](const auto& info) {
+        std::string n = info.param.file;
+        n = n.substr(0, n.find('.'));
+        std::replace(n.begin(), n.end(), '-', '_');
+        return n;
+    });
 
 // Siblings may share a label, as Inkscape allows: the file loads with a warning naming it and
 // the line, and a path finds the bottom-most of them.
@@ -156,6 +165,106 @@ TEST(MaskedGroups, AreDrawnWholeAndSaySo) {
     EXPECT_DOUBLE_EQ(disc->y(), 20);
     EXPECT_TRUE(disc->hitTestPoint(60, 80));
     EXPECT_FALSE(disc->hitTestPoint(25, 45));  // in the square, outside the mask's disc
+}
+
+// Art that blends with what is drawn before it on its layer is drawn with that art as one
+// piece: names up to it name nothing, said once per layer; names after it, and those of
+// other layers, stay children.
+TEST(BlendedArt, IsDrawnWithWhatItBlendsWith) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> kept, lost;
+        std::vector<std::string> warned;  // per warning, what it names
+    };
+    const Case cases[] = {
+        {"blend.svg",
+         {"plate", "panel", "panel.tag"},
+         {"lamp", "panel.knob"},
+         {"<circle> (line 8)", "<ellipse> (line 17)"}},
+        {"background.svg", {"plate"}, {"lamp", "shade"}, {"<circle> (line 15)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ArtDir art("blended");
+        art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+        art.write("a.svg", readFile(kFixtures + c.file));
+        rt::DebugLog::Capture capture;
+        rt::Library lib;
+        lib.load(art.dir);
+        auto warnings = capture.takeWarnings();
+        ASSERT_EQ(warnings.size(), c.warned.size());
+        for (std::size_t i = 0; i < warnings.size(); ++i) {
+            EXPECT_NE(warnings[i].find("a.svg: " + c.warned[i]), std::string::npos) << warnings[i];
+            EXPECT_NE(warnings[i].find("blends"), std::string::npos) << warnings[i];
+        }
+        auto a = std::dynamic_pointer_cast<rt::Container>(lib.create("A"));
+        ASSERT_TRUE(a);
+        auto find = [&](const std::string& path) -> std::shared_ptr<rt::DisplayObject> {
+            std::shared_ptr<rt::DisplayObject> at = a;
+            for (std::size_t start = 0; at && start <= path.size();) {
+                std::size_t end = std::min(path.find('.', start), path.size());
+                auto box = std::dynamic_pointer_cast<rt::Container>(at);
+                at = box ? box->getChildByName(path.substr(start, end - start)) : nullptr;
+                start = end + 1;
+            }
+            return at;
+        };
+        for (auto& n : c.kept) EXPECT_TRUE(find(n)) << n;
+        std::string said;
+        for (auto& w : warnings) said += w + "\n";
+        for (auto& n : c.lost) {
+            EXPECT_FALSE(find(n)) << n;
+            std::string last = n.substr(n.rfind('.') + 1);
+            EXPECT_NE(said.find("'" + last + "'"), std::string::npos) << said;
+        }
+    }
+}
+
+// Nothing shows past the viewBox: art that runs on beyond a fractional edge ends on the
+// pixels the edge touches, at a fractional offset, measured at another scale and turned too.
+// A turned child is drawn by resampling its raster, which may soften its edge into one more
+// pixel; none further. A pixel counts as drawn when it is off the background by more than
+// 8/255.
+TEST(ViewBoxEdges, NothingIsDrawnPastThem) {
+    const double kWidth = 200.6, kHeight = 150.7;  // the files' viewBox
+    struct Case {
+        const char* file;
+        int slack;  // pixels past the edge that may be touched
+    };
+    for (const Case& c : {Case{"edge.svg", 0}, Case{"edge-turned.svg", 1}}) {
+        ArtDir art("edge");
+        art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+        art.write("a.svg", readFile(kFixtures + c.file));
+        rt::Library lib;
+        lib.load(art.dir);
+        for (double scale : {1.0, 1.5, 2.0}) {
+            lib.setDisplayScale(scale);
+            lib.clearCache();
+            auto stage = std::make_shared<rt::Stage>();
+            stage->addChild(lib.create("A"));
+            int w = static_cast<int>(std::lround(640 * scale)),
+                h = static_cast<int>(std::lround(480 * scale));
+            Surface split(w, h);
+            rt::Renderer renderer;
+            renderer.render(*stage, split.s);
+            cairo_surface_flush(split.s);
+            int right = static_cast<int>(std::ceil(kWidth * scale)) + c.slack,
+                bottom = static_cast<int>(std::ceil(kHeight * scale)) + c.slack;
+            const unsigned char* data = cairo_image_surface_get_data(split.s);
+            int stride = cairo_image_surface_get_stride(split.s);
+            int drawn = 0;
+            for (int y = 0; y < bottom + 40; ++y) {
+                auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+                for (int x = y < bottom ? right : 0; x < right + 40; ++x)
+                    for (int shift : {0, 8, 16})
+                        if (255 - static_cast<int>((row[x] >> shift) & 0xff) > 8) {
+                            ++drawn;  // off the background as far as the fidelity bound
+                            break;
+                        }
+            }
+            EXPECT_EQ(drawn, 0) << c.file << " at scale " << scale;
+        }
+    }
 }
 
 }  // namespace

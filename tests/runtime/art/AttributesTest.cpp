@@ -78,6 +78,11 @@ TEST(SvgAttributes, ColoursAndLengths) {
         EXPECT_THROW(parseColor(bad), BadValue) << bad;
     EXPECT_DOUBLE_EQ(parseLength("22px"), 22);
     EXPECT_DOUBLE_EQ(parseLength("12pt"), 16);
+    EXPECT_DOUBLE_EQ(parseLength("1in"), 96);
+    EXPECT_DOUBLE_EQ(parseLength("25.4mm"), 96);
+    EXPECT_DOUBLE_EQ(parseLength("2.54cm"), 96);
+    EXPECT_DOUBLE_EQ(parseLength("6pc"), 96);
+    EXPECT_DOUBLE_EQ(parseLength("101.6Q"), 96);
     EXPECT_THROW(parseLength("3em"), BadValue);
     EXPECT_EQ(styleProperty("fill:#fff; font-size : 12px", "font-size"), "12px");
 }
