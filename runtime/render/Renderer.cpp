@@ -236,12 +236,36 @@ void Renderer::reset() {
     records_.clear();
 }
 
+void Renderer::placeSprite(const std::shared_ptr<const DisplayObject>& sprite, Point at) {
+    auto now = sprite_.lock();
+    if (now == sprite && spriteAt_.x == at.x && spriteAt_.y == at.y) return;
+    sprite_ = sprite;
+    spriteAt_ = at;
+    spriteMoved_ = true;
+}
+
+void Renderer::clearSprite() {
+    if (sprite_.expired()) return;
+    sprite_.reset();
+    spriteMoved_ = true;
+}
+
+Matrix Renderer::placed(const DisplayObject& node, const Matrix& m) const {
+    auto sprite = sprite_.lock();
+    if (sprite.get() != &node) return m;
+    Point at = stageMatrix_.apply(spriteAt_);
+    Matrix moved = m;
+    moved.tx = at.x;
+    moved.ty = at.y;
+    return moved;
+}
+
 void Renderer::collect(const std::shared_ptr<DisplayObject>& node, const Matrix& parent,
                        double alpha, std::uint64_t clipSig, const Rect& clip, Frame& frame) {
     if (!node->visible() || node->isMask()) return;
     double a = alpha * node->alpha();
     if (a <= 0) return;
-    Matrix m = parent * node->localMatrix();
+    Matrix m = placed(*node, parent * node->localMatrix());
     if (!drawable(m)) return;
     Rect c = clip;
     std::uint64_t sig = clipSig;
@@ -348,8 +372,9 @@ std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
                 stage.quality() != quality_ || stage.stageWidth() != stageW_ ||
                 stage.stageHeight() != stageH_;
     // After a frame that moved something, one more pass draws what came to rest exactly.
-    if (!full && stage.changeCount() == lastChange_ && !settling_) return {};
+    if (!full && stage.changeCount() == lastChange_ && !settling_ && !spriteMoved_) return {};
     settling_ = false;
+    spriteMoved_ = false;
     lastChange_ = stage.changeCount();
     width_ = w;
     height_ = h;
@@ -419,7 +444,7 @@ void Renderer::draw(cairo_t* cr, const std::shared_ptr<DisplayObject>& node, con
     if (!node->visible() || (!maskPass && node->isMask())) return;
     double a = maskPass ? 1.0 : inherited * node->alpha();
     if (a <= 0) return;
-    Matrix m = parent * node->localMatrix();
+    Matrix m = placed(*node, parent * node->localMatrix());
     if (!drawable(m)) return;
     std::shared_ptr<DisplayObject> mask = maskPass ? nullptr : node->mask();
     auto* container = dynamic_cast<Container*>(node.get());

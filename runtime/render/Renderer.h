@@ -47,6 +47,13 @@ class Renderer {
     // Number of display objects drawn by the last call (for benchmarks and the overlay).
     int drawnObjects() const { return drawn_; }
 
+    // Draws `sprite` (a drawn cursor) with its origin at the stage point `at` instead of where
+    // the game placed it, until cleared: a window shows the cursor at the pointer between
+    // display ticks. The object itself is left as the game has it.
+    void placeSprite(const std::shared_ptr<const DisplayObject>& sprite, Point at);
+    // Back to the game's own placement.
+    void clearSprite();
+
   private:
     struct Record;
     struct Entry;
@@ -59,6 +66,7 @@ class Renderer {
     void draw(cairo_t* cr, const std::shared_ptr<DisplayObject>& node, const Matrix& parent,
               const Rect& clipExtents, bool maskPass, const DrawState& state, double inherited = 1);
     double rasterScale(const Matrix& m) const;
+    Matrix placed(const DisplayObject& node, const Matrix& m) const;
     bool coversOpaquely(const Entry& e, const Rect& extents);
     std::shared_ptr<const Raster> rasterOf(const DisplayObject& node, const ArtSource& art,
                                            double scale, const Matrix& m);
@@ -81,6 +89,9 @@ class Renderer {
     std::uint64_t frameNo_ = 0;
     const DisplayObject* cover_ = nullptr;
     std::unordered_map<const Raster*, std::pair<std::weak_ptr<const Raster>, bool>> opacity_;
+    std::weak_ptr<const DisplayObject> sprite_;
+    Point spriteAt_;
+    bool spriteMoved_ = false;  // a placement to show on the next call
 };
 
 // Renders the whole stage into a new image of `width` x `height` pixels and writes it as PNG.
