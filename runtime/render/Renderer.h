@@ -16,6 +16,7 @@ namespace rt {
 
 struct Raster;
 class ArtSource;
+class TileMap;
 class PictureData;
 class DisplayObject;
 class TextField;
@@ -47,6 +48,13 @@ class Renderer {
     // Number of display objects drawn by the last call (for benchmarks and the overlay).
     int drawnObjects() const { return drawn_; }
 
+    // Off, every raster is composed whole, with nothing skipped for being hidden or empty: the
+    // plain drawing that the quicker one must equal.
+    void setSkipping(bool on) {
+        tiled_ = on;
+        reset();
+    }
+
     // Draws `sprite` (a drawn cursor) with its origin at the stage point `at` instead of where
     // the game placed it, until cleared: a window shows the cursor at the pointer between
     // display ticks. The object itself is left as the game has it.
@@ -72,6 +80,10 @@ class Renderer {
                                            double scale, const Matrix& m);
     void drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha, bool maskPass,
                   const DrawState& state);
+    const TileMap& tilesOf(const std::shared_ptr<const Raster>& r);
+    void findCovered(const Frame& frame, const PixelRect& box);
+    void paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_ptr<const Raster>& r,
+                    const Matrix& m, double alpha, int filter, const DrawState& state);
 
     Matrix stageMatrix_;
     double stageScale_ = 1;
@@ -88,7 +100,16 @@ class Renderer {
     bool settling_ = false;  // something moved in the last frame
     std::uint64_t frameNo_ = 0;
     const DisplayObject* cover_ = nullptr;
-    std::unordered_map<const Raster*, std::pair<std::weak_ptr<const Raster>, bool>> opacity_;
+    // The blocks of each raster drawn lately (rasters outlive frames; full redraws keep these).
+    std::unordered_map<const Raster*,
+                       std::pair<std::weak_ptr<const Raster>, std::shared_ptr<const TileMap>>>
+        tiles_;
+    // Per block of the target (TileMap::kSide pixels a side), the drawing order of the topmost
+    // object whose opaque pixels fill it this frame (-1: none); what lies below is not drawn.
+    std::vector<int> covered_;
+    int coverColumns_ = 0, coverRows_ = 0;
+    // Whether the tiles of a raster are drawn one by one (off: every raster drawn whole).
+    bool tiled_ = true;
     std::weak_ptr<const DisplayObject> sprite_;
     Point spriteAt_;
     bool spriteMoved_ = false;  // a placement to show on the next call
