@@ -24,7 +24,9 @@ namespace {
 constexpr int kW = 1920, kH = 1440;
 
 using Clock = std::chrono::steady_clock;
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // The game started as the window runs it, on the virtual clock.
 struct Game {

@@ -412,7 +412,11 @@ std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
     collect(root, stageMatrix_ * stage.localMatrix().inverted(), 1, 0, vp, frame);
     if (full) records_.clear();
     std::vector<PixelRect> dirty = diff(frame, viewport);
-    if (full) dirty = {PixelRect{0, 0, w, h}};
+    // Without skipping, whatever changed is drawn over the whole target.
+    if (full || (!tiled_ && !dirty.empty())) {
+        full = true;
+        dirty = {PixelRect{0, 0, w, h}};
+    }
     valid_ = true;
     if (dirty.empty()) return {};
 
@@ -612,8 +616,8 @@ void Renderer::paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_pt
     bool snapped = snapToPixels(place);
     PixelRect target{0, 0, width_, height_};
     PixelRect area = clipped(pixelBounds(state.extents), target);
-    Rect device = place.apply(Rect{0, 0, static_cast<double>(r->width),
-                                   static_cast<double>(r->height)});
+    Rect device =
+        place.apply(Rect{0, 0, static_cast<double>(r->width), static_cast<double>(r->height)});
     PixelRect reach = pixelBounds(device);
     reach = clipped({reach.x - 1, reach.y - 1, reach.width + 2, reach.height + 2}, area);
     if (reach.empty()) return;

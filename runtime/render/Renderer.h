@@ -48,8 +48,9 @@ class Renderer {
     // Number of display objects drawn by the last call (for benchmarks and the overlay).
     int drawnObjects() const { return drawn_; }
 
-    // Off, every raster is composed whole, with nothing skipped for being hidden or empty: the
-    // plain drawing that the quicker one must equal.
+    // Off, a frame in which anything changed redraws the whole target, every raster composed
+    // whole with nothing skipped for being hidden or empty: the plain drawing that the quicker
+    // one must equal (objects in motion are still drawn as in motion).
     void setSkipping(bool on) {
         tiled_ = on;
         reset();
