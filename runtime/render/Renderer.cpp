@@ -34,6 +34,10 @@ struct Renderer::Record {
     std::shared_ptr<const Raster> raster;
     // Moved since the frame before: drawn snapped to whole pixels until it rests.
     bool moving = false;
+    // Rotated or freely scaled art at rest, drawn afresh under its matrix (device pixels).
+    const ArtSource* exactArt = nullptr;
+    Matrix exactMatrix;
+    std::shared_ptr<const Raster> exact;
 };
 
 // What one drawn object looks like in a frame.
@@ -324,8 +328,10 @@ std::vector<PixelRect> Renderer::diff(const Frame& frame, const PixelRect& viewp
             bool moved = !sameMatrix(r.matrix, e.matrix);
             bool changed =
                 r.revision != e.revision || moved || r.alpha != e.alpha || r.clipSig != e.clipSig;
-            // Come to rest: drawn again at its exact offset.
-            if (!moved && r.moving && restingPhase(e.matrix, rasterScale(e.matrix))) changed = true;
+            // Come to rest: drawn again at its exact offset, or under its exact matrix.
+            if (!moved && r.moving &&
+                (restingPhase(e.matrix, rasterScale(e.matrix)) || resampled(e.matrix)))
+                changed = true;
             r.moving = moved;
             if (moved) settling_ = true;
             // Restacked against an earlier object: redraw where they may overlap.
@@ -342,6 +348,8 @@ std::vector<PixelRect> Renderer::diff(const Frame& frame, const PixelRect& viewp
             r.object = e.object->weak_from_this();
             r.art = nullptr;
             r.raster.reset();
+            r.exactArt = nullptr;
+            r.exact.reset();
         }
         r.revision = e.revision;
         r.matrix = e.matrix;
@@ -539,6 +547,30 @@ double Renderer::rasterScale(const Matrix& m) const {
     return stageScale_ * quantiseScale(axisScale(m) / stageScale_);
 }
 
+// Whether a cached raster lands under `m` only by resampling (rotated, or at a scale between
+// the cached steps), rather than as a copy of its pixels.
+bool Renderer::resampled(const Matrix& m) const {
+    double s = rasterScale(m);
+    constexpr double eps = 1e-9;
+    return !(std::abs(m.a - s) < eps * s && std::abs(m.d - s) < eps * s && std::abs(m.b) < eps &&
+             std::abs(m.c) < eps);
+}
+
+std::shared_ptr<const Raster> Renderer::exactOf(const DisplayObject& node, const ArtSource& art,
+                                                const Matrix& m) {
+    if (!resampled(m)) return nullptr;
+    auto it = records_.find(&node);
+    // In motion it is resampled from the cached raster; at rest drawn crisp.
+    if (it == records_.end() || it->second.moving) return nullptr;
+    Record& r = it->second;
+    if (r.exact && r.exactArt == &art && sameMatrix(r.exactMatrix, m)) return r.exact;
+    Rect area{viewport_.x - 2, viewport_.y - 2, viewport_.width + 4, viewport_.height + 4};
+    r.exact = art.rasterTransformed(m, area);
+    r.exactArt = &art;
+    r.exactMatrix = m;
+    return r.exact;
+}
+
 bool Renderer::coversOpaquely(const Entry& e, const Rect& extents) {
     if (e.alpha != 1 || e.clipSig != 0) return false;
     const ArtSource* art = nullptr;
@@ -714,6 +746,11 @@ void Renderer::drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, doubl
     ++drawn_;
     if (auto* shape = dynamic_cast<Shape*>(&node)) {
         if (!shape->art()) return;
+        if (!maskPass)
+            if (auto exact = exactOf(node, *shape->art(), m)) {
+                paintTiles(cr, node, exact, Matrix{}, alpha, filterFor(state.quality), state);
+                return;
+            }
         if (auto r = rasterOf(node, *shape->art(), rasterScale(m), m)) {
             if (maskPass)
                 paintRaster(cr, *r, m, alpha, filterFor(state.quality));
@@ -725,6 +762,11 @@ void Renderer::drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, doubl
     if (auto* pic = dynamic_cast<Picture*>(&node)) {
         if (!pic->data() || !pic->data()->art()) return;
         cairo_filter_t f = pic->smoothing() ? filterFor(state.quality) : CAIRO_FILTER_NEAREST;
+        if (!maskPass)
+            if (auto exact = exactOf(node, *pic->data()->art(), m)) {
+                paintTiles(cr, node, exact, Matrix{}, alpha, f, state);
+                return;
+            }
         if (auto r = rasterOf(node, *pic->data()->art(), rasterScale(m), m)) {
             if (maskPass)
                 paintRaster(cr, *r, m, alpha, f);

@@ -76,6 +76,9 @@ class Renderer {
               const Rect& clipExtents, bool maskPass, const DrawState& state, double inherited = 1);
     double rasterScale(const Matrix& m) const;
     Matrix placed(const DisplayObject& node, const Matrix& m) const;
+    bool resampled(const Matrix& m) const;
+    std::shared_ptr<const Raster> exactOf(const DisplayObject& node, const ArtSource& art,
+                                          const Matrix& m);
     bool coversOpaquely(const Entry& e, const Rect& extents);
     std::shared_ptr<const Raster> rasterOf(const DisplayObject& node, const ArtSource& art,
                                            double scale, const Matrix& m);
