@@ -42,7 +42,7 @@ TEST(ArtCheck, SaysPerFileWhetherTheSplitDrawingLooksTheSame) {
         {kFixtures + "/art-fidelity/twins.svg " + kFixtures + "/art/quirks.svg",
          0,
          {"twins.svg: same", "used twice", "quirks.svg: same", "named: turned"}},
-        {kFixtures + "/art/quirks.svg " + kFixtures + "/art/multiply.svg",
+        {kFixtures + "/art/quirks.svg " + kFixtures + "/artcheck/multiply.svg",
          1,
          {"quirks.svg: same", "multiply.svg: DIFFERS", "named: card"}},
         {kFixtures + "/art/door.svg",
