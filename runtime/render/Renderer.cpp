@@ -32,8 +32,10 @@ struct Renderer::Record {
     double rasterScale = 0;
     double phaseX = 0, phaseY = 0;  // of the raster kept
     std::shared_ptr<const Raster> raster;
-    // Moved since the frame before: drawn snapped to whole pixels until it rests.
+    // Moved since the frame before: drawn snapped to whole pixels until it rests, which is
+    // when a display tick after the one it last moved in leaves it where it was.
     bool moving = false;
+    std::uint64_t movedTick = 0;
     // Rotated or freely scaled art at rest, drawn afresh under its matrix (device pixels).
     const ArtSource* exactArt = nullptr;
     Matrix exactMatrix;
@@ -328,12 +330,16 @@ std::vector<PixelRect> Renderer::diff(const Frame& frame, const PixelRect& viewp
             bool moved = !sameMatrix(r.matrix, e.matrix);
             bool changed =
                 r.revision != e.revision || moved || r.alpha != e.alpha || r.clipSig != e.clipSig;
-            // Come to rest: drawn again at its exact offset, or under its exact matrix.
-            if (!moved && r.moving &&
-                (restingPhase(e.matrix, rasterScale(e.matrix)) || resampled(e.matrix)))
-                changed = true;
-            r.moving = moved;
-            if (moved) settling_ = true;
+            if (moved) {
+                r.moving = true;
+                r.movedTick = tick_;
+            } else if (r.moving && r.movedTick != tick_) {
+                // Come to rest: drawn again at its exact offset, or under its exact matrix.
+                r.moving = false;
+                if (restingPhase(e.matrix, rasterScale(e.matrix)) || resampled(e.matrix))
+                    changed = true;
+            }
+            if (r.moving) settling_ = true;
             // Restacked against an earlier object: redraw where they may overlap.
             bool restacked = any && r.order < maxOrder;
             if (changed || restacked) {
@@ -394,8 +400,12 @@ std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
     bool full = !valid_ || w != width_ || h != height_ || stage.scaleMode() != mode_ ||
                 stage.quality() != quality_ || stage.stageWidth() != stageW_ ||
                 stage.stageHeight() != stageH_;
-    // After a frame that moved something, one more pass draws what came to rest exactly.
-    if (!full && stage.changeCount() == lastChange_ && !settling_ && !spriteMoved_) return {};
+    // After a frame that moved something, a pass at the next tick draws what came to rest
+    // exactly.
+    bool ticked = stage.tickCount() != tick_;
+    if (!full && stage.changeCount() == lastChange_ && !(settling_ && ticked) && !spriteMoved_)
+        return {};
+    tick_ = stage.tickCount();
     settling_ = false;
     spriteMoved_ = false;
     lastChange_ = stage.changeCount();

@@ -101,7 +101,8 @@ class Renderer {
     std::uint32_t background_ = 0xffffffff;
     int drawn_ = 0;
     std::unordered_map<const DisplayObject*, Record> records_;
-    bool settling_ = false;  // something moved in the last frame
+    bool settling_ = false;   // something is in motion, to be drawn exactly when it rests
+    std::uint64_t tick_ = 0;  // the stage's display tick at the last call
     std::uint64_t frameNo_ = 0;
     const DisplayObject* cover_ = nullptr;
     // The blocks of each raster drawn lately (rasters outlive frames; full redraws keep these).

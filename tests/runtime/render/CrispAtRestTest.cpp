@@ -84,13 +84,17 @@ TEST_P(CrispAtRest, ArtAtRestLooksAsTheWholeFileAtItsTransform) {
         Surface split(2 * w, 2 * h), reference(2 * w, 2 * h);
         rt::Renderer renderer;
         renderer.render(*stage, split.s);
-        // Turned and scaled over a few frames, then left at rest for one.
+        // Turned and scaled over a few display ticks, then left at rest for one.
         for (int step = 1; step <= 3; ++step) {
+            stage->tick();
             piece->setRotation(c.rotation * step / 3);
             piece->setScaleX(1 + (c.scaleX - 1) * step / 3);
             piece->setScaleY(1 + (c.scaleY - 1) * step / 3);
             renderer.render(*stage, split.s);
+            // Drawn again within the same tick, it is still in motion.
+            renderer.render(*stage, split.s);
         }
+        stage->tick();
         renderer.render(*stage, split.s);
         std::string why;
         ASSERT_TRUE(rt::drawSvgWhole(whole, art.dir / "a.svg", scale, reference.s, why)) << why;
