@@ -578,11 +578,13 @@ std::shared_ptr<const Raster> Renderer::exactOf(const DisplayObject& node, const
     r.exact = art.rasterTransformed(m, area);
     r.exactArt = &art;
     r.exactMatrix = m;
+    // The raster it was resampled from is not needed while it rests (the cache may keep it).
+    if (r.exact) r.raster.reset();
     return r.exact;
 }
 
 bool Renderer::coversOpaquely(const Entry& e, const Rect& extents) {
-    if (e.alpha != 1 || e.clipSig != 0) return false;
+    if (e.alpha != 1 || e.clipSig != 0 || resampled(e.matrix)) return false;
     const ArtSource* art = nullptr;
     if (auto* shape = dynamic_cast<const Shape*>(e.object))
         art = shape->art().get();
@@ -621,7 +623,9 @@ void Renderer::findCovered(const Frame& frame, const PixelRect& box) {
     // From the top down: a block is taken by the first opaque art found over it.
     for (std::size_t i = frame.entries.size(); i-- > 0;) {
         const Entry& e = frame.entries[i];
-        if (e.alpha != 1 || e.clipSig != 0 || !touches(e.bounds, box)) continue;
+        // Resampled art lands off the pixel grid: it covers no block whole.
+        if (e.alpha != 1 || e.clipSig != 0 || !touches(e.bounds, box) || resampled(e.matrix))
+            continue;
         const ArtSource* art = artOf(e.object);
         if (!art) continue;
         auto r = rasterOf(*e.object, *art, rasterScale(e.matrix), e.matrix);
