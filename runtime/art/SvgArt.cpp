@@ -225,6 +225,29 @@ std::shared_ptr<const Raster> SvgArt::rasterAtPhase(double scale, const Rect& vi
     return r;
 }
 
+std::shared_ptr<const Raster> SvgArt::rasterTransformed(const Matrix& device,
+                                                        const Rect& area) const {
+    RsvgHandle* h = file_->handle();
+    auto r = blankRaster(device.apply(bounds()).intersected(area), 1);
+    // Too large for one raster at device size: resampling it is what remains.
+    if (!h || r->scale != 1) return nullptr;
+    if (r->width <= 0 || r->height <= 0) return r;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        r->pixels.data(), CAIRO_FORMAT_ARGB32, r->width, r->height, r->stride);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -r->originX, -r->originY);
+    cairo_matrix_t dm{device.a, device.b, device.c, device.d, device.tx, device.ty};
+    cairo_transform(cr, &dm);
+    cairo_matrix_t m{docToLocal_.a, docToLocal_.b,  docToLocal_.c,
+                     docToLocal_.d, docToLocal_.tx, docToLocal_.ty};
+    cairo_transform(cr, &m);
+    draw(h, cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    return r;
+}
+
 void SvgArt::paint(Raster& r) const {
     RsvgHandle* h = file_->handle();
     if (!h || r.width <= 0 || r.height <= 0) return;

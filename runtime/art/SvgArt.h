@@ -30,6 +30,8 @@ class SvgArt : public ArtSource {
     std::shared_ptr<const Raster> rasterPart(double scale, const Rect& visible) const override;
     std::shared_ptr<const Raster> rasterAtPhase(double scale, const Rect& visible, double phaseX,
                                                 double phaseY) const override;
+    std::shared_ptr<const Raster> rasterTransformed(const Matrix& device,
+                                                    const Rect& area) const override;
     bool hit(Point local) const override;
 
     const std::vector<std::string>& ids() const { return ids_; }

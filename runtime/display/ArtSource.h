@@ -68,6 +68,15 @@ class ArtSource {
         (void)phaseY;
         return rasterPart(scale, visible);
     }
+    // The art drawn afresh under the full device matrix `device` (rotation, any scale), on
+    // device pixels: pixel (0, 0) lies at device point (originX, originY), scale 1. Only the part
+    // inside `area` (device pixels) is drawn. Null from sources that can only be resampled.
+    virtual std::shared_ptr<const Raster> rasterTransformed(const Matrix& device,
+                                                            const Rect& area) const {
+        (void)device;
+        (void)area;
+        return nullptr;
+    }
     // True where the shape is drawn (from half coverage, so that the anti-aliased fringe of
     // an edge does not catch the pointer), in local units.
     virtual bool hit(Point local) const = 0;

@@ -22,6 +22,7 @@ void Stage::setOrientation(std::string o) {
 }
 
 void Stage::tick() {
+    ++ticks_;
     auto self = std::static_pointer_cast<Stage>(shared_from_this());
     // Snapshot first: listeners and frame scripts may change the tree while we walk it.
     std::vector<std::weak_ptr<DisplayObject>> tickers;

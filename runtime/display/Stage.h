@@ -51,6 +51,8 @@ class Stage : public Container {
     // One display tick: the display-tick event to every object on the stage that listens for
     // it, then one frame of every playing clip. Objects off the stage get no ticks.
     void tick();
+    // Display ticks so far: what moved within one tick has not come to rest yet.
+    std::uint64_t tickCount() const { return ticks_; }
 
     Rect localBounds() const override { return {0, 0, stageWidth_, stageHeight_}; }
 
@@ -63,6 +65,7 @@ class Stage : public Container {
     double mouseX_ = 0, mouseY_ = 0;
     bool mouseInside_ = false;
     std::uint64_t changes_ = 0;
+    std::uint64_t ticks_ = 0;
 };
 
 }  // namespace rt

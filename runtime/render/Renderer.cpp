@@ -13,6 +13,7 @@
 #include "display/Shape.h"
 #include "display/TextField.h"
 #include "render/TextPainter.h"
+#include "render/TileMap.h"
 
 namespace rt {
 
@@ -31,8 +32,14 @@ struct Renderer::Record {
     double rasterScale = 0;
     double phaseX = 0, phaseY = 0;  // of the raster kept
     std::shared_ptr<const Raster> raster;
-    // Moved since the frame before: drawn snapped to whole pixels until it rests.
+    // Moved since the frame before: drawn snapped to whole pixels until it rests, which is
+    // when a display tick after the one it last moved in leaves it where it was.
     bool moving = false;
+    std::uint64_t movedTick = 0;
+    // Rotated or freely scaled art at rest, drawn afresh under its matrix (device pixels).
+    const ArtSource* exactArt = nullptr;
+    Matrix exactMatrix;
+    std::shared_ptr<const Raster> exact;
 };
 
 // What one drawn object looks like in a frame.
@@ -179,16 +186,6 @@ bool restingPhase(const Matrix& m, double scale, double* phaseX = nullptr,
     return px != 0 || py != 0;
 }
 
-bool rasterOpaque(const Raster& r) {
-    for (int y = 0; y < r.height; ++y) {
-        const std::uint8_t* row =
-            r.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.stride);
-        for (int x = 0; x < r.width; ++x)
-            if (row[x * 4 + 3] != 0xff) return false;
-    }
-    return true;
-}
-
 // Paints a raster so that its pixels land where the object's matrix `m` puts them. With
 // `replace`, the pixels are copied rather than composed (for opaque art with nothing below).
 void paintRaster(cairo_t* cr, const Raster& r, const Matrix& m, double alpha, cairo_filter_t filter,
@@ -226,6 +223,30 @@ void paintRaster(cairo_t* cr, const Raster& r, const Matrix& m, double alpha, ca
     cairo_surface_destroy(s);
 }
 
+const ArtSource* artOf(const DisplayObject* o) {
+    if (auto* shape = dynamic_cast<const Shape*>(o)) return shape->art().get();
+    if (auto* pic = dynamic_cast<const Picture*>(o))
+        return pic->data() ? pic->data()->art().get() : nullptr;
+    return nullptr;
+}
+
+// Rectangles of a row of blocks, one per run of blocks that `want` takes, clipped to `limit`.
+template <class Want>
+void addRuns(cairo_t* cr, int row, int columnFrom, int columnTo, const PixelRect& limit,
+             Want want) {
+    constexpr int T = TileMap::kSide;
+    for (int c = columnFrom; c < columnTo;) {
+        if (!want(c)) {
+            ++c;
+            continue;
+        }
+        int start = c;
+        while (c < columnTo && want(c)) ++c;
+        PixelRect run = clipped({start * T, row * T, (c - start) * T, T}, limit);
+        if (!run.empty()) cairo_rectangle(cr, run.x, run.y, run.width, run.height);
+    }
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -236,12 +257,36 @@ void Renderer::reset() {
     records_.clear();
 }
 
+void Renderer::placeSprite(const std::shared_ptr<const DisplayObject>& sprite, Point at) {
+    auto now = sprite_.lock();
+    if (now == sprite && spriteAt_.x == at.x && spriteAt_.y == at.y) return;
+    sprite_ = sprite;
+    spriteAt_ = at;
+    spriteMoved_ = true;
+}
+
+void Renderer::clearSprite() {
+    if (sprite_.expired()) return;
+    sprite_.reset();
+    spriteMoved_ = true;
+}
+
+Matrix Renderer::placed(const DisplayObject& node, const Matrix& m) const {
+    auto sprite = sprite_.lock();
+    if (sprite.get() != &node) return m;
+    Point at = stageMatrix_.apply(spriteAt_);
+    Matrix moved = m;
+    moved.tx = at.x;
+    moved.ty = at.y;
+    return moved;
+}
+
 void Renderer::collect(const std::shared_ptr<DisplayObject>& node, const Matrix& parent,
                        double alpha, std::uint64_t clipSig, const Rect& clip, Frame& frame) {
     if (!node->visible() || node->isMask()) return;
     double a = alpha * node->alpha();
     if (a <= 0) return;
-    Matrix m = parent * node->localMatrix();
+    Matrix m = placed(*node, parent * node->localMatrix());
     if (!drawable(m)) return;
     Rect c = clip;
     std::uint64_t sig = clipSig;
@@ -285,10 +330,16 @@ std::vector<PixelRect> Renderer::diff(const Frame& frame, const PixelRect& viewp
             bool moved = !sameMatrix(r.matrix, e.matrix);
             bool changed =
                 r.revision != e.revision || moved || r.alpha != e.alpha || r.clipSig != e.clipSig;
-            // Come to rest: drawn again at its exact offset.
-            if (!moved && r.moving && restingPhase(e.matrix, rasterScale(e.matrix))) changed = true;
-            r.moving = moved;
-            if (moved) settling_ = true;
+            if (moved) {
+                r.moving = true;
+                r.movedTick = tick_;
+            } else if (r.moving && r.movedTick != tick_) {
+                // Come to rest: drawn again at its exact offset, or under its exact matrix.
+                r.moving = false;
+                if (restingPhase(e.matrix, rasterScale(e.matrix)) || resampled(e.matrix))
+                    changed = true;
+            }
+            if (r.moving) settling_ = true;
             // Restacked against an earlier object: redraw where they may overlap.
             bool restacked = any && r.order < maxOrder;
             if (changed || restacked) {
@@ -303,6 +354,8 @@ std::vector<PixelRect> Renderer::diff(const Frame& frame, const PixelRect& viewp
             r.object = e.object->weak_from_this();
             r.art = nullptr;
             r.raster.reset();
+            r.exactArt = nullptr;
+            r.exact.reset();
         }
         r.revision = e.revision;
         r.matrix = e.matrix;
@@ -347,9 +400,14 @@ std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
     bool full = !valid_ || w != width_ || h != height_ || stage.scaleMode() != mode_ ||
                 stage.quality() != quality_ || stage.stageWidth() != stageW_ ||
                 stage.stageHeight() != stageH_;
-    // After a frame that moved something, one more pass draws what came to rest exactly.
-    if (!full && stage.changeCount() == lastChange_ && !settling_) return {};
+    // After a frame that moved something, a pass at the next tick draws what came to rest
+    // exactly.
+    bool ticked = stage.tickCount() != tick_;
+    if (!full && stage.changeCount() == lastChange_ && !(settling_ && ticked) && !spriteMoved_)
+        return {};
+    tick_ = stage.tickCount();
     settling_ = false;
+    spriteMoved_ = false;
     lastChange_ = stage.changeCount();
     width_ = w;
     height_ = h;
@@ -372,7 +430,11 @@ std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
     collect(root, stageMatrix_ * stage.localMatrix().inverted(), 1, 0, vp, frame);
     if (full) records_.clear();
     std::vector<PixelRect> dirty = diff(frame, viewport);
-    if (full) dirty = {PixelRect{0, 0, w, h}};
+    // Without skipping, whatever changed is drawn over the whole target.
+    if (full || (!tiled_ && !dirty.empty())) {
+        full = true;
+        dirty = {PixelRect{0, 0, w, h}};
+    }
     valid_ = true;
     if (dirty.empty()) return {};
 
@@ -393,17 +455,32 @@ std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
     double x1, y1, x2, y2;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     Rect extents{x1, y1, x2 - x1, y2 - y1};
+    findCovered(frame, pixelBounds(extents));
     // Opaque art at the bottom that covers everything redrawn replaces the background fill.
     cover_ = !frame.entries.empty() && coversOpaquely(frame.entries.front(), extents)
                  ? frame.entries.front().object
                  : nullptr;
     if (!cover_) {
+        // Only where no opaque art will cover it.
+        constexpr int T = TileMap::kSide;
+        PixelRect box = clipped(pixelBounds(extents), {0, 0, w, h});
+        cairo_new_path(cr);
+        for (int row = box.y / T; row < (box.y + box.height + T - 1) / T; ++row)
+            addRuns(cr, row, box.x / T, (box.x + box.width + T - 1) / T, box, [&](int c) {
+                return covered_[static_cast<std::size_t>(row * coverColumns_ + c)] < 0;
+            });
+        cairo_clip(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_rgba(cr, ((background_ >> 16) & 0xff) / 255.0,
                               ((background_ >> 8) & 0xff) / 255.0, (background_ & 0xff) / 255.0,
                               (background_ >> 24) / 255.0);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_reset_clip(cr);
+        for (auto& d : dirty) cairo_rectangle(cr, d.x, d.y, d.width, d.height);
+        cairo_clip(cr);
+        cairo_rectangle(cr, viewport.x, viewport.y, viewport.width, viewport.height);
+        cairo_clip(cr);
     }
     DrawState state{stage.quality(), extents};
     Matrix base = stageMatrix_;
@@ -419,7 +496,7 @@ void Renderer::draw(cairo_t* cr, const std::shared_ptr<DisplayObject>& node, con
     if (!node->visible() || (!maskPass && node->isMask())) return;
     double a = maskPass ? 1.0 : inherited * node->alpha();
     if (a <= 0) return;
-    Matrix m = parent * node->localMatrix();
+    Matrix m = placed(*node, parent * node->localMatrix());
     if (!drawable(m)) return;
     std::shared_ptr<DisplayObject> mask = maskPass ? nullptr : node->mask();
     auto* container = dynamic_cast<Container*>(node.get());
@@ -480,8 +557,34 @@ double Renderer::rasterScale(const Matrix& m) const {
     return stageScale_ * quantiseScale(axisScale(m) / stageScale_);
 }
 
+// Whether a cached raster lands under `m` only by resampling (rotated, or at a scale between
+// the cached steps), rather than as a copy of its pixels.
+bool Renderer::resampled(const Matrix& m) const {
+    double s = rasterScale(m);
+    constexpr double eps = 1e-9;
+    return !(std::abs(m.a - s) < eps * s && std::abs(m.d - s) < eps * s && std::abs(m.b) < eps &&
+             std::abs(m.c) < eps);
+}
+
+std::shared_ptr<const Raster> Renderer::exactOf(const DisplayObject& node, const ArtSource& art,
+                                                const Matrix& m) {
+    if (!resampled(m)) return nullptr;
+    auto it = records_.find(&node);
+    // In motion it is resampled from the cached raster; at rest drawn crisp.
+    if (it == records_.end() || it->second.moving) return nullptr;
+    Record& r = it->second;
+    if (r.exact && r.exactArt == &art && sameMatrix(r.exactMatrix, m)) return r.exact;
+    Rect area{viewport_.x - 2, viewport_.y - 2, viewport_.width + 4, viewport_.height + 4};
+    r.exact = art.rasterTransformed(m, area);
+    r.exactArt = &art;
+    r.exactMatrix = m;
+    // The raster it was resampled from is not needed while it rests (the cache may keep it).
+    if (r.exact) r.raster.reset();
+    return r.exact;
+}
+
 bool Renderer::coversOpaquely(const Entry& e, const Rect& extents) {
-    if (e.alpha != 1 || e.clipSig != 0) return false;
+    if (e.alpha != 1 || e.clipSig != 0 || resampled(e.matrix)) return false;
     const ArtSource* art = nullptr;
     if (auto* shape = dynamic_cast<const Shape*>(e.object))
         art = shape->art().get();
@@ -494,14 +597,138 @@ bool Renderer::coversOpaquely(const Entry& e, const Rect& extents) {
     if (!snapToPixels(place)) return false;
     Rect covered{place.tx, place.ty, static_cast<double>(r->width), static_cast<double>(r->height)};
     if (covered.intersected(extents) != extents) return false;
+    return tilesOf(r).opaque();
+}
+
+const TileMap& Renderer::tilesOf(const std::shared_ptr<const Raster>& r) {
     // Measured once per raster (full redraws forget the records, not this).
-    auto it = opacity_.find(r.get());
-    if (it != opacity_.end() && it->second.first.lock() == r) return it->second.second;
-    if (opacity_.size() > 256)
-        std::erase_if(opacity_, [](const auto& kv) { return kv.second.first.expired(); });
-    bool opaque = rasterOpaque(*r);
-    opacity_[r.get()] = {r, opaque};
-    return opaque;
+    auto it = tiles_.find(r.get());
+    if (it != tiles_.end() && it->second.first.lock() == r) return *it->second.second;
+    if (tiles_.size() > 256)
+        std::erase_if(tiles_, [](const auto& kv) { return kv.second.first.expired(); });
+    auto map = std::make_shared<const TileMap>(*r);
+    tiles_[r.get()] = {r, map};
+    return *map;
+}
+
+void Renderer::findCovered(const Frame& frame, const PixelRect& box) {
+    constexpr int T = TileMap::kSide;
+    coverColumns_ = (width_ + T - 1) / T;
+    coverRows_ = (height_ + T - 1) / T;
+    covered_.assign(static_cast<std::size_t>(coverColumns_ * coverRows_), -1);
+    if (!tiled_) return;
+    int c0 = std::max(0, box.x / T), r0 = std::max(0, box.y / T);
+    int c1 = std::min(coverColumns_, (box.x + box.width + T - 1) / T);
+    int r1 = std::min(coverRows_, (box.y + box.height + T - 1) / T);
+    // From the top down: a block is taken by the first opaque art found over it.
+    for (std::size_t i = frame.entries.size(); i-- > 0;) {
+        const Entry& e = frame.entries[i];
+        // Resampled art lands off the pixel grid: it covers no block whole.
+        if (e.alpha != 1 || e.clipSig != 0 || !touches(e.bounds, box) || resampled(e.matrix))
+            continue;
+        const ArtSource* art = artOf(e.object);
+        if (!art) continue;
+        auto r = rasterOf(*e.object, *art, rasterScale(e.matrix), e.matrix);
+        if (!r || r->width <= 0) continue;
+        Matrix place = rasterPlacement(*r, e.matrix);
+        if (!snapToPixels(place)) continue;
+        const TileMap& map = tilesOf(r);
+        int ox = static_cast<int>(place.tx), oy = static_cast<int>(place.ty);
+        int ec0 = std::max(c0, ox / T - 1), ec1 = std::min(c1, (ox + r->width) / T + 1);
+        int er0 = std::max(r0, oy / T - 1), er1 = std::min(r1, (oy + r->height) / T + 1);
+        for (int row = er0; row < er1; ++row)
+            for (int c = ec0; c < ec1; ++c) {
+                int& taken = covered_[static_cast<std::size_t>(row * coverColumns_ + c)];
+                if (taken >= 0) continue;
+                int x1 = std::min((c + 1) * T, width_), y1 = std::min((row + 1) * T, height_);
+                if (map.over(c * T - ox, row * T - oy, x1 - ox, y1 - oy) == TileMap::Opaque)
+                    taken = static_cast<int>(i);
+            }
+    }
+}
+
+void Renderer::paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_ptr<const Raster>& r,
+                          const Matrix& m, double alpha, int filter, const DrawState& state) {
+    constexpr int T = TileMap::kSide;
+    auto f = static_cast<cairo_filter_t>(filter);
+    auto rec = records_.find(&node);
+    if (!tiled_ || rec == records_.end() || r->width <= 0) {
+        paintRaster(cr, *r, m, alpha, f, &node == cover_);
+        return;
+    }
+    int order = static_cast<int>(rec->second.order);
+    const TileMap& map = tilesOf(r);
+    Matrix place = rasterPlacement(*r, m);
+    bool snapped = snapToPixels(place);
+    PixelRect target{0, 0, width_, height_};
+    PixelRect area = clipped(pixelBounds(state.extents), target);
+    Rect device =
+        place.apply(Rect{0, 0, static_cast<double>(r->width), static_cast<double>(r->height)});
+    PixelRect reach = pixelBounds(device);
+    reach = clipped({reach.x - 1, reach.y - 1, reach.width + 2, reach.height + 2}, area);
+    if (reach.empty()) return;
+    int c0 = reach.x / T, r0 = reach.y / T;
+    int c1 = (reach.x + reach.width + T - 1) / T, r1 = (reach.y + reach.height + T - 1) / T;
+    auto hidden = [&](int row, int c) {
+        return covered_[static_cast<std::size_t>(row * coverColumns_ + c)] > order;
+    };
+    if (snapped) {
+        int ox = static_cast<int>(place.tx), oy = static_cast<int>(place.ty);
+        auto kind = [&](int row, int c) {
+            if (hidden(row, c)) return TileMap::Empty;
+            return map.over(c * T - ox, row * T - oy, (c + 1) * T - ox, (row + 1) * T - oy);
+        };
+        // Opaque blocks are copied; the others composed over what is below.
+        for (bool opaquePass : {true, false}) {
+            cairo_save(cr);
+            cairo_new_path(cr);
+            for (int row = r0; row < r1; ++row)
+                addRuns(cr, row, c0, c1, reach, [&](int c) {
+                    TileMap::Kind k = kind(row, c);
+                    return opaquePass ? k == TileMap::Opaque : k == TileMap::Mixed;
+                });
+            double x1, y1, x2, y2;
+            cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+            if (x2 > x1 && y2 > y1) {
+                cairo_clip(cr);
+                paintRaster(cr, *r, m, alpha, f, &node == cover_ || (opaquePass && alpha >= 1));
+            } else {
+                cairo_new_path(cr);
+            }
+            cairo_restore(cr);
+        }
+        return;
+    }
+    // Transformed: the blocks of the target that the raster's inked blocks reach.
+    int columns = c1 - c0, rows = r1 - r0;
+    std::vector<std::uint8_t> need(static_cast<std::size_t>(columns * rows), 0);
+    for (int tr = 0; tr < map.rows(); ++tr)
+        for (int tc = 0; tc < map.columns(); ++tc) {
+            if (map.at(tc, tr) == TileMap::Empty) continue;
+            Rect block{static_cast<double>(tc * T), static_cast<double>(tr * T), T, T};
+            PixelRect b = pixelBounds(place.apply(block));
+            b = clipped({b.x - 1, b.y - 1, b.width + 2, b.height + 2}, reach);
+            if (b.empty()) continue;
+            for (int row = b.y / T; row <= (b.y + b.height - 1) / T; ++row)
+                for (int c = b.x / T; c <= (b.x + b.width - 1) / T; ++c)
+                    need[static_cast<std::size_t>((row - r0) * columns + (c - c0))] = 1;
+        }
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (int row = r0; row < r1; ++row)
+        addRuns(cr, row, c0, c1, reach, [&](int c) {
+            return need[static_cast<std::size_t>((row - r0) * columns + (c - c0))] &&
+                   !hidden(row, c);
+        });
+    double x1, y1, x2, y2;
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    if (x2 > x1 && y2 > y1) {
+        cairo_clip(cr);
+        paintRaster(cr, *r, m, alpha, f, false);
+    } else {
+        cairo_new_path(cr);
+    }
+    cairo_restore(cr);
 }
 
 std::shared_ptr<const Raster> Renderer::rasterOf(const DisplayObject& node, const ArtSource& art,
@@ -533,15 +760,33 @@ void Renderer::drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, doubl
     ++drawn_;
     if (auto* shape = dynamic_cast<Shape*>(&node)) {
         if (!shape->art()) return;
-        if (auto r = rasterOf(node, *shape->art(), rasterScale(m), m))
-            paintRaster(cr, *r, m, alpha, filterFor(state.quality), &node == cover_);
+        if (!maskPass)
+            if (auto exact = exactOf(node, *shape->art(), m)) {
+                paintTiles(cr, node, exact, Matrix{}, alpha, filterFor(state.quality), state);
+                return;
+            }
+        if (auto r = rasterOf(node, *shape->art(), rasterScale(m), m)) {
+            if (maskPass)
+                paintRaster(cr, *r, m, alpha, filterFor(state.quality));
+            else
+                paintTiles(cr, node, r, m, alpha, filterFor(state.quality), state);
+        }
         return;
     }
     if (auto* pic = dynamic_cast<Picture*>(&node)) {
         if (!pic->data() || !pic->data()->art()) return;
         cairo_filter_t f = pic->smoothing() ? filterFor(state.quality) : CAIRO_FILTER_NEAREST;
-        if (auto r = rasterOf(node, *pic->data()->art(), rasterScale(m), m))
-            paintRaster(cr, *r, m, alpha, f, &node == cover_);
+        if (!maskPass)
+            if (auto exact = exactOf(node, *pic->data()->art(), m)) {
+                paintTiles(cr, node, exact, Matrix{}, alpha, f, state);
+                return;
+            }
+        if (auto r = rasterOf(node, *pic->data()->art(), rasterScale(m), m)) {
+            if (maskPass)
+                paintRaster(cr, *r, m, alpha, f);
+            else
+                paintTiles(cr, node, r, m, alpha, f, state);
+        }
         return;
     }
     if (auto* text = dynamic_cast<TextField*>(&node)) {

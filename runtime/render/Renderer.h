@@ -16,6 +16,7 @@ namespace rt {
 
 struct Raster;
 class ArtSource;
+class TileMap;
 class PictureData;
 class DisplayObject;
 class TextField;
@@ -47,6 +48,21 @@ class Renderer {
     // Number of display objects drawn by the last call (for benchmarks and the overlay).
     int drawnObjects() const { return drawn_; }
 
+    // Off, a frame in which anything changed redraws the whole target, every raster composed
+    // whole with nothing skipped for being hidden or empty: the plain drawing that the quicker
+    // one must equal (objects in motion are still drawn as in motion).
+    void setSkipping(bool on) {
+        tiled_ = on;
+        reset();
+    }
+
+    // Draws `sprite` (a drawn cursor) with its origin at the stage point `at` instead of where
+    // the game placed it, until cleared: a window shows the cursor at the pointer between
+    // display ticks. The object itself is left as the game has it.
+    void placeSprite(const std::shared_ptr<const DisplayObject>& sprite, Point at);
+    // Back to the game's own placement.
+    void clearSprite();
+
   private:
     struct Record;
     struct Entry;
@@ -59,11 +75,19 @@ class Renderer {
     void draw(cairo_t* cr, const std::shared_ptr<DisplayObject>& node, const Matrix& parent,
               const Rect& clipExtents, bool maskPass, const DrawState& state, double inherited = 1);
     double rasterScale(const Matrix& m) const;
+    Matrix placed(const DisplayObject& node, const Matrix& m) const;
+    bool resampled(const Matrix& m) const;
+    std::shared_ptr<const Raster> exactOf(const DisplayObject& node, const ArtSource& art,
+                                          const Matrix& m);
     bool coversOpaquely(const Entry& e, const Rect& extents);
     std::shared_ptr<const Raster> rasterOf(const DisplayObject& node, const ArtSource& art,
                                            double scale, const Matrix& m);
     void drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha, bool maskPass,
                   const DrawState& state);
+    const TileMap& tilesOf(const std::shared_ptr<const Raster>& r);
+    void findCovered(const Frame& frame, const PixelRect& box);
+    void paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_ptr<const Raster>& r,
+                    const Matrix& m, double alpha, int filter, const DrawState& state);
 
     Matrix stageMatrix_;
     double stageScale_ = 1;
@@ -77,10 +101,23 @@ class Renderer {
     std::uint32_t background_ = 0xffffffff;
     int drawn_ = 0;
     std::unordered_map<const DisplayObject*, Record> records_;
-    bool settling_ = false;  // something moved in the last frame
+    bool settling_ = false;   // something is in motion, to be drawn exactly when it rests
+    std::uint64_t tick_ = 0;  // the stage's display tick at the last call
     std::uint64_t frameNo_ = 0;
     const DisplayObject* cover_ = nullptr;
-    std::unordered_map<const Raster*, std::pair<std::weak_ptr<const Raster>, bool>> opacity_;
+    // The blocks of each raster drawn lately (rasters outlive frames; full redraws keep these).
+    std::unordered_map<const Raster*,
+                       std::pair<std::weak_ptr<const Raster>, std::shared_ptr<const TileMap>>>
+        tiles_;
+    // Per block of the target (TileMap::kSide pixels a side), the drawing order of the topmost
+    // object whose opaque pixels fill it this frame (-1: none); what lies below is not drawn.
+    std::vector<int> covered_;
+    int coverColumns_ = 0, coverRows_ = 0;
+    // Whether the tiles of a raster are drawn one by one (off: every raster drawn whole).
+    bool tiled_ = true;
+    std::weak_ptr<const DisplayObject> sprite_;
+    Point spriteAt_;
+    bool spriteMoved_ = false;  // a placement to show on the next call
 };
 
 // Renders the whole stage into a new image of `width` x `height` pixels and writes it as PNG.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "system/Trace.h"
 
 namespace rt {
+
+class DisplayObject;
 
 // The platform's system pointer: hidden while the game draws its own cursor.
 class Mouse {
@@ -18,9 +22,15 @@ class Mouse {
     }
     bool visible() const { return visible_; }
 
+    // The display object the game draws as its pointer (none: no such object); a window may
+    // show it at the pointer between display ticks, while this one is hidden.
+    void setDrawnCursor(std::weak_ptr<const DisplayObject> cursor) { drawn_ = std::move(cursor); }
+    std::shared_ptr<const DisplayObject> drawnCursor() const { return drawn_.lock(); }
+
   private:
     Trace& trace_;
     bool visible_ = true;
+    std::weak_ptr<const DisplayObject> drawn_;
 };
 
 }  // namespace rt

@@ -22,13 +22,19 @@ void Cursor::frame1() {
 
 void Cursor::show() {
     setVisible(true);
-    if (auto rt = runtime()) rt->mouse().hide();
+    if (auto rt = runtime()) {
+        rt->mouse().hide();
+        rt->mouse().setDrawnCursor(sharedAs<Cursor>());
+    }
     listen(rt::Event::ENTER_FRAME, &Cursor::updatePosition);
 }
 
 void Cursor::hide() {
     setVisible(false);
-    if (auto rt = runtime()) rt->mouse().show();
+    if (auto rt = runtime()) {
+        rt->mouse().show();
+        rt->mouse().setDrawnCursor({});
+    }
     unlisten(rt::Event::ENTER_FRAME, &Cursor::updatePosition);
 }
 

@@ -137,9 +137,11 @@ class SdlWindow {
             if (runtime_.app().exiting()) break;
             // Completion reports wait here for the game thread (the mixer wakes the loop).
             runtime_.mixer().pump();
+            double tickDue = runtime_.scheduler().nextTickTime();
             advanceClock();
             if (options_.onPass) options_.onPass();
             updateCursor();
+            placeDrawnCursor(runtime_.scheduler().nextTickTime() != tickDue);
             present();
         }
         return 0;
@@ -277,6 +279,22 @@ class SdlWindow {
                      stagePoint.y < stage.stageHeight();
     }
 
+    // The drawn cursor follows the pointer on the display tick, as the game moves it; between
+    // ticks the window shows it at the pointer, so that it does not lag by up to a tick.
+    void placeDrawnCursor(bool ticked) {
+        if (ticked) {
+            renderer_.clearSprite();
+            pointerMoved_ = false;
+        }
+        if (!pointerMoved_) return;
+        auto cursor = runtime_.mouse().drawnCursor();
+        if (!cursor || runtime_.mouse().visible() || !cursor->visible() || !cursor->stage()) {
+            renderer_.clearSprite();
+            return;
+        }
+        renderer_.placeSprite(cursor, runtime_.pointer().position());
+    }
+
     void handle(const SDL_Event& e) {
         Pointer& pointer = runtime_.pointer();
         if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID)
@@ -298,6 +316,7 @@ class SdlWindow {
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger reports itself
                 moveTo(toStage(e.motion.x, e.motion.y));
+                pointerMoved_ = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -473,6 +492,7 @@ class SdlWindow {
     int nextShot_ = 1;
     bool active_ = true;
     bool scripted_ = false;
+    bool pointerMoved_ = false;  // since the last display tick
     std::optional<SDL_FingerID> finger_;
     bool touchBefore_ = false;
 };

@@ -117,8 +117,8 @@ TEST(TwinLabels, WarnAndThePathFindsTheBottomMost) {
     EXPECT_LT(a->getChildIndex(*lamp), a->numChildren() - 1);  // the circle, not the plate
 }
 
-// Art that moves is drawn on whole pixels; once it rests, the next frame draws it again at its
-// exact offset, as a fresh renderer would.
+// Art that moves is drawn on whole pixels; once it rests, the next display tick draws it again
+// at its exact offset, as a fresh renderer would.
 TEST(FractionalOffsets, ArtIsDrawnExactlyOnceItRests) {
     ArtDir art("rest");
     art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
@@ -136,7 +136,10 @@ TEST(FractionalOffsets, ArtIsDrawnExactlyOnceItRests) {
     renderer.render(*stage, moving.s);
     rule->setX(rule->x() + 0.3);
     renderer.render(*stage, moving.s);  // moved: on whole pixels
+    EXPECT_TRUE(renderer.render(*stage, moving.s).empty()) << "still moving within the tick";
+    stage->tick();
     EXPECT_FALSE(renderer.render(*stage, moving.s).empty()) << "the rest is drawn";
+    stage->tick();
     EXPECT_TRUE(renderer.render(*stage, moving.s).empty()) << "and then nothing";
     rt::Renderer other;
     other.render(*stage, fresh.s);

@@ -1,0 +1,146 @@
+// The game's own screens in a 1920 x 1440 window: the cost of a frame of the prologue, and the
+// time from a pointer motion to the present that shows the drawn cursor there. Times are
+// reported per frame and per motion (manual time), so that scripts/bench reads them as they are.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "Config.h"
+#include "GameApplication.h"
+#include "Runtime.h"
+#include "Startup.h"
+#include "backend/headless/ScriptRunner.h"
+#include "clips/Intro.h"
+#include "render/Renderer.h"
+
+namespace {
+
+constexpr int kW = 1920, kH = 1440;
+
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// The game started as the window runs it, on the virtual clock.
+struct Game {
+    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create();
+    rt::ScriptRunner runner{rt};
+    Game() {
+        rt->capture().setSize(kW, kH);
+        auto config = mayday::Config::load(MAYDAY_SOURCE_DIR "/config/mayday.toml");
+        mayday::GameApplication::configure(config.links);
+        mayday::startGame(rt, MAYDAY_SOURCE_DIR "/assets", false);
+        rt->startTicks();
+        run("wait 6000\n");
+    }
+    void run(const std::string& lines) {
+        std::istringstream in(lines);
+        runner.run(in);
+    }
+};
+
+Game& game() {
+    static Game g;
+    return g;
+}
+
+// A 1920 x 1440 window whose surface the renderer draws into (needs a display).
+struct Window {
+    SDL_Window* window = nullptr;
+    cairo_surface_t* surface = nullptr;
+    bool open(benchmark::State& state) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            state.SkipWithError("no display");
+            return false;
+        }
+        window = SDL_CreateWindow("bench", 0, 0, kW, kH, 0);
+        SDL_Surface* ws = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (!ws || ws->w != kW || ws->h != kH || ws->format->BytesPerPixel != 4) {
+            state.SkipWithError("no 1920x1440 XRGB window surface");
+            return false;
+        }
+        surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels),
+                                                      CAIRO_FORMAT_RGB24, kW, kH, ws->pitch);
+        return true;
+    }
+    void present(const std::vector<rt::PixelRect>& dirty) {
+        std::vector<SDL_Rect> rects;
+        for (auto& d : dirty) rects.push_back({d.x, d.y, d.width, d.height});
+        if (!rects.empty())
+            SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+    }
+    ~Window() {
+        if (surface) cairo_surface_destroy(surface);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+// One frame of the prologue: the tick (advance), the draw and the present, averaged over the
+// whole prologue as a player sees it once after the menu (its art not yet drawn at this size).
+void BM_PrologueFrame(benchmark::State& state) {
+    Window w;
+    if (!w.open(state)) return;
+    Game& g = game();
+    for (auto _ : state) {
+        g.run("tick 1\n");
+        g.rt->library().clearCache();
+        mayday::GameApplication::gotoMainMenu();
+        rt::Renderer r;
+        g.run("tick 2\n");
+        w.present(r.render(g.rt->stage(), w.surface));
+        g.run("click menu.playBtn\n");
+        auto begin = Clock::now();
+        for (int i = 0; i < clips::Intro::LAST_FRAME; ++i) {
+            g.rt->scheduler().runTicks(1);
+            w.present(r.render(g.rt->stage(), w.surface));
+        }
+        state.SetIterationTime(seconds(Clock::now() - begin) / clips::Intro::LAST_FRAME);
+    }
+}
+BENCHMARK(BM_PrologueFrame)->UseManualTime()->Iterations(1);
+
+// A pointer circling on the game screen: each motion is followed by the pass the window makes
+// (the pointer moves, the drawn cursor is placed at it, the frame is drawn and presented); a
+// display tick falls after every fourth motion, as at 24 frames a second with motion at 100 Hz.
+void BM_CursorMotion(benchmark::State& state) {
+    Window w;
+    if (!w.open(state)) return;
+    Game& g = game();
+    mayday::GameApplication::gotoMainGame();
+    g.run("tick 2\n");
+    auto cursor = g.rt->mouse().drawnCursor();
+    if (!cursor) {
+        state.SkipWithError("the game screen shows no drawn cursor");
+        return;
+    }
+    rt::Renderer r;
+    w.present(r.render(g.rt->stage(), w.surface));
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        double angle = i * 0.15;
+        rt::Point p{320 + 150 * std::cos(angle), 240 + 110 * std::sin(angle)};
+        auto begin = Clock::now();
+        g.rt->pointer().moveTo(p.x, p.y);
+        r.placeSprite(cursor, p);
+        w.present(r.render(g.rt->stage(), w.surface));
+        state.SetIterationTime(seconds(Clock::now() - begin));
+        if (i % 4 == 0) {
+            g.rt->scheduler().runTicks(1);
+            r.clearSprite();
+            w.present(r.render(g.rt->stage(), w.surface));
+        }
+    }
+}
+BENCHMARK(BM_CursorMotion)->UseManualTime();
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The prologue drawn frame by frame as a window draws it (only what changed, empty and hidden
+// blocks of art skipped) against the whole stage redrawn from the art every frame.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ShellClasses.h"
+#include "render/Renderer.h"
+#include "src/ShellFixture.h"
+
+namespace {
+
+using mayday::GameApplication;
+
+struct Surface {
+    cairo_surface_t* s;
+    Surface(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h)) {}
+    ~Surface() { cairo_surface_destroy(s); }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+};
+
+// Pixels whose colour differs, and the largest difference in a channel (0 to 255).
+std::pair<int, int> difference(cairo_surface_t* a, cairo_surface_t* b) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    int stride = cairo_image_surface_get_stride(a);
+    const unsigned char* pa = cairo_image_surface_get_data(a);
+    const unsigned char* pb = cairo_image_surface_get_data(b);
+    int count = 0, most = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* qa = pa + y * stride + x * 4;
+            const unsigned char* qb = pb + y * stride + x * 4;
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(qa[c] - qb[c]));
+            if (d) ++count;
+            most = std::max(most, d);
+        }
+    return {count, most};
+}
+
+class PrologueDrawingTest : public shelltest::ShellTest,
+                            public ::testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        mayday::registerShellClasses(runtime->library());
+        runtime->library().load(MAYDAY_SOURCE_DIR "/assets/art");
+        GameApplication::configure({"https://example.org/walkthrough", "example.org", "mayday"});
+        root =
+            std::dynamic_pointer_cast<GameApplication>(runtime->library().build("GameApplication"));
+        ASSERT_TRUE(root);
+        runtime->stage().addChild(root);
+        root->runEntryScripts();
+        tick();
+        ASSERT_EQ(root->currentFrame(), 3);
+    }
+};
+
+TEST_P(PrologueDrawingTest, EveryFrameEqualsTheWholeStageRedrawn) {
+    auto [w, h] = GetParam();
+    runtime->library().setDisplayScale(w / GameApplication::screen_w);
+    Surface quick(w, h), whole(w, h);
+    rt::Renderer quickRenderer, wholeRenderer;
+    wholeRenderer.setSkipping(false);
+    quickRenderer.render(runtime->stage(), quick.s);
+    wholeRenderer.render(runtime->stage(), whole.s);
+    auto play = find("menu.playBtn");
+    ASSERT_TRUE(play);
+    click(play->boundsIn(nullptr));
+    ASSERT_EQ(root->currentFrame(), 4);
+    int compared = 0;
+    for (int frame = 1; frame <= clips::Intro::LAST_FRAME && root->currentFrame() == 4; ++frame) {
+        tick();
+        quickRenderer.render(runtime->stage(), quick.s);
+        wholeRenderer.render(runtime->stage(), whole.s);
+        if (frame % 7 != 0) continue;
+        // The same pixels, but for pixman's rounding, which differs a little between its ways
+        // of composing a clipped and a whole image (a channel off by 1 or 2 in 255).
+        auto [count, most] = difference(quick.s, whole.s);
+        EXPECT_LE(most, 2) << "frame " << frame << " at " << w << "x" << h << ": " << count
+                           << " pixels off";
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PrologueDrawingTest,
+                         ::testing::Values(std::pair{640, 480}, std::pair{1920, 1440}));
+
+}  // namespace
