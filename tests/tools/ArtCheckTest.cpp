@@ -42,9 +42,10 @@ TEST(ArtCheck, SaysPerFileWhetherTheSplitDrawingLooksTheSame) {
         {kFixtures + "/art-fidelity/twins.svg " + kFixtures + "/art/quirks.svg",
          0,
          {"twins.svg: same", "used twice", "quirks.svg: same", "named: turned"}},
-        {kFixtures + "/art/quirks.svg " + kFixtures + "/artcheck/multiply.svg",
+        // The first frame's keys move and fade the child, so the game does not show the file.
+        {kFixtures + "/art/quirks.svg " + kFixtures + "/artcheck/keyed.svg",
          1,
-         {"quirks.svg: same", "multiply.svg: DIFFERS", "named: card"}},
+         {"quirks.svg: same", "keyed.svg: DIFFERS", "named: card"}},
         {kFixtures + "/art/door.svg",
          0,
          {"door.svg: same", "named: leaf leaf.handle caption knob"}},
