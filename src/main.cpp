@@ -163,8 +163,10 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
         capture.setDirectory(o.screenshotDir);
     }
 
+    gui::PlayerAids::Settings aids;
     try {
         auto config = mayday::Config::load(o.config);
+        aids.hotspotReveal = config.aids.hotspotReveal;
         mayday::GameApplication::configure(config.links);
         mobile::SYS::configure(config.ads);
         rt->gameCenter().setSignInFails(config.gameServices.signInFails);
@@ -178,7 +180,7 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
     // Sounds play through the mixer they are made with: a window gets the audio device first.
     if (withWindow) rt::installAudio(*rt);
     try {
-        loader = mayday::startGame(rt, o.assets, loadAtOnce);
+        loader = mayday::startGame(rt, o.assets, loadAtOnce, aids);
     } catch (const rt::ArtError& e) {
         throw StartupError{e.what()};
     }

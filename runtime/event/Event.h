@@ -91,10 +91,14 @@ class KeyboardEvent : public Event {
     static constexpr int MENU = 0x01000012;
     static constexpr int SEARCH = 0x0100001F;
 
-    KeyboardEvent(std::string_view type, int keyCode, std::string keyName)
-        : Event(type, true, true), keyCode(keyCode), keyName(std::move(keyName)) {}
+    KeyboardEvent(std::string_view type, int keyCode, std::string keyName, bool shiftKey = false)
+        : Event(type, true, true),
+          keyCode(keyCode),
+          keyName(std::move(keyName)),
+          shiftKey(shiftKey) {}
     int keyCode;
     std::string keyName;
+    bool shiftKey;  // Shift was held
 };
 
 }  // namespace rt

@@ -22,7 +22,10 @@ class App : public EventDispatcher {
     void activate();
     void deactivate();
     // A key press and release; `name` as the key is called ("back", "home", "a").
-    void pressKey(int keyCode, const std::string& name);
+    void pressKey(int keyCode, const std::string& name, bool shift = false);
+    // The press and the release alone, for a key that is held.
+    void keyDown(int keyCode, const std::string& name, bool shift = false);
+    void keyUp(int keyCode, const std::string& name, bool shift = false);
     // The system asks the app to exit: a cancellable exiting report; exits unless a listener
     // cancels it. Returns whether the app exited.
     bool requestExit();

@@ -317,6 +317,11 @@ class SdlWindow {
             case SDL_KEYDOWN:
                 if (!e.key.repeat) handleKey(e.key.keysym);
                 break;
+            case SDL_KEYUP:
+                // Space is the one key the game watches being held.
+                if (e.key.keysym.scancode == SDL_SCANCODE_SPACE)
+                    runtime_.app().keyUp(*keyCodeOf("space"), "space");
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 setActive(false);
                 break;
@@ -406,7 +411,11 @@ class SdlWindow {
             return;
         }
         std::string name = keyNameOf(k);
-        if (auto code = keyCodeOf(name)) runtime_.app().pressKey(*code, name);
+        const bool shift = (k.mod & KMOD_SHIFT) != 0;
+        if (k.scancode == SDL_SCANCODE_SPACE)
+            runtime_.app().keyDown(*keyCodeOf("space"), "space", shift);
+        else if (auto code = keyCodeOf(name))
+            runtime_.app().pressKey(*code, name, shift);
     }
 
     void toggleFullscreen() {
