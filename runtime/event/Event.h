@@ -32,6 +32,8 @@ class Event {
     static constexpr std::string_view DEACTIVATE = "deactivate";
     static constexpr std::string_view EXITING = "exiting";
     static constexpr std::string_view NETWORK_CHANGE = "networkChange";
+    // The number of fingers on a touch screen changed (rt::App::touchCount()).
+    static constexpr std::string_view TOUCH_COUNT = "touchCount";
 
     explicit Event(std::string_view type, bool bubbles = false, bool cancelable = false)
         : type_(type), bubbles_(bubbles), cancelable_(cancelable) {}

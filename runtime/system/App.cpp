@@ -37,6 +37,13 @@ void App::keyUp(int keyCode, const std::string& name, bool shift) {
     report(a, s);
 }
 
+void App::setTouchCount(int fingers) {
+    if (fingers == touchCount_) return;
+    touchCount_ = fingers;
+    Event e(Event::TOUCH_COUNT);
+    dispatchEvent(e);
+}
+
 bool App::requestExit() {
     Event a(Event::EXITING, false, true), s(Event::EXITING, false, true);
     if (!report(a, s)) return false;

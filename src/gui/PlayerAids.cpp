@@ -133,6 +133,12 @@ std::shared_ptr<PlayerAids> PlayerAids::install(const std::shared_ptr<rt::Runtim
             if (self && key && self->onStage()) self->onKeyUp(*key);
         },
         aids);
+    app.addEventListener(
+        rt::Event::TOUCH_COUNT,
+        [weak](rt::Event&) {
+            if (auto self = weak.lock(); self && self->onStage()) self->refresh();
+        },
+        aids);
     aids->addEventListener(
         rt::Event::ENTER_FRAME,
         [weak](rt::Event&) {
@@ -286,7 +292,9 @@ void PlayerAids::refresh() {
         stage->setChildIndex(*this, stage->numChildren() - 1);
 
     std::vector<rt::Rect> rects;
-    revealing_ = held_ && settings_.hotspotReveal && gameScreenShows();
+    auto rt = runtime();
+    const bool twoFingers = rt && rt->app().touchCount() >= 2;
+    revealing_ = (held_ || twoFingers) && settings_.hotspotReveal && gameScreenShows();
     if (revealing_)
         for (const auto& h : game::Game::reactiveHotspots()) rects.push_back(outlineOf(*h));
     if (!sameRects(rects, outlined_)) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "Runtime.h"
@@ -342,7 +343,11 @@ class SdlWindow {
 
     void handleFinger(const SDL_TouchFingerEvent& f) {
         Pointer& pointer = runtime_.pointer();
-        if (finger_ && f.fingerId != *finger_) return;  // one pointer: the first finger
+        // Every finger counts (two show the hotspots); only the first one is the pointer.
+        if (f.type == SDL_FINGERDOWN) fingers_.insert(f.fingerId);
+        if (f.type == SDL_FINGERUP) fingers_.erase(f.fingerId);
+        runtime_.app().setTouchCount(static_cast<int>(fingers_.size()));
+        if (finger_ && f.fingerId != *finger_) return;
         Point p = toStage(f.x * windowWidth_, f.y * windowHeight_);
         if (f.type == SDL_FINGERDOWN) {
             if (finger_) return;
@@ -483,6 +488,7 @@ class SdlWindow {
     bool active_ = true;
     bool scripted_ = false;
     std::optional<SDL_FingerID> finger_;
+    std::set<SDL_FingerID> fingers_;
     bool touchBefore_ = false;
 };
 

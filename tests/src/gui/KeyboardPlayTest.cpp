@@ -86,8 +86,18 @@ TEST_F(KeyboardPlayTest, TheWholeGameIsFinishedWithKeysAlone) {
     }
     EXPECT_GT(keys, 0);
 
-    std::istringstream run(text.str());
-    ASSERT_NO_THROW(runner->run(run));
+    // Up to the rescue, where holding Space outlines nothing; then Replay and a new game.
+    const std::string all = text.str();
+    const auto replay = all.find("# replayBtn\n");
+    ASSERT_NE(replay, std::string::npos);
+    std::istringstream toRescue(all.substr(0, replay)), rest(all.substr(replay));
+    ASSERT_NO_THROW(runner->run(toRescue));
+    ASSERT_TRUE(mayday::GameApplication::instance()->getChildByName("over"));
+    play("keydown space\ntick 1\n");
+    EXPECT_FALSE(aids()->revealing());
+    EXPECT_TRUE(aids()->outlined().empty());
+    play("keyup space\n");
+    ASSERT_NO_THROW(runner->run(rest));
     const auto log = this->log.lines();
     EXPECT_EQ(warnings(), Names{});
     EXPECT_EQ(count("puzzle solved"), 2);

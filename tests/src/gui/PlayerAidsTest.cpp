@@ -88,7 +88,7 @@ TEST_F(PlayerAidsTest, TheRevealChangesNoStateAndGoesOnRelease) {
     EXPECT_EQ(gui::ControlPanel::slots().size(), slots.size() + 1);  // only the click's pump
 }
 
-// Off on the menu, the intro and the game-over screen, and when the setting turns it off.
+// Off on the menu and the intro, and when the setting turns it off; two fingers hold it too.
 TEST_F(PlayerAidsTest, TheRevealIsOffOutsideTheGameAndByTheSetting) {
     play("tick 12\nwait 3000\n");
     EXPECT_EQ(outlinedWhileHeld(), 0u);  // the menu
@@ -96,6 +96,15 @@ TEST_F(PlayerAidsTest, TheRevealIsOffOutsideTheGameAndByTheSetting) {
     EXPECT_EQ(outlinedWhileHeld(), 0u);  // the intro
     play("click intro.skipBtn\ntick 2\n");
     EXPECT_EQ(outlinedWhileHeld(), 2u);
+
+    // Two fingers on a touch screen hold it as Space does; one finger is the pointer.
+    runtime->app().setTouchCount(1);
+    play("tick 1\n");
+    EXPECT_FALSE(aids()->revealing());
+    runtime->app().setTouchCount(2);
+    EXPECT_EQ(aids()->outlined().size(), 2u);
+    runtime->app().setTouchCount(0);
+    EXPECT_TRUE(aids()->outlined().empty());
 
     gui::PlayerAids::install(runtime, {false});
     EXPECT_EQ(outlinedWhileHeld(), 0u);
