@@ -106,7 +106,8 @@ const std::vector<KnownTable>& knownTables() {
         std::vector<KnownTable> t{{"links", {"helplink", "hostsite", "gamename"}},
                                   {"sys", {}},
                                   {"gameservices", {"signin_fails", "player_alias", "player_id"}},
-                                  {"share", {}}};
+                                  {"share", {}},
+                                  {"aids", {"hotspot_reveal"}}};
         for (const auto& k : adKeys()) t[1].keys.push_back(k.key);
         for (const auto& k : shareTextKeys()) t[3].keys.push_back(k.key);
         for (const auto& k : shareAddressKeys()) t[3].keys.push_back(k.first);
@@ -259,6 +260,18 @@ GameServiceSettings readGameServices(const toml::table& root, const std::string&
     return g;
 }
 
+AidSettings readAids(const toml::table& root, const std::string& path) {
+    AidSettings aids;
+    if (auto t = root["aids"]; t && !t.is_table())
+        throw ConfigError(path + ": aids is not a table");
+    if (auto node = root.at_path("aids.hotspot_reveal")) {
+        auto v = node.value_exact<bool>();
+        if (!v) throw ConfigError(path + ": key aids.hotspot_reveal must be true or false");
+        aids.hotspotReveal = *v;
+    }
+    return aids;
+}
+
 ShareSettings readShare(const toml::table& root, const std::string& path) {
     ShareSettings share;
     if (auto table = root["share"]; table && !table.is_table())
@@ -310,6 +323,7 @@ Config Config::load(const std::string& path) {
     c.ads = readAds(root, path);
     c.gameServices = readGameServices(root, path);
     c.share = readShare(root, path);
+    c.aids = readAids(root, path);
     return c;
 }
 

@@ -81,12 +81,19 @@ struct ShareSettings {
     std::string androidPackagePrefix = "air.com.orrinvale.";
 };
 
+// The player aids ([aids]; every key may be left out): whether holding Space (or two fingers)
+// outlines what answers a click.
+struct AidSettings {
+    bool hotspotReveal = true;
+};
+
 // The game's own settings, read once at start-up from the configuration file.
 struct Config {
     LinkSettings links;
     AdSettings ads;
     GameServiceSettings gameServices;
     ShareSettings share;
+    AidSettings aids;
 
     // Throws ConfigError when the file cannot be read or parsed, or a key is missing or has
     // the wrong form.

@@ -35,7 +35,8 @@ void lookUpIconsIn(const std::shared_ptr<rt::Runtime>& rt) {
 }  // namespace
 
 std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& rt,
-                                       const std::filesystem::path& assets, bool loadAtOnce) {
+                                       const std::filesystem::path& assets, bool loadAtOnce,
+                                       const gui::PlayerAids::Settings& aids) {
     auto& library = rt->library();
     registerShellClasses(library);
     game::registerSceneClasses(library);
@@ -61,6 +62,7 @@ std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& rt,
     if (root->name().empty()) root->setName("root1");
     rt->stage().addChildAt(root, 0);
     rt::runFirstFrameScripts(*root);
+    gui::PlayerAids::install(rt, aids);
     loader->start(loadAtOnce);
     GameApplication::setGameMusic(music);
     return loader;

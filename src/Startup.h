@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "gui/PlayerAids.h"
+
 namespace rt {
 class Runtime;
 }
@@ -23,7 +25,9 @@ class AssetLoader;
 // read while the preloader shows, or at once with `loadAtOnce` (when no ticks will come); the
 // music is read at once. Throws rt::ArtError naming the broken file. Returns the loader, so
 // that a run that ends before the preloader is through can still read (and so check) the rest.
+// The player aids layer goes on top of the stage with `aids`.
 std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& runtime,
-                                       const std::filesystem::path& assets, bool loadAtOnce);
+                                       const std::filesystem::path& assets, bool loadAtOnce,
+                                       const gui::PlayerAids::Settings& aids = {});
 
 }  // namespace mayday

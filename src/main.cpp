@@ -19,6 +19,7 @@
 
 #include "AssetLoader.h"
 #include "Config.h"
+#include "DataFolders.h"
 #include "GameApplication.h"
 #include "Runtime.h"
 #include "Startup.h"
@@ -48,8 +49,8 @@ struct Options {
     std::string console;
     std::string trace;
     std::string screenshotDir;
-    std::string assets = MAYDAY_SOURCE_DIR "/assets";
-    std::string config = MAYDAY_SOURCE_DIR "/config/mayday.toml";
+    std::string assets;  // the installed data or the source tree's, by where the binary is
+    std::string config;
     std::string window;
     bool fullscreen = false;
 };
@@ -162,8 +163,10 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
         capture.setDirectory(o.screenshotDir);
     }
 
+    gui::PlayerAids::Settings aids;
     try {
         auto config = mayday::Config::load(o.config);
+        aids.hotspotReveal = config.aids.hotspotReveal;
         mayday::GameApplication::configure(config.links);
         mobile::SYS::configure(config.ads);
         rt->gameCenter().setSignInFails(config.gameServices.signInFails);
@@ -177,7 +180,7 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
     // Sounds play through the mixer they are made with: a window gets the audio device first.
     if (withWindow) rt::installAudio(*rt);
     try {
-        loader = mayday::startGame(rt, o.assets, loadAtOnce);
+        loader = mayday::startGame(rt, o.assets, loadAtOnce, aids);
     } catch (const rt::ArtError& e) {
         throw StartupError{e.what()};
     }
@@ -222,6 +225,9 @@ int main(int argc, char** argv) {
     // its memory back (glibc would otherwise raise the threshold and keep them).
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     Options o;
+    const mayday::DataFolders folders = mayday::defaultDataFolders();
+    o.assets = folders.assets.string();
+    o.config = folders.config.string();
     CLI::App cli{"Mayday: a point-and-click escape game on a wrecked ship.", "mayday"};
     cli.set_version_flag("--version", std::string("mayday ") + MAYDAY_VERSION,
                          "Print the version and exit");
@@ -230,8 +236,9 @@ int main(int argc, char** argv) {
                                   "Run the script FILE (\"-\" reads standard input); implies "
                                   "--headless unless --window is given")
                        ->type_name("FILE");
-    auto* demo = cli.add_flag("--demo", o.demo,
-                              "Run the shipped walkthrough script (assets/demo/walkthrough.txt)");
+    auto* demo = cli.add_flag(
+        "--demo", o.demo,
+        "Run the shipped walkthrough script (demo/walkthrough.txt of the --assets folder)");
     script->excludes(demo);
     cli.add_option("--device", o.device, "desktop (default), android, iphone, iphone5, ipad, host")
         ->type_name("NAME")
@@ -242,8 +249,9 @@ int main(int argc, char** argv) {
     cli.add_option("--date", o.date, "The device clock's date (default: today)")
         ->type_name("YYYY-MM-DD");
     cli.add_flag("--offline", o.offline, "The network is unreachable at start");
-    cli.add_option("--seed", o.seed,
-                   "Seed of the random source, 0 to 2^64-1 (default: from the clock; 1 with --demo)")
+    cli.add_option(
+           "--seed", o.seed,
+           "Seed of the random source, 0 to 2^64-1 (default: from the clock; 1 with --demo)")
         ->type_name("N");
     cli.add_option("--fps", o.fps, "Stage frame rate, above 0 and at most 1000 (default: 24)")
         ->type_name("N");
@@ -255,9 +263,13 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot-dir", o.screenshotDir,
                    "Where `screenshot` without a path and F12 write PNGs")
         ->type_name("DIR");
-    cli.add_option("--assets", o.assets, "The art, sound and demo folder (default: assets/)")
+    cli.add_option("--assets", o.assets,
+                   "The art, sound and demo folder (default: /usr/share/games/mayday for the "
+                   "game installed in /usr/games, else the source tree's assets/)")
         ->type_name("DIR");
-    cli.add_option("--config", o.config, "The configuration file (default: config/mayday.toml)")
+    cli.add_option("--config", o.config,
+                   "The configuration file (default: mayday.toml in the installed data folder, "
+                   "else the source tree's config/mayday.toml)")
         ->type_name("FILE");
     auto* window = cli.add_option("--window", o.window,
                                   "Window size (default 640x480); also the "

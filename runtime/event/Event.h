@@ -32,6 +32,8 @@ class Event {
     static constexpr std::string_view DEACTIVATE = "deactivate";
     static constexpr std::string_view EXITING = "exiting";
     static constexpr std::string_view NETWORK_CHANGE = "networkChange";
+    // The number of fingers on a touch screen changed (rt::App::touchCount()).
+    static constexpr std::string_view TOUCH_COUNT = "touchCount";
 
     explicit Event(std::string_view type, bool bubbles = false, bool cancelable = false)
         : type_(type), bubbles_(bubbles), cancelable_(cancelable) {}
@@ -91,10 +93,14 @@ class KeyboardEvent : public Event {
     static constexpr int MENU = 0x01000012;
     static constexpr int SEARCH = 0x0100001F;
 
-    KeyboardEvent(std::string_view type, int keyCode, std::string keyName)
-        : Event(type, true, true), keyCode(keyCode), keyName(std::move(keyName)) {}
+    KeyboardEvent(std::string_view type, int keyCode, std::string keyName, bool shiftKey = false)
+        : Event(type, true, true),
+          keyCode(keyCode),
+          keyName(std::move(keyName)),
+          shiftKey(shiftKey) {}
     int keyCode;
     std::string keyName;
+    bool shiftKey;  // Shift was held
 };
 
 }  // namespace rt

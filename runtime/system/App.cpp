@@ -21,11 +21,27 @@ void App::deactivate() {
     report(a, s);
 }
 
-void App::pressKey(int keyCode, const std::string& name) {
-    KeyboardEvent downA(Event::KEY_DOWN, keyCode, name), downS(Event::KEY_DOWN, keyCode, name);
-    report(downA, downS);
-    KeyboardEvent upA(Event::KEY_UP, keyCode, name), upS(Event::KEY_UP, keyCode, name);
-    report(upA, upS);
+void App::pressKey(int keyCode, const std::string& name, bool shift) {
+    keyDown(keyCode, name, shift);
+    keyUp(keyCode, name, shift);
+}
+
+void App::keyDown(int keyCode, const std::string& name, bool shift) {
+    KeyboardEvent a(Event::KEY_DOWN, keyCode, name, shift),
+        s(Event::KEY_DOWN, keyCode, name, shift);
+    report(a, s);
+}
+
+void App::keyUp(int keyCode, const std::string& name, bool shift) {
+    KeyboardEvent a(Event::KEY_UP, keyCode, name, shift), s(Event::KEY_UP, keyCode, name, shift);
+    report(a, s);
+}
+
+void App::setTouchCount(int fingers) {
+    if (fingers == touchCount_) return;
+    touchCount_ = fingers;
+    Event e(Event::TOUCH_COUNT);
+    dispatchEvent(e);
 }
 
 bool App::requestExit() {

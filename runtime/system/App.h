@@ -22,7 +22,13 @@ class App : public EventDispatcher {
     void activate();
     void deactivate();
     // A key press and release; `name` as the key is called ("back", "home", "a").
-    void pressKey(int keyCode, const std::string& name);
+    void pressKey(int keyCode, const std::string& name, bool shift = false);
+    // The press and the release alone, for a key that is held.
+    void keyDown(int keyCode, const std::string& name, bool shift = false);
+    void keyUp(int keyCode, const std::string& name, bool shift = false);
+    // How many fingers touch the screen; a change is reported to the app's listeners.
+    void setTouchCount(int fingers);
+    int touchCount() const { return touchCount_; }
     // The system asks the app to exit: a cancellable exiting report; exits unless a listener
     // cancels it. Returns whether the app exited.
     bool requestExit();
@@ -56,6 +62,7 @@ class App : public EventDispatcher {
     std::weak_ptr<Stage> stage_;
     bool exited_ = false;
     bool keepAwake_ = false;
+    int touchCount_ = 0;
     std::function<void(bool)> keepAwakeHandler_;
     std::string failure_;
 };

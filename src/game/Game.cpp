@@ -86,6 +86,7 @@ bool Game::resetGame() {
     _currentView.reset();
     _cursor.reset();
     _hint.reset();
+    _bindings.clear();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/Clip.h"
 #include "game/View.h"
@@ -84,6 +85,16 @@ class Game : public rt::Clip {
                               Action funct = nullptr, Condition condition = nullptr,
                               const std::string& mode = "once", bool gfx = false);
 
+    // Whether a click on `hotspot` now would do what one of its bindings does: the binding
+    // still works (a "once" one that worked no longer does), its condition holds and, for a
+    // use hotspot, its item is selected. The click handling asks exactly this.
+    static bool reactsToClick(const rt::DisplayObject& hotspot);
+    // Whether `hotspot` was given a binding (one that may have worked out since).
+    static bool isBoundHotspot(const rt::DisplayObject& hotspot);
+    // The bound hotspots of the current view that react to a click now and show (they and
+    // their ancestors visible on the stage), bottom to top.
+    static std::vector<Hotspot> reactiveHotspots();
+
   protected:
     // Becomes the game instance, before any of its frame scripts runs.
     void owned() override;
@@ -91,11 +102,21 @@ class Game : public rt::Clip {
   private:
     static void playDirectionView(std::string_view direction, std::string_view operation);
 
+    struct Binding;
+    struct BoundHotspot {
+        std::weak_ptr<rt::Container> hotspot;
+        std::weak_ptr<Binding> binding;  // owned by the hotspot's click listener
+    };
+    static std::shared_ptr<Binding> bindHotspot(const Hotspot& button, const char* operation,
+                                                Condition condition, const std::string& mode,
+                                                bool gfx, Condition gate, Action act);
+
     static std::shared_ptr<Game> _instance;
     static std::map<std::string, ViewPtr, std::less<>> _viewsRegistry;
     static ViewPtr _currentView;
     static std::shared_ptr<clips::Cursor> _cursor;
     static std::shared_ptr<clips::Hint> _hint;
+    static std::vector<BoundHotspot> _bindings;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 // The hotspot bindings of Game: a click on a view's clip leads to a view, runs an action,
 // gives an item or takes the selected one.
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "Runtime.h"
@@ -12,16 +14,21 @@
 
 namespace game {
 
-namespace {
-
 // What one binding does on a click that passes its gate, after the common steps.
-struct Binding {
-    Game::Condition condition;
+struct Game::Binding {
+    Condition condition;
+    Condition gate;  // the operation's own test (a use hotspot's selected item)
     bool once = false;
     bool gfx = false;
     // Listener ids, to end a "once" binding.
     rt::ListenerId click = 0, over = 0, out = 0;
+
+    bool reacts() const { return (!condition || condition()) && (!gate || gate()); }
 };
+
+std::vector<Game::BoundHotspot> Game::_bindings;
+
+namespace {
 
 std::shared_ptr<mayday::SparkleEffect> makeSparkle(rt::Runtime* runtime) {
     if (runtime && runtime->library().hasSymbol("SparkleEffect"))
@@ -49,28 +56,41 @@ void sparkle(const rt::Container& button) {
     parent->addChild(s);
 }
 
+void refuse(const char* operation, const std::string& text) {
+    debugLog(std::string("[X] : [Game] : {") + operation + "} : " + text);
+}
+
+bool shows(const rt::DisplayObject& object) {
+    if (!object.onStage()) return false;
+    for (const rt::DisplayObject* o = &object; o; o = o->parent().get())
+        if (!o->visible()) return false;
+    return true;
+}
+
+}  // namespace
+
 // The common steps of binding; `act` runs the operation's own steps after the gate, the
 // "once" step and the sparkle. Returns the binding for the caller's pointer handlers.
-std::shared_ptr<Binding> bindHotspot(const Game::Hotspot& button, const char* operation,
-                                     Game::Condition condition, const std::string& mode, bool gfx,
-                                     std::function<bool()> gate, std::function<void()> act) {
+std::shared_ptr<Game::Binding> Game::bindHotspot(const Hotspot& button, const char* operation,
+                                                 Condition condition, const std::string& mode,
+                                                 bool gfx, Condition gate, Action act) {
     if (button->hasEventListener(rt::Event::CLICK))
         debugLog(std::string("[!] : [Game] : {") + operation + "} : Listener for this button '" +
                  button->name() + "' already exists.");
     button->setTabEnabled(false);
     auto binding = std::make_shared<Binding>();
     binding->condition = std::move(condition);
+    binding->gate = std::move(gate);
     binding->once = mode == "once";
     binding->gfx = gfx;
     std::weak_ptr<rt::Container> weak = button;
     // The listener owns the binding; the binding refers to the hotspot only weakly.
     binding->click = button->addEventListener(
         rt::Event::CLICK,
-        [weak, binding, gate = std::move(gate), act = std::move(act)](rt::Event&) {
+        [weak, binding, act = std::move(act)](rt::Event&) {
             auto hotspot = weak.lock();
             if (!hotspot) return;
-            if (binding->condition && !binding->condition()) return;
-            if (gate && !gate()) return;
+            if (!binding->reacts()) return;
             if (binding->once) {
                 hotspot->setVisible(false);
                 hotspot->removeEventListener(binding->click);
@@ -81,14 +101,41 @@ std::shared_ptr<Binding> bindHotspot(const Game::Hotspot& button, const char* op
             act();
         },
         button);
+    std::erase_if(_bindings, [](const BoundHotspot& b) { return b.binding.expired(); });
+    _bindings.push_back({button, binding});
     return binding;
 }
 
-void refuse(const char* operation, const std::string& text) {
-    debugLog(std::string("[X] : [Game] : {") + operation + "} : " + text);
+bool Game::reactsToClick(const rt::DisplayObject& hotspot) {
+    for (const auto& b : _bindings) {
+        auto bound = b.hotspot.lock();
+        auto binding = b.binding.lock();
+        if (bound.get() == &hotspot && binding && binding->reacts()) return true;
+    }
+    return false;
 }
 
-}  // namespace
+bool Game::isBoundHotspot(const rt::DisplayObject& hotspot) {
+    return std::any_of(_bindings.begin(), _bindings.end(),
+                       [&](const BoundHotspot& b) { return b.hotspot.lock().get() == &hotspot; });
+}
+
+std::vector<Game::Hotspot> Game::reactiveHotspots() {
+    std::vector<Hotspot> out;
+    if (!_currentView || !_currentView->getStore()) return out;
+    const auto& store = _currentView->getStore();
+    // Depth first through the view, so that the order is the order of drawing.
+    std::function<void(const std::shared_ptr<rt::DisplayObject>&)> visit =
+        [&](const std::shared_ptr<rt::DisplayObject>& object) {
+            auto container = std::dynamic_pointer_cast<rt::Container>(object);
+            if (!container || !container->visible()) return;
+            if (container != store && reactsToClick(*container) && shows(*container))
+                out.push_back(container);
+            for (const auto& child : container->children()) visit(child);
+        };
+    visit(store);
+    return out;
+}
 
 void Game::addViewButton(const Hotspot& button, const std::string& view, Action funct,
                          Condition condition, const std::string& mode) {

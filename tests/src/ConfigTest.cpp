@@ -206,3 +206,22 @@ TEST_F(ConfigTest, AMissingFileIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reveal is on unless the file turns it off; the shipped file keeps it on.
+TEST_F(ConfigTest, TheHotspotRevealIsOnUnlessTurnedOff) {
+    EXPECT_TRUE(mayday::Config::load(MAYDAY_SOURCE_DIR "/config/mayday.toml").aids.hotspotReveal);
+    EXPECT_TRUE(mayday::Config::load(write(kLinks)).aids.hotspotReveal);
+    EXPECT_FALSE(mayday::Config::load(write(kLinks + "[aids]\nhotspot_reveal = false\n"))
+                     .aids.hotspotReveal);
+}
+
+INSTANTIATE_TEST_SUITE_P(AidSettings, BadConfigTest,
+                         ::testing::Values(BadCase{kLinks + "[aids]\nhotspot_reveal = \"no\"\n",
+                                                   "key aids.hotspot_reveal must be true or false"},
+                                           BadCase{kLinks + "[aids]\nhotspot_reveals = false\n",
+                                                   "unknown key aids.hotspot_reveals"},
+                                           BadCase{"aids = 1\n" + kLinks, "aids is not a table"}));
+
+}  // namespace

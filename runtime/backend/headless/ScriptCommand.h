@@ -24,6 +24,7 @@ struct ScriptCommand {
     double x = 0, y = 0;
     double amount = 0;  // ticks, milliseconds or a button position
     int keyCode = 0;
+    bool shift = false;  // a key name given as shift+NAME
     bool on = false;
     std::vector<ScriptValue> args;  // functions carry only their label
 

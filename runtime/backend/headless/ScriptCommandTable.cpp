@@ -179,21 +179,39 @@ void runUp(ScriptRunner& r, const ScriptCommand& c) {
 
 // key NAME
 
+// A name may carry Shift: "shift+tab".
 std::string parseKey(const Args& a, ScriptCommand& c) {
-    if (a.size() != 1) return "key takes one argument: the key name";
-    auto code = keyCodeOf(a[0].text);
+    if (a.size() != 1) return word(c) + " takes one argument: the key name";
+    std::string_view name = a[0].text;
+    constexpr std::string_view shift = "shift+";
+    if (name.size() > shift.size() &&
+        std::equal(shift.begin(), shift.end(), name.begin(), [](char x, char y) {
+            return x == std::tolower(static_cast<unsigned char>(y));
+        })) {
+        c.shift = true;
+        name.remove_prefix(shift.size());
+    }
+    auto code = keyCodeOf(name);
     if (a[0].quoted || !code) return "unknown key " + quoteText(a[0].text);
-    c.target = a[0].text;
+    c.target = std::string(name);
     c.keyCode = *code;
     return "";
 }
 
 std::string formatTarget(const ScriptCommand& c) {
-    return word(c) + " " + c.target;
+    return word(c) + " " + (c.shift ? "shift+" : "") + c.target;
 }
 
 void runKey(ScriptRunner& r, const ScriptCommand& c) {
-    r.runtime().app().pressKey(c.keyCode, c.target);
+    r.runtime().app().pressKey(c.keyCode, c.target, c.shift);
+}
+
+void runKeyDown(ScriptRunner& r, const ScriptCommand& c) {
+    r.runtime().app().keyDown(c.keyCode, c.target, c.shift);
+}
+
+void runKeyUp(ScriptRunner& r, const ScriptCommand& c) {
+    r.runtime().app().keyUp(c.keyCode, c.target, c.shift);
 }
 
 // deactivate, activate, exit-request, time
@@ -384,6 +402,8 @@ const ScriptCommandEntry table[] = {
     {"down", parsePathOrPoint, formatPathOrPoint, runDown},
     {"up", parsePathOrPoint, formatPathOrPoint, runUp},
     {"key", parseKey, formatTarget, runKey},
+    {"keydown", parseKey, formatTarget, runKeyDown},
+    {"keyup", parseKey, formatTarget, runKeyUp},
     {"deactivate", noArgs, justName, runDeactivate},
     {"activate", noArgs, justName, runActivate},
     {"exit-request", noArgs, justName, runExitRequest},

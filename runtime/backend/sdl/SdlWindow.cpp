@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "Runtime.h"
@@ -336,6 +337,11 @@ class SdlWindow {
             case SDL_KEYDOWN:
                 if (!e.key.repeat) handleKey(e.key.keysym);
                 break;
+            case SDL_KEYUP:
+                // Space is the one key the game watches being held.
+                if (e.key.keysym.scancode == SDL_SCANCODE_SPACE)
+                    runtime_.app().keyUp(*keyCodeOf("space"), "space");
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 setActive(false);
                 break;
@@ -356,7 +362,11 @@ class SdlWindow {
 
     void handleFinger(const SDL_TouchFingerEvent& f) {
         Pointer& pointer = runtime_.pointer();
-        if (finger_ && f.fingerId != *finger_) return;  // one pointer: the first finger
+        // Every finger counts (two show the hotspots); only the first one is the pointer.
+        if (f.type == SDL_FINGERDOWN) fingers_.insert(f.fingerId);
+        if (f.type == SDL_FINGERUP) fingers_.erase(f.fingerId);
+        runtime_.app().setTouchCount(static_cast<int>(fingers_.size()));
+        if (finger_ && f.fingerId != *finger_) return;
         Point p = toStage(f.x * windowWidth_, f.y * windowHeight_);
         if (f.type == SDL_FINGERDOWN) {
             if (finger_) return;
@@ -425,7 +435,11 @@ class SdlWindow {
             return;
         }
         std::string name = keyNameOf(k);
-        if (auto code = keyCodeOf(name)) runtime_.app().pressKey(*code, name);
+        const bool shift = (k.mod & KMOD_SHIFT) != 0;
+        if (k.scancode == SDL_SCANCODE_SPACE)
+            runtime_.app().keyDown(*keyCodeOf("space"), "space", shift);
+        else if (auto code = keyCodeOf(name))
+            runtime_.app().pressKey(*code, name, shift);
     }
 
     void toggleFullscreen() {
@@ -494,6 +508,7 @@ class SdlWindow {
     bool scripted_ = false;
     bool pointerMoved_ = false;  // since the last display tick
     std::optional<SDL_FingerID> finger_;
+    std::set<SDL_FingerID> fingers_;
     bool touchBefore_ = false;
 };
 
