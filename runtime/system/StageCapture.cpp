@@ -3,9 +3,9 @@
 #include <cairo.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "system/DebugLog.h"
+#include "system/Folders.h"
 
 namespace rt {
 
@@ -33,12 +33,12 @@ bool StageCapture::write(const std::string& path) {
     return writeBackground(path, width_, height_);
 }
 
+// Takes the next name no file has yet, as F12 does: a run in a folder that holds another
+// run's pictures (a player's home, say) adds its own instead of writing over them.
 std::string StageCapture::writeNext() {
-    char name[32];
-    std::snprintf(name, sizeof name, "mayday-%04d.png", ++shots_);
-    std::string path =
-        dir_.empty() ? std::string(name) : (std::filesystem::path(dir_) / name).string();
-    return write(path) ? path : std::string();
+    std::string why;
+    return writeUnused(
+        dir_, "mayday", shots_, [this](const std::string& path) { return write(path); }, why);
 }
 
 }  // namespace rt

@@ -26,8 +26,8 @@ class StageCapture {
 
     // Writes the file; false when it cannot be written.
     bool write(const std::string& path);
-    // Writes the next numbered screenshot (mayday-0001.png, ...) in the directory; returns
-    // its path, or empty when it cannot be written.
+    // Writes the next numbered screenshot (mayday-0001.png, ...) in the directory, under the
+    // first number no file there has yet; returns its path, or empty when it cannot be written.
     std::string writeNext();
 
   private:

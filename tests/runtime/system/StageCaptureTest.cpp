@@ -46,6 +46,12 @@ TEST(StageCaptureTest, WritesThroughTheRendererOrAPlainBackground) {
     EXPECT_EQ(c.writeNext(), (dir / "mayday-0002.png").string());
     EXPECT_EQ(drawn, (std::vector<std::string>{(dir / "mayday-0001.png").string() + " 320x200",
                                                (dir / "mayday-0002.png").string() + " 320x200"}));
+
+    // Another run's pictures in the folder are kept: the next run takes the free numbers.
+    rt::StageCapture again;
+    again.setRenderer([](const std::string&, int, int) { return true; });
+    again.setDirectory(dir.string());
+    EXPECT_EQ(again.writeNext(), (dir / "mayday-0003.png").string());
     fs::remove_all(dir);
 }
 
