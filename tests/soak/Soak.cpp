@@ -249,9 +249,9 @@ void Run::event() {
     if (targets_.empty() || played_ % 10 == 0) targets_ = targets();
     const std::string point =
         number(std::floor(uniform(-20, 660))) + " " + number(std::floor(uniform(-20, 500)));
-    static const std::vector<std::string> keys{"back", "home",  "menu",  "search", "a",
-                                               "z",    "5",     "enter", "escape", "space",
-                                               "left", "right", "up",    "down",   "f1"};
+    static const std::vector<std::string> keys{
+        "back", "home",  "menu", "search", "a",  "z",   "5",         "enter", "escape", "space",
+        "left", "right", "up",   "down",   "f1", "tab", "shift+tab", "tab",   "enter"};
     static const std::vector<std::string> hub{
         "hub quitGameDialog",         "hub invokeDialog \"Soak\"", "hub useArrowPad 10 10 1",
         "hub initArrowPad 300 200 1", "hub destroyArrowPad",       "hub destroyUseArrowPad"};
@@ -272,7 +272,11 @@ void Run::event() {
             line("down " + *held_);
         }
     } else if (roll < 68) {
-        line("key " + pick(keys));
+        // Space is also held across other events, as a player holds it to see the hotspots.
+        if (below(6) == 0)
+            line(below(2) ? "keydown space" : "keyup space");
+        else
+            line("key " + pick(keys));
     } else if (roll < 71) {
         line(below(2) ? "deactivate" : "activate");
     } else if (roll < 72) {
