@@ -1,6 +1,7 @@
 #include "art/Attributes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -407,6 +408,177 @@ std::string styleProperty(std::string_view style, std::string_view name) {
         found = std::string(value);
     }
     return found;
+}
+
+namespace {
+
+// The points of one subpath, ends and control points alike: a curve lies within their hull, so
+// when they are all on one line the subpath has no area.
+class Flatness {
+  public:
+    void add(Point p) { points_.push_back(p); }
+    void close() {
+        if (!area_) area_ = hasArea();
+        points_.clear();
+    }
+    void markArea() { area_ = true; }
+    bool anyArea() {
+        close();
+        return area_;
+    }
+
+  private:
+    bool hasArea() const {
+        if (points_.size() < 3) return false;
+        Point a = points_.front();
+        // The point farthest from the first fixes the line, so near neighbours do not.
+        Point b = a;
+        double far = 0;
+        for (Point p : points_) {
+            double d = std::hypot(p.x - a.x, p.y - a.y);
+            if (d > far) {
+                far = d;
+                b = p;
+            }
+        }
+        if (far == 0) return false;
+        for (Point p : points_) {
+            double off = std::abs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / far;
+            if (off > 1e-9 * far) return true;
+        }
+        return false;
+    }
+
+    std::vector<Point> points_;
+    bool area_ = false;
+};
+
+}  // namespace
+
+bool pathEnclosesArea(std::string_view d) {
+    Scanner sc{d};
+    Flatness shape;
+    Point cur, start, lastControl;
+    char cmd = 0, prev = 0;
+    auto read = [&](double& v) {
+        sc.skipSeparator();
+        return sc.number(v);
+    };
+    auto readPoint = [&](bool relative, Point& p) {
+        if (!read(p.x) || !read(p.y)) return false;
+        if (relative) p = {cur.x + p.x, cur.y + p.y};
+        return true;
+    };
+    // Arc flags are single digits and may run together ("a5 5 0 011 1").
+    auto readFlag = [&](bool& f) {
+        sc.skipSeparator();
+        if (sc.i >= d.size() || (d[sc.i] != '0' && d[sc.i] != '1')) return false;
+        f = d[sc.i++] == '1';
+        return true;
+    };
+    while (!sc.atEnd()) {
+        sc.skipSeparator();
+        char c = d[sc.i];
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            if (cmd == 0 && c != 'M' && c != 'm') return false;  // a path starts with a move
+            cmd = c;
+            ++sc.i;
+        } else if (cmd == 0 || cmd == 'z' || cmd == 'Z') {
+            return false;  // numbers with no command to repeat
+        }
+        bool rel = std::islower(static_cast<unsigned char>(cmd));
+        char up = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
+        Point p, c1, c2;
+        switch (up) {
+            case 'M':
+                if (!readPoint(rel, p)) return false;
+                shape.close();
+                cur = start = p;
+                shape.add(p);
+                cmd = rel ? 'l' : 'L';  // further pairs are lines
+                break;
+            case 'L':
+                if (!readPoint(rel, p)) return false;
+                cur = p;
+                shape.add(p);
+                break;
+            case 'H':
+                if (!read(p.x)) return false;
+                cur.x = rel ? cur.x + p.x : p.x;
+                shape.add(cur);
+                break;
+            case 'V':
+                if (!read(p.y)) return false;
+                cur.y = rel ? cur.y + p.y : p.y;
+                shape.add(cur);
+                break;
+            case 'C':
+                if (!readPoint(rel, c1) || !readPoint(rel, c2) || !readPoint(rel, p)) return false;
+                shape.add(c1);
+                shape.add(c2);
+                shape.add(p);
+                lastControl = c2;
+                cur = p;
+                break;
+            case 'S':
+            case 'T': {
+                bool cubic = up == 'S';
+                char pu = static_cast<char>(std::toupper(static_cast<unsigned char>(prev)));
+                bool follows = cubic ? (pu == 'C' || pu == 'S') : (pu == 'Q' || pu == 'T');
+                c1 = follows ? Point{2 * cur.x - lastControl.x, 2 * cur.y - lastControl.y} : cur;
+                if (cubic && !readPoint(rel, c2)) return false;
+                if (!readPoint(rel, p)) return false;
+                shape.add(c1);
+                if (cubic) shape.add(c2);
+                shape.add(p);
+                lastControl = cubic ? c2 : c1;
+                cur = p;
+                break;
+            }
+            case 'Q':
+                if (!readPoint(rel, c1) || !readPoint(rel, p)) return false;
+                shape.add(c1);
+                shape.add(p);
+                lastControl = c1;
+                cur = p;
+                break;
+            case 'A': {
+                double rx = 0, ry = 0, turn = 0;
+                bool large = false, sweep = false;
+                if (!read(rx) || !read(ry) || !read(turn) || !readFlag(large) || !readFlag(sweep) ||
+                    !readPoint(rel, p))
+                    return false;
+                // An arc between two points bulges off their line; with a zero radius it is one.
+                if (rx != 0 && ry != 0 && (p.x != cur.x || p.y != cur.y)) shape.markArea();
+                shape.add(p);
+                cur = p;
+                break;
+            }
+            case 'Z':
+                cur = start;
+                shape.close();
+                shape.add(start);  // drawing on after a close starts from the subpath's start
+                break;
+            default:
+                return false;
+        }
+        prev = cmd;
+    }
+    return shape.anyArea();
+}
+
+bool pointsEncloseArea(std::string_view points) {
+    Scanner sc{points};
+    Flatness shape;
+    Point p;
+    while (!sc.atEnd()) {
+        sc.skipSeparator();
+        if (!sc.number(p.x)) return false;
+        sc.skipSeparator();
+        if (!sc.number(p.y)) return false;
+        shape.add(p);
+    }
+    return shape.anyArea();
 }
 
 }  // namespace rt::svg

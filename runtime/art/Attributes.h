@@ -58,4 +58,10 @@ std::string styleProperty(std::string_view style, std::string_view name);
 
 std::string_view trim(std::string_view s);
 
+// Whether a shape drawn from this path data (or polyline/polygon point list) has any area to
+// fill: some subpath whose points do not all lie on one line. False when unsure (data that
+// does not parse).
+bool pathEnclosesArea(std::string_view d);
+bool pointsEncloseArea(std::string_view points);
+
 }  // namespace rt::svg

@@ -328,8 +328,8 @@ class Walker {
     }
 
     // How far librsvg's ink rectangle of an element is its drawn extent: loose under rotation,
-    // clip paths and masks (not applied) and for images (their box); too small under filters (left
-    // out); unknown for <use>, whose content lies elsewhere.
+    // clip paths and masks (not applied), for images (their box) and shapes without area; too small
+    // under filters (left out); unknown for <use>, whose content lies elsewhere.
     static SvgArt::Ink inkOf(pugi::xml_node n) {
         auto worst = SvgArt::Ink::Exact;
         auto note = [&](SvgArt::Ink i) { worst = std::max(worst, i); };
@@ -340,7 +340,15 @@ class Walker {
         };
         if (property("filter") || localName(n.name()) == "use") note(SvgArt::Ink::Unknown);
         // librsvg gives an image no ink: its box holds it.
-        if (localName(n.name()) == "image") note(SvgArt::Ink::Loose);
+        std::string_view name = localName(n.name());
+        if (name == "image") note(SvgArt::Ink::Loose);
+        // A shape with nothing to fill gets an ink rectangle that takes in the origin of its
+        // user space (the empty fill's box) along with its stroke.
+        if (name == "line" ||
+            (name == "path" && !svg::pathEnclosesArea(n.attribute("d").value())) ||
+            ((name == "polyline" || name == "polygon") &&
+             !svg::pointsEncloseArea(n.attribute("points").value())))
+            note(SvgArt::Ink::Loose);
         if (property("clip-path") || property("mask")) note(SvgArt::Ink::Loose);
         if (auto t = n.attribute("transform")) {
             try {

@@ -198,4 +198,47 @@ TEST(HitCoverage, FringePixelsBelowHalfCoverageAreNotHit) {
         EXPECT_EQ(ring->hitTestPoint(x, y), hit) << x << "," << y;
 }
 
+// A stroke with nothing to fill (a line, an open path, points on one line) is bounded by its
+// stroke alone, wherever its user space has its origin, alone or grouped with other art.
+TEST(StrokeBounds, ShapesWithoutAreaEndAtTheirStroke) {
+    ArtDir art("strokes");
+    art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+    art.write(
+        "a.svg",
+        svgFile(square(200),
+                "<g inkscape:label=\"hinges\"><path d=\"M78,80 L88,77 M78,180 L88,182\" "
+                "stroke=\"#000\" stroke-width=\"3\"/></g>"
+                "<g inkscape:label=\"rail\" transform=\"translate(100,100)\"><line x1=\"10\" "
+                "y1=\"20\" x2=\"50\" y2=\"20\" stroke=\"#000\" stroke-width=\"4\"/></g>"
+                "<g inkscape:label=\"wire\"><polyline points=\"120,30 140,30 160,30\" "
+                "stroke=\"#000\" stroke-width=\"2\" fill=\"none\"/></g>"
+                "<g inkscape:label=\"door\" transform=\"translate(150,150)\"><rect x=\"5\" "
+                "y=\"5\" width=\"15\" height=\"15\"/><g stroke=\"#000\" stroke-width=\"2\"><path "
+                "d=\"M0,40 "
+                "H20\"/></g></g>"
+                "<g inkscape:label=\"frame\"><path d=\"M20,120 H40 V140 H20 Z\" fill=\"#f00\" "
+                "stroke=\"#000\" stroke-width=\"2\"/></g>"));
+    rt::Library lib;
+    lib.load(art.dir);
+    auto a = std::dynamic_pointer_cast<rt::Container>(lib.create("A"));
+    ASSERT_TRUE(a);
+    struct Expected {
+        const char* name;
+        rt::Rect box;  // the stroke's extent in the file
+    };
+    // Measured from pixels, the bounds may reach out to the pixels an edge touches.
+    for (auto& [name, box] :
+         {Expected{"hinges", {77.57, 75.56, 10.86, 107.91}}, Expected{"rail", {110, 118, 40, 4}},
+          Expected{"wire", {120, 29, 40, 2}}, Expected{"door", {150, 155, 20, 36}},
+          Expected{"frame", {19, 119, 22, 22}}}) {
+        auto piece = a->child<rt::DisplayObject>(name);
+        ASSERT_TRUE(piece) << name;
+        rt::Rect b = piece->boundsIn(nullptr);
+        EXPECT_NEAR(b.x, box.x, 1) << name;
+        EXPECT_NEAR(b.y, box.y, 1) << name;
+        EXPECT_NEAR(b.right(), box.right(), 1) << name;
+        EXPECT_NEAR(b.bottom(), box.bottom(), 1) << name;
+    }
+}
+
 }  // namespace

@@ -87,4 +87,43 @@ TEST(SvgAttributes, ColoursAndLengths) {
     EXPECT_EQ(styleProperty("fill:#fff; font-size : 12px", "font-size"), "12px");
 }
 
+// Whether a shape has anything to fill decides if librsvg's ink rectangle can be trusted.
+TEST(SvgAttributes, PathsAndPointListsWithAndWithoutArea) {
+    struct AreaCase {
+        const char* d;
+        bool area;
+    };
+    const AreaCase paths[] = {
+        {"M0,0 H10 V10 Z", true},
+        {"M0,0 L10,0", false},
+        {"M378,180 L388,177 M378,280 L388,282", false},  // two strokes, each a line
+        {"M0,0 L10,10 L20,20 Z", false},                 // closed, but on one line
+        {"M0,0 L10,0 M0,0 H5 V5 Z", true},               // one subpath with area is enough
+        {"m1,1 l10,0 0,10", true},                       // repeated pairs are relative lines
+        {"M0,0 Q5,5 10,0", true},
+        {"M0,0 Q5,0 10,0 T20,0", false},  // the reflected control stays on the line
+        {"M0,0 Q5,5 10,0 T20,0", true},
+        {"M0,0 C0,0 10,0 10,0 S20,0 30,0", false},
+        {"M0,0 L10,0 S20,10 30,0", true},
+        {"M0,0 A5,5 0 0 1 10,0", true},
+        {"M0,0 a5 5 0 01 10 0", true},    // flags run together
+        {"M0,0 A0,5 0 0 1 10,0", false},  // a zero radius draws a line
+        {"M0,0 H10 Z L0,10", false},      // after a close, on from the start
+        {"M0,0 H10 Z V10", false},
+        {"M0,0 H10 Z H20 V10", true},
+        {"", false},
+        {"M0,0 L10,x V10", false},   // unreadable: not known to have area
+        {"L0,0 10,0 10,10", false},  // no initial move: nothing is drawn
+    };
+    for (auto& c : paths) EXPECT_EQ(pathEnclosesArea(c.d), c.area) << c.d;
+    const AreaCase points[] = {
+        {"0,0 10,0 10,10", true},
+        {"0,0 10,0 20,0", false},
+        {"0 0 5 5 10 10", false},
+        {"0,0 10", false},
+        {"", false},
+    };
+    for (auto& c : points) EXPECT_EQ(pointsEncloseArea(c.d), c.area) << c.d;
+}
+
 }  // namespace
