@@ -15,7 +15,7 @@ namespace rt {
 // Rasters still held elsewhere live on; the cache only forgets them.
 class RasterCache {
   public:
-    static constexpr std::size_t kDefaultBudget = 96u << 20;
+    static constexpr std::size_t kDefaultBudget = 48u << 20;
 
     explicit RasterCache(std::size_t budget = kDefaultBudget) : budget_(budget) {}
 

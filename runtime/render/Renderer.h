@@ -113,6 +113,8 @@ class Renderer {
     // object whose opaque pixels fill it this frame (-1: none); what lies below is not drawn.
     std::vector<int> covered_;
     int coverColumns_ = 0, coverRows_ = 0;
+    // Per entry of the frame being drawn: wholly under opaque art above, so not drawn.
+    std::vector<std::uint8_t> hidden_;
     // Whether the tiles of a raster are drawn one by one (off: every raster drawn whole).
     bool tiled_ = true;
     std::weak_ptr<const DisplayObject> sprite_;
