@@ -654,6 +654,9 @@ void Renderer::findCovered(const Frame& frame, const PixelRect& box) {
         // Resampled art lands off the pixel grid: it covers no block whole.
         if (e.alpha != 1 || e.clipSig != 0 || !touches(e.bounds, box) || resampled(e.matrix))
             continue;
+        // Not keeping rasters, art at a sub-pixel offset would need its own raster held until
+        // it is drawn: it is drawn whole instead (the same pixels, composed).
+        if (!keep_ && restingPhase(e.matrix, rasterScale(e.matrix))) continue;
         const ArtSource* art = artOf(e.object);
         if (!art) continue;
         auto r = rasterOf(*e.object, *art, rasterScale(e.matrix), e.matrix);
@@ -784,6 +787,18 @@ std::shared_ptr<const Raster> Renderer::rasterOf(const DisplayObject& node, cons
 
 void Renderer::drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha,
                         bool maskPass, const DrawState& state) {
+    drawArt(cr, node, m, alpha, maskPass, state);
+    if (!keep_)
+        if (auto it = records_.find(&node); it != records_.end()) {
+            it->second.art = nullptr;
+            it->second.raster.reset();
+            it->second.exactArt = nullptr;
+            it->second.exact.reset();
+        }
+}
+
+void Renderer::drawArt(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha,
+                       bool maskPass, const DrawState& state) {
     if (!maskPass)
         if (auto it = records_.find(&node);
             it != records_.end() && it->second.order < hidden_.size() && hidden_[it->second.order])
@@ -834,6 +849,7 @@ std::shared_ptr<Raster> captureStage(Stage& stage, int width, int height) {
         return nullptr;
     }
     Renderer renderer;
+    renderer.setKeepingRasters(false);
     renderer.render(stage, s);
     auto r = std::make_shared<Raster>();
     r->width = width;
@@ -882,6 +898,7 @@ bool writePng(Stage& stage, int width, int height, const std::string& path) {
     bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
     if (ok) {
         Renderer renderer;
+        renderer.setKeepingRasters(false);
         renderer.render(stage, s);
         ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
     }
