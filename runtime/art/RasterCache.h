@@ -12,10 +12,11 @@
 namespace rt {
 
 // Rasters of art by (art id, scale), bounded by bytes: the least recently used go first.
-// Rasters still held elsewhere live on; the cache only forgets them.
+// Rasters still held elsewhere live on; the cache still finds them while they do (without
+// counting them), so that nobody draws a second copy of a raster that is in use.
 class RasterCache {
   public:
-    static constexpr std::size_t kDefaultBudget = 96u << 20;
+    static constexpr std::size_t kDefaultBudget = 48u << 20;
 
     explicit RasterCache(std::size_t budget = kDefaultBudget) : budget_(budget) {}
 
@@ -43,6 +44,7 @@ class RasterCache {
     std::size_t bytes_ = 0;
     std::list<Entry> lru_;  // most recent first
     std::map<Key, std::list<Entry>::iterator> entries_;
+    std::map<Key, std::weak_ptr<const Raster>> forgotten_;  // pushed out, maybe still in use
     std::uint64_t lastId_ = 0;
 };
 

@@ -202,6 +202,7 @@ std::shared_ptr<const Raster> SvgArt::raster(double scale) const {
     }
     auto r = blankRaster(bounds(), scale);
     paint(*r);
+    r = cropToInk(std::move(r));
     context_->cache.insert(key_, scale, r);
     return r;
 }
@@ -212,7 +213,7 @@ std::shared_ptr<const Raster> SvgArt::rasterPart(double scale, const Rect& visib
     // Only what shows, drawn for the one who asks; the cache keeps whole rasters.
     auto r = blankRaster(b.intersected(visible), drawableScale(b, scale));
     paint(*r);
-    return r;
+    return cropToInk(std::move(r));
 }
 
 std::shared_ptr<const Raster> SvgArt::rasterAtPhase(double scale, const Rect& visible,
@@ -222,7 +223,7 @@ std::shared_ptr<const Raster> SvgArt::rasterAtPhase(double scale, const Rect& vi
     // Drawn for the one who asks, like a part: the cache keeps the rasters on the pixel grid.
     auto r = blankRaster(b, scale, phaseX, phaseY);
     paint(*r);
-    return r;
+    return cropToInk(std::move(r));
 }
 
 std::shared_ptr<const Raster> SvgArt::rasterTransformed(const Matrix& device,
@@ -245,7 +246,7 @@ std::shared_ptr<const Raster> SvgArt::rasterTransformed(const Matrix& device,
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
-    return r;
+    return cropToInk(std::move(r));
 }
 
 void SvgArt::paint(Raster& r) const {

@@ -1,6 +1,8 @@
 #include "display/ArtSource.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace rt {
 
@@ -14,6 +16,57 @@ double fitScale(const Rect& bounds, double scale) {
     double pixels = (bounds.width * s + 2) * (bounds.height * s + 2);
     if (pixels > kMaxRasterPixels) s *= std::sqrt(kMaxRasterPixels / pixels);
     return s;
+}
+
+std::shared_ptr<Raster> cropToInk(std::shared_ptr<Raster> r, int margin) {
+    if (!r || r->width <= 0 || r->height <= 0 || r->pixels.empty() || !r->cropped.empty()) return r;
+    int x0 = r->width, x1 = -1, y0 = r->height, y1 = -1;
+    for (int y = 0; y < r->height; ++y) {
+        const std::uint8_t* row =
+            r->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r->stride);
+        // Premultiplied: a pixel holds ink exactly when its word is not zero.
+        auto word = [row](int x) {
+            std::uint32_t p;
+            std::memcpy(&p, row + static_cast<std::size_t>(x) * 4, 4);
+            return p;
+        };
+        int a = 0;
+        while (a < r->width && !word(a)) ++a;
+        if (a == r->width) continue;
+        int b = r->width - 1;
+        while (!word(b)) --b;
+        x0 = std::min(x0, a);
+        x1 = std::max(x1, b);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    Rect area = r->area();
+    if (x1 < x0) {
+        // No ink at all: one empty pixel stands for the area.
+        x0 = x1 = y0 = y1 = 0;
+    } else {
+        x0 = std::max(0, x0 - margin);
+        y0 = std::max(0, y0 - margin);
+        x1 = std::min(r->width - 1, x1 + margin);
+        y1 = std::min(r->height - 1, y1 + margin);
+    }
+    int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (static_cast<double>(w) * h > 0.75 * r->width * r->height) return r;
+    auto out = std::make_shared<Raster>();
+    out->scale = r->scale;
+    out->originX = r->originX + x0 / r->scale;
+    out->originY = r->originY + y0 / r->scale;
+    out->width = w;
+    out->height = h;
+    out->stride = w * 4;
+    out->cropped = area;
+    out->pixels.resize(static_cast<std::size_t>(out->stride) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out->pixels.data() + static_cast<std::size_t>(y) * out->stride,
+                    r->pixels.data() + static_cast<std::size_t>(y0 + y) * r->stride +
+                        static_cast<std::size_t>(x0) * 4,
+                    static_cast<std::size_t>(out->stride));
+    return out;
 }
 
 std::shared_ptr<const Raster> RectArt::raster(double scale) const {

@@ -29,6 +29,15 @@ struct Raster {
     double originY = 0;
     double scale = 1;
     std::vector<std::uint8_t> pixels;
+    // The local area the raster stands for when its pixels were cropped to their ink: what lies
+    // in it outside the pixels is empty. Empty when the pixels are the whole area.
+    Rect cropped;
+
+    // The local area the raster holds the art of.
+    Rect area() const {
+        if (!cropped.empty()) return cropped;
+        return {originX, originY, width / scale, height / scale};
+    }
 
     std::uint8_t alphaAtPixel(int px, int py) const {
         if (px < 0 || py < 0 || px >= width || py >= height) return 0;
@@ -42,6 +51,11 @@ struct Raster {
     }
     std::size_t bytes() const { return pixels.size(); }
 };
+
+// The raster cut down to the pixels that hold ink and a margin of `margin` empty pixels (so that
+// resampling its edges reads the same empty pixels as before), when that saves at least a
+// quarter of its bytes; else the raster itself.
+std::shared_ptr<Raster> cropToInk(std::shared_ptr<Raster> r, int margin = 2);
 
 // Drawn art of one shape node: its bounds, its pixels at a scale, and the hit test of its
 // shape. Implemented by the art library (vector art) and by simple fills for code-made shapes.

@@ -102,9 +102,9 @@ bool drawable(const Matrix& m) {
 bool covers(const Raster& r, const Rect& need) {
     if (need.empty()) return true;
     double eps = 1e-9 * std::max(1.0, std::abs(need.x) + std::abs(need.y) + need.width);
-    return r.originX <= need.x + eps && r.originY <= need.y + eps &&
-           r.originX + r.width / r.scale >= need.right() - eps &&
-           r.originY + r.height / r.scale >= need.bottom() - eps;
+    Rect a = r.area();
+    return a.x <= need.x + eps && a.y <= need.y + eps && a.right() >= need.right() - eps &&
+           a.bottom() >= need.bottom() - eps;
 }
 
 // Raster scales come in steps of 2^(1/4) relative to the stage scale, so that objects
@@ -457,9 +457,10 @@ std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
     Rect extents{x1, y1, x2 - x1, y2 - y1};
     findCovered(frame, pixelBounds(extents));
     // Opaque art at the bottom that covers everything redrawn replaces the background fill.
-    cover_ = !frame.entries.empty() && coversOpaquely(frame.entries.front(), extents)
-                 ? frame.entries.front().object
-                 : nullptr;
+    cover_ =
+        !frame.entries.empty() && !hidden_.front() && coversOpaquely(frame.entries.front(), extents)
+            ? frame.entries.front().object
+            : nullptr;
     if (!cover_) {
         // Only where no opaque art will cover it.
         constexpr int T = TileMap::kSide;
@@ -616,16 +617,46 @@ void Renderer::findCovered(const Frame& frame, const PixelRect& box) {
     coverColumns_ = (width_ + T - 1) / T;
     coverRows_ = (height_ + T - 1) / T;
     covered_.assign(static_cast<std::size_t>(coverColumns_ * coverRows_), -1);
+    hidden_.assign(frame.entries.size(), 0);
     if (!tiled_) return;
     int c0 = std::max(0, box.x / T), r0 = std::max(0, box.y / T);
     int c1 = std::min(coverColumns_, (box.x + box.width + T - 1) / T);
     int r1 = std::min(coverRows_, (box.y + box.height + T - 1) / T);
+    PixelRect inBox = clipped(box, {0, 0, width_, height_});
     // From the top down: a block is taken by the first opaque art found over it.
     for (std::size_t i = frame.entries.size(); i-- > 0;) {
         const Entry& e = frame.entries[i];
+        // Art whose every block here is taken by opaque art above is not drawn, nor rasterised;
+        // hidden on the whole stage, its rasters are let go (the margin holds its raster's
+        // rounding out to whole pixels).
+        PixelRect reach{e.bounds.x - 2, e.bounds.y - 2, e.bounds.width + 4, e.bounds.height + 4};
+        PixelRect here = clipped(reach, inBox);
+        if (!here.empty()) {
+            bool all = true;
+            for (int row = here.y / T; all && row <= (here.y + here.height - 1) / T; ++row)
+                for (int c = here.x / T; c <= (here.x + here.width - 1) / T; ++c)
+                    if (covered_[static_cast<std::size_t>(row * coverColumns_ + c)] < 0) {
+                        all = false;
+                        break;
+                    }
+            if (all) {
+                hidden_[i] = 1;
+                if (here == clipped(reach, {0, 0, width_, height_}))
+                    if (auto it = records_.find(e.object); it != records_.end()) {
+                        it->second.art = nullptr;
+                        it->second.raster.reset();
+                        it->second.exactArt = nullptr;
+                        it->second.exact.reset();
+                    }
+                continue;
+            }
+        }
         // Resampled art lands off the pixel grid: it covers no block whole.
         if (e.alpha != 1 || e.clipSig != 0 || !touches(e.bounds, box) || resampled(e.matrix))
             continue;
+        // Not keeping rasters, art at a sub-pixel offset would need its own raster held until
+        // it is drawn: it is drawn whole instead (the same pixels, composed).
+        if (!keep_ && restingPhase(e.matrix, rasterScale(e.matrix))) continue;
         const ArtSource* art = artOf(e.object);
         if (!art) continue;
         auto r = rasterOf(*e.object, *art, rasterScale(e.matrix), e.matrix);
@@ -756,7 +787,22 @@ std::shared_ptr<const Raster> Renderer::rasterOf(const DisplayObject& node, cons
 
 void Renderer::drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha,
                         bool maskPass, const DrawState& state) {
-    (void)maskPass;
+    drawArt(cr, node, m, alpha, maskPass, state);
+    if (!keep_)
+        if (auto it = records_.find(&node); it != records_.end()) {
+            it->second.art = nullptr;
+            it->second.raster.reset();
+            it->second.exactArt = nullptr;
+            it->second.exact.reset();
+        }
+}
+
+void Renderer::drawArt(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha,
+                       bool maskPass, const DrawState& state) {
+    if (!maskPass)
+        if (auto it = records_.find(&node);
+            it != records_.end() && it->second.order < hidden_.size() && hidden_[it->second.order])
+            return;
     ++drawn_;
     if (auto* shape = dynamic_cast<Shape*>(&node)) {
         if (!shape->art()) return;
@@ -803,6 +849,7 @@ std::shared_ptr<Raster> captureStage(Stage& stage, int width, int height) {
         return nullptr;
     }
     Renderer renderer;
+    renderer.setKeepingRasters(false);
     renderer.render(stage, s);
     auto r = std::make_shared<Raster>();
     r->width = width;
@@ -851,6 +898,7 @@ bool writePng(Stage& stage, int width, int height, const std::string& path) {
     bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
     if (ok) {
         Renderer renderer;
+        renderer.setKeepingRasters(false);
         renderer.render(stage, s);
         ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
     }

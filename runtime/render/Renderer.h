@@ -56,6 +56,11 @@ class Renderer {
         reset();
     }
 
+    // Off, the rasters drawn for single objects (at a sub-pixel offset, or under a turn) are let
+    // go as soon as each object is drawn: for a renderer that draws one frame only (a capture),
+    // so that it does not hold a second copy of what the window's renderer holds.
+    void setKeepingRasters(bool on) { keep_ = on; }
+
     // Draws `sprite` (a drawn cursor) with its origin at the stage point `at` instead of where
     // the game placed it, until cleared: a window shows the cursor at the pointer between
     // display ticks. The object itself is left as the game has it.
@@ -84,6 +89,8 @@ class Renderer {
                                            double scale, const Matrix& m);
     void drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha, bool maskPass,
                   const DrawState& state);
+    void drawArt(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha, bool maskPass,
+                 const DrawState& state);
     const TileMap& tilesOf(const std::shared_ptr<const Raster>& r);
     void findCovered(const Frame& frame, const PixelRect& box);
     void paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_ptr<const Raster>& r,
@@ -113,8 +120,11 @@ class Renderer {
     // object whose opaque pixels fill it this frame (-1: none); what lies below is not drawn.
     std::vector<int> covered_;
     int coverColumns_ = 0, coverRows_ = 0;
+    // Per entry of the frame being drawn: wholly under opaque art above, so not drawn.
+    std::vector<std::uint8_t> hidden_;
     // Whether the tiles of a raster are drawn one by one (off: every raster drawn whole).
     bool tiled_ = true;
+    bool keep_ = true;
     std::weak_ptr<const DisplayObject> sprite_;
     Point spriteAt_;
     bool spriteMoved_ = false;  // a placement to show on the next call

@@ -105,6 +105,27 @@ TEST_F(RasterFixture, CacheStaysWithinItsBudget) {
     EXPECT_EQ(lib.cachedBytes(), 0u);
 }
 
+// A raster pushed out of the cache while someone still draws it is found again, not drawn a
+// second time; once nobody holds it, it is drawn anew.
+TEST_F(RasterFixture, PushedOutRastersInUseAreFoundAgain) {
+    std::vector<std::shared_ptr<const rt::ArtSource>> arts;
+    for (auto name : {"Door", "Target", "Panel"})
+        for (auto& a : artOf(*lib.build(name))) arts.push_back(a);
+    lib.setCacheBudget(1);  // nothing stays
+    auto held = arts[0]->raster(1);
+    EXPECT_EQ(lib.cachedBytes(), 0u);
+    for (auto& a : arts) a->raster(1);
+    EXPECT_EQ(arts[0]->raster(1), held);
+    std::vector<std::uint8_t> pixels = held->pixels;
+    held.reset();
+    EXPECT_EQ(arts[0]->raster(1)->pixels, pixels);
+    // Cleared, the cache forgets even rasters still in use.
+    lib.setCacheBudget(64u << 20);
+    auto kept = arts[1]->raster(2);
+    lib.clearCache();
+    EXPECT_NE(arts[1]->raster(2), kept);
+}
+
 TEST_F(RasterFixture, HitTestsReadTheDisplayScale) {
     lib.setDisplayScale(2);
     auto target = lib.build("Target");

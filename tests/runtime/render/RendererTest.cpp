@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "display/ArtSource.h"
@@ -354,6 +355,71 @@ TEST_F(RendererFixture, ExtremeTransformsAndSizesDrawWithoutOverflow) {
             box->setRotation(30);  // transformed rasters too
             r.render(*st, s.s);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Art that counts the rasters asked of it and remembers the last one.
+class CountingArt : public rt::ArtSource {
+  public:
+    explicit CountingArt(rt::Rect r) : fill_(r, 0xff3366aa) {}
+    rt::Rect bounds() const override { return fill_.bounds(); }
+    std::shared_ptr<const rt::Raster> raster(double scale) const override {
+        ++asked;
+        auto r = fill_.raster(scale);
+        last = r;
+        return r;
+    }
+    bool hit(rt::Point local) const override { return fill_.hit(local); }
+    mutable int asked = 0;
+    mutable std::weak_ptr<const rt::Raster> last;
+
+  private:
+    rt::RectArt fill_;
+};
+
+// Art wholly under opaque art above is neither rasterised nor drawn, and what it held is let go;
+// uncovered again, it is drawn as a fresh renderer draws it.
+TEST_F(RendererFixture, ArtUnderOpaqueArtIsNotRasterised) {
+    auto art = std::make_shared<CountingArt>(rt::Rect{100, 100, 200, 150});
+    auto under = std::make_shared<rt::Shape>(art);
+    auto cover = rect(0, 0, 640, 480, green);
+    auto veil = rect(50, 50, 100, 100, 0x80ff0000);  // not opaque: hides nothing
+    stage->addChild(under);
+    stage->addChild(veil);
+    Surface s(1280, 960);
+    renderInto(s);
+    EXPECT_GT(art->asked, 0);
+    EXPECT_FALSE(art->last.expired());
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool rasterised;  // whether the art under is asked for pixels again
+    };
+    std::vector<Step> steps = {
+        {"covered by the whole stage", [&] { stage->addChild(cover); }, false},
+        {"moved while covered", [&] { under->setX(30); }, false},
+        {"the cover half transparent", [&] { cover->setAlpha(0.5); }, true},
+        {"the cover opaque again", [&] { cover->setAlpha(1); }, false},
+        {"the cover moved off", [&] { cover->setX(400); }, true},
+    };
+    for (auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        int before = art->asked;
+        step.change();
+        renderInto(s);
+        EXPECT_EQ(art->asked > before, step.rasterised);
+        if (!step.rasterised) {
+            EXPECT_TRUE(art->last.expired());
+        }
+        Surface fresh(1280, 960);
+        rt::Renderer other;
+        other.render(*stage, fresh.s);
+        EXPECT_TRUE(s.sameAs(fresh));
     }
 }
 
