@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,8 +16,7 @@ struct ArtDir {
     std::filesystem::path dir;
     explicit ArtDir(const std::string& name) {
         dir = std::filesystem::temp_directory_path() /
-              ("mayday-art-" + name + "-" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ("mayday-art-" + name + "-" + std::to_string(::getpid()) + "-" +
                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(dir);
     }
