@@ -113,9 +113,6 @@ Rect SvgArt::drawnBounds(RsvgHandle* h, Rect region) const {
     cairo_t* cr = cairo_create(surface);
     cairo_translate(cr, -ox, -oy);
     cairo_scale(cr, m, m);
-    cairo_matrix_t cm{docToLocal_.a, docToLocal_.b,  docToLocal_.c,
-                      docToLocal_.d, docToLocal_.tx, docToLocal_.ty};
-    cairo_transform(cr, &cm);
     draw(h, cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
@@ -181,6 +178,9 @@ void SvgArt::clipToViewBox(cairo_t* cr) const {
 }
 
 void SvgArt::draw(RsvgHandle* h, cairo_t* cr) const {
+    cairo_matrix_t m{docToLocal_.a, docToLocal_.b,  docToLocal_.c,
+                     docToLocal_.d, docToLocal_.tx, docToLocal_.ty};
+    cairo_transform(cr, &m);
     RsvgRectangle viewport = file_->viewport();
     clipToViewBox(cr);
     for (auto& id : ids_) {
@@ -239,9 +239,6 @@ std::shared_ptr<const Raster> SvgArt::rasterTransformed(const Matrix& device,
     cairo_translate(cr, -r->originX, -r->originY);
     cairo_matrix_t dm{device.a, device.b, device.c, device.d, device.tx, device.ty};
     cairo_transform(cr, &dm);
-    cairo_matrix_t m{docToLocal_.a, docToLocal_.b,  docToLocal_.c,
-                     docToLocal_.d, docToLocal_.tx, docToLocal_.ty};
-    cairo_transform(cr, &m);
     draw(h, cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -257,9 +254,6 @@ void SvgArt::paint(Raster& r) const {
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, r.scale, r.scale);
     cairo_translate(cr, -r.originX, -r.originY);
-    cairo_matrix_t m{docToLocal_.a, docToLocal_.b,  docToLocal_.c,
-                     docToLocal_.d, docToLocal_.tx, docToLocal_.ty};
-    cairo_transform(cr, &m);
     draw(h, cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);

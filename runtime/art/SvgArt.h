@@ -37,6 +37,7 @@ class SvgArt : public ArtSource {
     const std::vector<std::string>& ids() const { return ids_; }
 
   private:
+    // Draws the piece's elements on `cr`, whose matrix places the piece's own units.
     void draw(RsvgHandle* h, cairo_t* cr) const;
     void clipToViewBox(cairo_t* cr) const;
     void paint(Raster& r) const;
