@@ -17,6 +17,7 @@ namespace rt {
 struct Raster;
 class ArtSource;
 class TileMap;
+class BandPool;
 class PictureData;
 class DisplayObject;
 class TextField;
@@ -95,6 +96,10 @@ class Renderer {
     void findCovered(const Frame& frame, const PixelRect& box);
     void paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_ptr<const Raster>& r,
                     const Matrix& m, double alpha, int filter, const DrawState& state);
+    bool prepare(const std::shared_ptr<DisplayObject>& node, const Matrix& parent,
+                 const Rect& extents, int& leaves, double inherited = 1);
+    bool drawBands(Stage& stage, cairo_surface_t* target, const std::vector<PixelRect>& dirty,
+                   const PixelRect& viewport, const DrawState& state);
 
     Matrix stageMatrix_;
     double stageScale_ = 1;
@@ -128,6 +133,11 @@ class Renderer {
     std::weak_ptr<const DisplayObject> sprite_;
     Point spriteAt_;
     bool spriteMoved_ = false;  // a placement to show on the next call
+    // Large redraws are drawn in bands of rows on these threads (made on the first one).
+    std::unique_ptr<BandPool> pool_;
+    // While bands are drawn: every raster and block map was found beforehand, and nothing
+    // the bands share is written.
+    bool frozen_ = false;
 };
 
 // Renders the whole stage into a new image of `width` x `height` pixels and writes it as PNG.
