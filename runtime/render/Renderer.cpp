@@ -603,7 +603,7 @@ bool Renderer::drawBands(Stage& stage, cairo_surface_t* target, const std::vecto
     constexpr int T = TileMap::kSide;
     // Below this many pixels a frame is drawn quicker on one thread than handed out.
     constexpr long kMinPixels = 512L * 512;
-    constexpr int kMaxWorkers = 5;
+    constexpr int kMaxWorkers = 8;
     if (!tiled_ || !keep_) return false;
     long pixels = 0;
     for (auto& d : dirty) {
