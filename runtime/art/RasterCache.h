@@ -11,9 +11,10 @@
 
 namespace rt {
 
-// Rasters of art by (art id, scale), bounded by bytes: the least recently used go first.
-// Rasters still held elsewhere live on; the cache still finds them while they do (without
-// counting them), so that nobody draws a second copy of a raster that is in use.
+// Rasters of art by (art id, scale), bounded by bytes: the least recently used go first, those
+// that nobody else holds before those in use. Rasters still held elsewhere live on; the cache
+// still finds them while they do (no longer counting them in bytes(), but still against the
+// budget), so that nobody draws a second copy of a raster that is in use.
 class RasterCache {
   public:
     static constexpr std::size_t kDefaultBudget = 48u << 20;
