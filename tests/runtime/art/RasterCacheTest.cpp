@@ -88,4 +88,23 @@ TEST(RasterCache, PushedOutRastersInUseCountAgainstTheBudget) {
     EXPECT_EQ(cache.bytes(), 3 * kUnit);
 }
 
+// Room is made before new pixels are drawn: what only the cache holds goes, least recently used
+// first, and rasters in use stay whatever the room asked for.
+TEST(RasterCache, MakingRoomLetsGoOfWhatOnlyTheCacheHolds) {
+    rt::RasterCache cache(3 * kUnit);
+    auto held = rasterOf(1);
+    cache.insert(1, 1, held);
+    cache.insert(2, 1, rasterOf(1));
+    cache.insert(3, 1, rasterOf(1));
+    cache.makeRoom(kUnit);
+    EXPECT_EQ(cache.find(2, 1), nullptr);
+    EXPECT_NE(cache.find(3, 1), nullptr);
+    cache.makeRoom(0);  // it fits: nothing goes
+    EXPECT_NE(cache.find(3, 1), nullptr);
+    cache.makeRoom(5 * kUnit);
+    EXPECT_EQ(cache.find(3, 1), nullptr);
+    EXPECT_EQ(cache.find(1, 1), held);
+    EXPECT_EQ(cache.bytes(), kUnit);
+}
+
 }  // namespace
