@@ -61,7 +61,7 @@ PictureArt::PictureArt(std::string label, std::string png, double width, double 
 
 std::shared_ptr<const Raster> PictureArt::raster(double scale) const {
     if (auto hit = context_->cache.find(key_, scale)) return hit;
-    auto r = blankRaster(bounds(), scale);
+    auto r = blankRaster(bounds(), scale, 0, 0, &context_->cache);
     paint(*r);
     context_->cache.insert(key_, scale, r);
     return r;
@@ -69,7 +69,8 @@ std::shared_ptr<const Raster> PictureArt::raster(double scale) const {
 
 std::shared_ptr<const Raster> PictureArt::rasterPart(double scale, const Rect& visible) const {
     if (fitsWhole(bounds(), scale)) return raster(scale);
-    auto r = blankRaster(bounds().intersected(visible), drawableScale(bounds(), scale));
+    auto r = blankRaster(bounds().intersected(visible), drawableScale(bounds(), scale), 0, 0,
+                         &context_->cache);
     paint(*r);
     return r;
 }

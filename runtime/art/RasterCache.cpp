@@ -47,14 +47,40 @@ void RasterCache::setBudget(std::size_t bytes) {
     trim();
 }
 
-void RasterCache::trim() {
-    if (bytes_ > budget_)
-        std::erase_if(forgotten_, [](const auto& kv) { return kv.second.expired(); });
+void RasterCache::makeRoom(std::size_t bytes) {
+    dropUnheld(bytes);
+}
+
+void RasterCache::trim(std::size_t incoming) {
+    dropUnheld(incoming);
     while (bytes_ > budget_ && !lru_.empty()) {
         bytes_ -= lru_.back().raster->bytes();
         forgotten_[lru_.back().key] = lru_.back().raster;
         entries_.erase(lru_.back().key);
         lru_.pop_back();
+    }
+}
+
+void RasterCache::dropUnheld(std::size_t incoming) {
+    // Rasters pushed out but still in use take their memory all the same, so they count
+    // against the budget too; and what only the cache holds goes first, least recently used
+    // first, since letting go of a raster in use frees nothing. The frame of a large window
+    // can hold more than the budget in use: the cache then keeps no more besides.
+    std::size_t inUse = incoming;
+    for (auto it = forgotten_.begin(); it != forgotten_.end();) {
+        if (auto alive = it->second.lock()) {
+            inUse += alive->bytes();
+            ++it;
+        } else {
+            it = forgotten_.erase(it);
+        }
+    }
+    for (auto it = lru_.end(); it != lru_.begin() && bytes_ + inUse > budget_;) {
+        --it;
+        if (it->raster.use_count() > 1) continue;
+        bytes_ -= it->raster->bytes();
+        entries_.erase(it->key);
+        it = lru_.erase(it);
     }
 }
 

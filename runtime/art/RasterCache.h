@@ -11,9 +11,10 @@
 
 namespace rt {
 
-// Rasters of art by (art id, scale), bounded by bytes: the least recently used go first.
-// Rasters still held elsewhere live on; the cache still finds them while they do (without
-// counting them), so that nobody draws a second copy of a raster that is in use.
+// Rasters of art by (art id, scale), bounded by bytes: the least recently used go first, those
+// that nobody else holds before those in use. Rasters still held elsewhere live on; the cache
+// still finds them while they do (no longer counting them in bytes(), but still against the
+// budget), so that nobody draws a second copy of a raster that is in use.
 class RasterCache {
   public:
     static constexpr std::size_t kDefaultBudget = 48u << 20;
@@ -23,6 +24,10 @@ class RasterCache {
     std::shared_ptr<const Raster> find(std::uint64_t art, double scale);
     void insert(std::uint64_t art, double scale, std::shared_ptr<const Raster> raster);
     void clear();
+    // Lets go of what only the cache holds, least recently used first, until `bytes` more fit
+    // in the budget: called before drawing a raster, so that the memory is free before the
+    // new pixels take theirs.
+    void makeRoom(std::size_t bytes);
 
     std::size_t budget() const { return budget_; }
     void setBudget(std::size_t bytes);
@@ -38,7 +43,8 @@ class RasterCache {
         Key key;
         std::shared_ptr<const Raster> raster;
     };
-    void trim();
+    void trim(std::size_t incoming = 0);
+    void dropUnheld(std::size_t incoming);
 
     std::size_t budget_;
     std::size_t bytes_ = 0;

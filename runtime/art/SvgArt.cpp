@@ -19,7 +19,8 @@ double drawableScale(const Rect& bounds, double scale) {
     return extent > 0 && std::isfinite(extent) ? std::min(scale, kMaxCoordinate / extent) : scale;
 }
 
-std::shared_ptr<Raster> blankRaster(Rect bounds, double scale, double phaseX, double phaseY) {
+std::shared_ptr<Raster> blankRaster(Rect bounds, double scale, double phaseX, double phaseY,
+                                    RasterCache* room) {
     auto r = std::make_shared<Raster>();
     r->scale = scale;
     if (bounds.empty() || !(scale > 0) || !std::isfinite(bounds.x) || !std::isfinite(bounds.y) ||
@@ -35,6 +36,8 @@ std::shared_ptr<Raster> blankRaster(Rect bounds, double scale, double phaseX, do
     r->width = static_cast<int>(x1 - x0);
     r->height = static_cast<int>(y1 - y0);
     r->stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, r->width);
+    if (room)
+        room->makeRoom(static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(r->height));
     r->pixels.assign(static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(r->height), 0);
     return r;
 }
@@ -109,6 +112,7 @@ Rect SvgArt::drawnBounds(RsvgHandle* h, Rect region) const {
     double ox = std::floor(region.x * m), oy = std::floor(region.y * m);
     int w = static_cast<int>(std::ceil(region.right() * m) - ox);
     int hgt = static_cast<int>(std::ceil(region.bottom() * m) - oy);
+    context_->cache.makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(hgt) * 4);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, hgt);
     cairo_t* cr = cairo_create(surface);
     cairo_translate(cr, -ox, -oy);
@@ -200,7 +204,7 @@ std::shared_ptr<const Raster> SvgArt::raster(double scale) const {
         (void)b;
         if (auto hit = context_->cache.find(key_, scale)) return hit;
     }
-    auto r = blankRaster(bounds(), scale);
+    auto r = blankRaster(bounds(), scale, 0, 0, &context_->cache);
     paint(*r);
     r = cropToInk(std::move(r));
     context_->cache.insert(key_, scale, r);
@@ -211,7 +215,7 @@ std::shared_ptr<const Raster> SvgArt::rasterPart(double scale, const Rect& visib
     Rect b = bounds();
     if (fitsWhole(b, scale)) return raster(scale);
     // Only what shows, drawn for the one who asks; the cache keeps whole rasters.
-    auto r = blankRaster(b.intersected(visible), drawableScale(b, scale));
+    auto r = blankRaster(b.intersected(visible), drawableScale(b, scale), 0, 0, &context_->cache);
     paint(*r);
     return cropToInk(std::move(r));
 }
@@ -221,7 +225,7 @@ std::shared_ptr<const Raster> SvgArt::rasterAtPhase(double scale, const Rect& vi
     Rect b = bounds();
     if ((phaseX == 0 && phaseY == 0) || !fitsWhole(b, scale)) return rasterPart(scale, visible);
     // Drawn for the one who asks, like a part: the cache keeps the rasters on the pixel grid.
-    auto r = blankRaster(b, scale, phaseX, phaseY);
+    auto r = blankRaster(b, scale, phaseX, phaseY, &context_->cache);
     paint(*r);
     return cropToInk(std::move(r));
 }
@@ -229,7 +233,7 @@ std::shared_ptr<const Raster> SvgArt::rasterAtPhase(double scale, const Rect& vi
 std::shared_ptr<const Raster> SvgArt::rasterTransformed(const Matrix& device,
                                                         const Rect& area) const {
     RsvgHandle* h = file_->handle();
-    auto r = blankRaster(device.apply(bounds()).intersected(area), 1);
+    auto r = blankRaster(device.apply(bounds()).intersected(area), 1, 0, 0, &context_->cache);
     // Too large for one raster at device size: resampling it is what remains.
     if (!h || r->scale != 1) return nullptr;
     if (r->width <= 0 || r->height <= 0) return r;

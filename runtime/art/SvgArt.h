@@ -57,9 +57,10 @@ class SvgArt : public ArtSource {
 
 // Pixels of the given local bounds at a scale (lowered to fit the bound on a raster's size),
 // aligned to whole pixels, all transparent.
-// With a phase, pixel edges lie at phase / scale off the whole multiples of 1 / scale.
-std::shared_ptr<Raster> blankRaster(Rect bounds, double scale, double phaseX = 0,
-                                    double phaseY = 0);
+// With a phase, pixel edges lie at phase / scale off the whole multiples of 1 / scale. With a
+// cache, it makes room for the pixels first.
+std::shared_ptr<Raster> blankRaster(Rect bounds, double scale, double phaseX = 0, double phaseY = 0,
+                                    RasterCache* room = nullptr);
 // Whether art of these bounds fits whole in a raster of this scale.
 bool fitsWhole(const Rect& bounds, double scale);
 // The scale, at most `scale`, at which the whole art of `bounds` stays within the device
