@@ -1,9 +1,7 @@
 // The game's own screens in a 1920 x 1440 window: the cost of a frame of the prologue, and the
 // time from a pointer motion to the present that shows the drawn cursor there. Times are
 // reported per frame and per motion (manual time), so that scripts/bench reads them as they are.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <chrono>
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "Config.h"
 #include "GameApplication.h"
 #include "Runtime.h"
@@ -51,44 +50,13 @@ Game& game() {
     return g;
 }
 
-// A 1920 x 1440 window whose surface the renderer draws into (needs a display).
-struct Window {
-    SDL_Window* window = nullptr;
-    cairo_surface_t* surface = nullptr;
-    bool open(benchmark::State& state) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            state.SkipWithError("no display");
-            return false;
-        }
-        window = SDL_CreateWindow("bench", 0, 0, kW, kH, 0);
-        SDL_Surface* ws = window ? SDL_GetWindowSurface(window) : nullptr;
-        if (!ws || ws->w != kW || ws->h != kH || ws->format->BytesPerPixel != 4) {
-            state.SkipWithError("no 1920x1440 XRGB window surface");
-            return false;
-        }
-        surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels),
-                                                      CAIRO_FORMAT_RGB24, kW, kH, ws->pitch);
-        return true;
-    }
-    void present(const std::vector<rt::PixelRect>& dirty) {
-        std::vector<SDL_Rect> rects;
-        for (auto& d : dirty) rects.push_back({d.x, d.y, d.width, d.height});
-        if (!rects.empty())
-            SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
-    }
-    ~Window() {
-        if (surface) cairo_surface_destroy(surface);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
+using bench::Window;
 
 // One frame of the prologue: the tick (advance), the draw and the present, averaged over the
 // whole prologue as a player sees it once after the menu (its art not yet drawn at this size).
 void BM_PrologueFrame(benchmark::State& state) {
     Window w;
-    if (!w.open(state)) return;
+    if (!w.open(state, kW, kH)) return;
     Game& g = game();
     for (auto _ : state) {
         g.run("tick 1\n");
@@ -113,7 +81,7 @@ BENCHMARK(BM_PrologueFrame)->UseManualTime()->Iterations(1);
 // display tick falls after every fourth motion, as at 24 frames a second with motion at 100 Hz.
 void BM_CursorMotion(benchmark::State& state) {
     Window w;
-    if (!w.open(state)) return;
+    if (!w.open(state, kW, kH)) return;
     Game& g = game();
     mayday::GameApplication::gotoMainGame();
     g.run("tick 2\n");

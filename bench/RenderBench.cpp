@@ -1,6 +1,5 @@
 // Frame costs at 1920 x 1440 against the cost of copying one such frame (the budgets are
 // ratios to BM_FrameCopy, printed by scripts/bench).
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -8,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "Runtime.h"
 #include "art/Library.h"
 #include "display/Clip.h"
@@ -88,43 +88,12 @@ void BM_UnchangedTick(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedTick);
 
-// A 1920 x 1440 window whose surface the renderer draws into (needs a display).
-struct Window {
-    SDL_Window* window = nullptr;
-    cairo_surface_t* surface = nullptr;
-    bool open(benchmark::State& state) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            state.SkipWithError("no display");
-            return false;
-        }
-        window = SDL_CreateWindow("bench", 0, 0, kW, kH, 0);
-        SDL_Surface* ws = window ? SDL_GetWindowSurface(window) : nullptr;
-        if (!ws || ws->w != kW || ws->h != kH || ws->format->BytesPerPixel != 4) {
-            state.SkipWithError("no 1920x1440 XRGB window surface");
-            return false;
-        }
-        surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels),
-                                                      CAIRO_FORMAT_RGB24, kW, kH, ws->pitch);
-        return true;
-    }
-    void present(const std::vector<rt::PixelRect>& dirty) {
-        std::vector<SDL_Rect> rects;
-        for (auto& d : dirty) rects.push_back({d.x, d.y, d.width, d.height});
-        if (!rects.empty())
-            SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
-    }
-    ~Window() {
-        if (surface) cairo_surface_destroy(surface);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
+using bench::Window;
 
 // The whole stage redrawn and presented.
 void BM_FullRedrawPresented(benchmark::State& state) {
     Window w;
-    if (!w.open(state)) return;
+    if (!w.open(state, kW, kH)) return;
     Scene& s = scene();
     rt::Renderer r;
     r.render(s.rt->stage(), w.surface);
@@ -160,36 +129,16 @@ BENCHMARK(BM_IdleTicks)->Iterations(300);
 
 // The same pointer frame drawn into a real window surface and presented (needs a display).
 void BM_PointerFramePresented(benchmark::State& state) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display");
-        return;
-    }
-    SDL_Window* w = SDL_CreateWindow("bench", 0, 0, kW, kH, 0);
-    SDL_Surface* ws = w ? SDL_GetWindowSurface(w) : nullptr;
-    if (!ws || ws->w != kW || ws->h != kH || ws->format->BytesPerPixel != 4) {
-        state.SkipWithError("no 1920x1440 XRGB window surface");
-        if (w) SDL_DestroyWindow(w);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return;
-    }
-    cairo_surface_t* cs = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(ws->pixels), CAIRO_FORMAT_RGB24, kW, kH, ws->pitch);
+    Window w;
+    if (!w.open(state, kW, kH)) return;
     Scene& s = scene();
     rt::Renderer r;
-    r.render(s.rt->stage(), cs);
-    SDL_UpdateWindowSurface(w);
+    w.present(r.render(s.rt->stage(), w.surface));
     int i = 0;
     for (auto _ : state) {
         s.movePointer(++i);
-        auto dirty = r.render(s.rt->stage(), cs);
-        std::vector<SDL_Rect> rects;
-        for (auto& d : dirty) rects.push_back({d.x, d.y, d.width, d.height});
-        SDL_UpdateWindowSurfaceRects(w, rects.data(), static_cast<int>(rects.size()));
+        w.present(r.render(s.rt->stage(), w.surface));
     }
-    cairo_surface_destroy(cs);
-    SDL_DestroyWindow(w);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_PointerFramePresented);
 

@@ -47,12 +47,8 @@ void RasterCache::setBudget(std::size_t bytes) {
     trim();
 }
 
-void RasterCache::makeRoom(std::size_t bytes) {
-    dropUnheld(bytes);
-}
-
-void RasterCache::trim(std::size_t incoming) {
-    dropUnheld(incoming);
+void RasterCache::trim() {
+    makeRoom(0);
     while (bytes_ > budget_ && !lru_.empty()) {
         bytes_ -= lru_.back().raster->bytes();
         forgotten_[lru_.back().key] = lru_.back().raster;
@@ -61,7 +57,7 @@ void RasterCache::trim(std::size_t incoming) {
     }
 }
 
-void RasterCache::dropUnheld(std::size_t incoming) {
+void RasterCache::makeRoom(std::size_t incoming) {
     // Rasters pushed out but still in use take their memory all the same, so they count
     // against the budget too; and what only the cache holds goes first, least recently used
     // first, since letting go of a raster in use frees nothing. The frame of a large window

@@ -43,8 +43,7 @@ class RasterCache {
         Key key;
         std::shared_ptr<const Raster> raster;
     };
-    void trim(std::size_t incoming = 0);
-    void dropUnheld(std::size_t incoming);
+    void trim();
 
     std::size_t budget_;
     std::size_t bytes_ = 0;

@@ -8,18 +8,16 @@
 
 #include "ShellClasses.h"
 #include "render/Renderer.h"
+#include "runtime/render/TestSurface.h"
 #include "src/ShellFixture.h"
 
 namespace {
 
 using mayday::GameApplication;
 
-struct Surface {
-    cairo_surface_t* s;
-    Surface(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h)) {}
-    ~Surface() { cairo_surface_destroy(s); }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
+// What a window draws into.
+struct Surface : rendertest::Surface {
+    Surface(int w, int h) : rendertest::Surface(w, h, CAIRO_FORMAT_RGB24) {}
 };
 
 // Pixels whose colour differs, and the largest difference in a channel (0 to 255).
@@ -48,9 +46,7 @@ class PrologueDrawingTest : public shelltest::ShellTest,
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        mayday::registerShellClasses(runtime->library());
-        runtime->library().load(MAYDAY_SOURCE_DIR "/assets/art");
-        GameApplication::configure({"https://example.org/walkthrough", "example.org", "mayday"});
+        loadShippedArt();
         root =
             std::dynamic_pointer_cast<GameApplication>(runtime->library().build("GameApplication"));
         ASSERT_TRUE(root);

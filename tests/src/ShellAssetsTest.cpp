@@ -15,9 +15,7 @@ class ShellAssetsTest : public shelltest::ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        mayday::registerShellClasses(runtime->library());
-        runtime->library().load(MAYDAY_SOURCE_DIR "/assets/art");
-        GameApplication::configure({"https://example.org/walkthrough", "example.org", "mayday"});
+        loadShippedArt();
     }
     void startRoot() {
         root = std::dynamic_pointer_cast<mayday::GameApplication>(

@@ -11,6 +11,7 @@
 #include "GameApplication.h"
 #include "InventoryAPI.h"
 #include "Runtime.h"
+#include "ShellClasses.h"
 #include "clips/HelpButton.h"
 #include "clips/Intro.h"
 #include "clips/Logotype.h"
@@ -171,6 +172,14 @@ class ShellTest : public ::testing::Test {
         resetGameState();
         runtime = rt::Runtime::create();
         runtime->trace().setObserver([this](const std::string& line) { trace.push_back(line); });
+    }
+
+    // The shipped art with the shell's classes attached, and the shell's links configured.
+    void loadShippedArt() {
+        mayday::registerShellClasses(runtime->library());
+        runtime->library().load(MAYDAY_SOURCE_DIR "/assets/art");
+        mayday::GameApplication::configure(
+            {"https://example.org/walkthrough", "example.org", "mayday"});
     }
 
     // Builds the root, puts it on the stage and runs its first frame.

@@ -11,6 +11,7 @@
 #include "display/TextField.h"
 #include "render/Renderer.h"
 #include "runtime/art/ArtDir.h"
+#include "runtime/render/TestSurface.h"
 
 namespace {
 
@@ -28,18 +29,7 @@ std::string square(double side) {
 }
 
 // The stage drawn into an image of its own; pixels read back as ARGB.
-struct Image {
-    cairo_surface_t* s;
-    Image(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
-    ~Image() { cairo_surface_destroy(s); }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
-    std::uint32_t at(int x, int y) const {
-        cairo_surface_flush(s);
-        auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-        return reinterpret_cast<const std::uint32_t*>(row)[x];
-    }
-};
+using Image = rendertest::Surface;
 
 // Art magnified far beyond the screen, or made far larger than it: drawn where it shows, in
 // rasters of bounded size, at every display size.

@@ -15,6 +15,7 @@
 #include "display/Stage.h"
 #include "render/Renderer.h"
 #include "runtime/art/ArtDir.h"
+#include "runtime/render/TestSurface.h"
 #include "system/DebugLog.h"
 
 namespace {
@@ -30,13 +31,7 @@ std::string readFile(const std::string& path) {
     return buf.str();
 }
 
-struct Surface {
-    cairo_surface_t* s;
-    Surface(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
-    ~Surface() { cairo_surface_destroy(s); }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-};
+using rendertest::Surface;
 
 struct FidelityCase {
     std::string file;

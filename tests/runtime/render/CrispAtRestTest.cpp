@@ -14,18 +14,13 @@
 #include "display/Stage.h"
 #include "render/Renderer.h"
 #include "runtime/art/ArtDir.h"
+#include "runtime/render/TestSurface.h"
 
 namespace {
 
 using arttest::ArtDir;
 
-struct Surface {
-    cairo_surface_t* s;
-    Surface(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
-    ~Surface() { cairo_surface_destroy(s); }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-};
+using rendertest::Surface;
 
 // A named piece of hairlines around its origin; `transform` is the piece's own transform.
 std::string file(const std::string& transform) {

@@ -14,6 +14,7 @@
 #include "display/Stage.h"
 #include "display/TextField.h"
 #include "render/Renderer.h"
+#include "runtime/render/TestSurface.h"
 
 namespace {
 
@@ -24,19 +25,10 @@ std::shared_ptr<rt::Shape> rect(double x, double y, double w, double h, std::uin
     return std::make_shared<rt::Shape>(std::make_shared<rt::RectArt>(rt::Rect{x, y, w, h}, argb));
 }
 
-struct Surface {
-    cairo_surface_t* s;
-    Surface(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
-    ~Surface() { cairo_surface_destroy(s); }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    std::uint32_t at(int x, int y) const {
-        cairo_surface_flush(s);
-        auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-        return reinterpret_cast<const std::uint32_t*>(row)[x];
-    }
+struct Surface : rendertest::Surface {
+    using rendertest::Surface::Surface;
     bool sameAs(const Surface& o) const {
-        int h = cairo_image_surface_get_height(s), stride = cairo_image_surface_get_stride(s);
+        int h = cairo_image_surface_get_height(s);
         int w = cairo_image_surface_get_width(s);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -45,7 +37,6 @@ struct Surface {
                                   << at(x, y) << " vs " << o.at(x, y);
                     return false;
                 }
-        (void)stride;
         return true;
     }
     static bool close(std::uint32_t p, std::uint32_t q, int tol = 3) {

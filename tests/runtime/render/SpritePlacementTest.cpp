@@ -12,6 +12,7 @@
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "render/Renderer.h"
+#include "runtime/render/TestSurface.h"
 
 namespace {
 
@@ -21,14 +22,8 @@ std::shared_ptr<rt::Shape> rect(double x, double y, double w, double h, std::uin
     return std::make_shared<rt::Shape>(std::make_shared<rt::RectArt>(rt::Rect{x, y, w, h}, argb));
 }
 
-struct Surface {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 480);
-    ~Surface() { cairo_surface_destroy(s); }
-    std::uint32_t at(int x, int y) const {
-        cairo_surface_flush(s);
-        auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-        return reinterpret_cast<const std::uint32_t*>(row)[x];
-    }
+struct Surface : rendertest::Surface {
+    Surface() : rendertest::Surface(640, 480) {}
     bool sameAs(const Surface& o) const {
         cairo_surface_flush(s);
         cairo_surface_flush(o.s);
