@@ -2,20 +2,22 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "render/StageMapping.h"
+#include "backend/sdl/WindowPresenter.h"
+#include "render/Renderer.h"
 
 namespace bench {
 
-// A window whose surface the renderer draws into, presented as the game's window presents
-// (needs a display; the benchmark is skipped without one).
+// A window the renderer draws into, presented as the game's window presents it (the same
+// presenter: shared images on an X server, else SDL's window surface). Needs a display; the
+// benchmark is skipped without one.
 struct Window {
     SDL_Window* window = nullptr;
-    cairo_surface_t* surface = nullptr;
+    std::unique_ptr<rt::WindowPresenter> presenter;
     bool open(benchmark::State& state, int width, int height) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -23,25 +25,24 @@ struct Window {
             return false;
         }
         window = SDL_CreateWindow("bench", 0, 0, width, height, 0);
-        SDL_Surface* ws = window ? SDL_GetWindowSurface(window) : nullptr;
-        if (!ws || ws->w != width || ws->h != height || ws->format->BytesPerPixel != 4) {
+        std::string error;
+        if (window) presenter = std::make_unique<rt::WindowPresenter>(window);
+        if (!presenter || !presenter->resize(width, height, error) || presenter->width() != width ||
+            presenter->height() != height) {
             std::string why = "no " + std::to_string(width) + "x" + std::to_string(height) +
-                              " XRGB window surface";
+                              " window to draw into " + error;
             state.SkipWithError(why.c_str());
             return false;
         }
-        surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels),
-                                                      CAIRO_FORMAT_RGB24, width, height, ws->pitch);
         return true;
     }
-    void present(const std::vector<rt::PixelRect>& dirty) {
-        std::vector<SDL_Rect> rects;
-        for (auto& d : dirty) rects.push_back({d.x, d.y, d.width, d.height});
-        if (!rects.empty())
-            SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+    std::vector<rt::PixelRect> present(rt::Renderer& r, rt::Stage& stage) {
+        return presenter->present(r, stage);
     }
+    // Until the server has copied the last frame presented.
+    void finish() { presenter->finish(); }
     ~Window() {
-        if (surface) cairo_surface_destroy(surface);
+        presenter.reset();
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }

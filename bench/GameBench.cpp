@@ -64,13 +64,14 @@ void BM_PrologueFrame(benchmark::State& state) {
         mayday::GameApplication::gotoMainMenu();
         rt::Renderer r;
         g.run("tick 2\n");
-        w.present(r.render(g.rt->stage(), w.surface));
+        w.present(r, g.rt->stage());
         g.run("click menu.playBtn\n");
         auto begin = Clock::now();
         for (int i = 0; i < clips::Intro::LAST_FRAME; ++i) {
             g.rt->scheduler().runTicks(1);
-            w.present(r.render(g.rt->stage(), w.surface));
+            w.present(r, g.rt->stage());
         }
+        w.finish();
         state.SetIterationTime(seconds(Clock::now() - begin) / clips::Intro::LAST_FRAME);
     }
 }
@@ -91,7 +92,7 @@ void BM_CursorMotion(benchmark::State& state) {
         return;
     }
     rt::Renderer r;
-    w.present(r.render(g.rt->stage(), w.surface));
+    w.present(r, g.rt->stage());
     int i = 0;
     for (auto _ : state) {
         ++i;
@@ -100,12 +101,14 @@ void BM_CursorMotion(benchmark::State& state) {
         auto begin = Clock::now();
         g.rt->pointer().moveTo(p.x, p.y);
         r.placeSprite(cursor, p);
-        w.present(r.render(g.rt->stage(), w.surface));
+        w.present(r, g.rt->stage());
+        // Shown when the server has copied it.
+        w.finish();
         state.SetIterationTime(seconds(Clock::now() - begin));
         if (i % 4 == 0) {
             g.rt->scheduler().runTicks(1);
             r.clearSprite();
-            w.present(r.render(g.rt->stage(), w.surface));
+            w.present(r, g.rt->stage());
         }
     }
 }

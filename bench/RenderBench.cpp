@@ -96,10 +96,10 @@ void BM_FullRedrawPresented(benchmark::State& state) {
     if (!w.open(state, kW, kH)) return;
     Scene& s = scene();
     rt::Renderer r;
-    r.render(s.rt->stage(), w.surface);
+    w.present(r, s.rt->stage());
     for (auto _ : state) {
         r.reset();
-        w.present(r.render(s.rt->stage(), w.surface));
+        w.present(r, s.rt->stage());
     }
 }
 BENCHMARK(BM_FullRedrawPresented);
@@ -133,11 +133,11 @@ void BM_PointerFramePresented(benchmark::State& state) {
     if (!w.open(state, kW, kH)) return;
     Scene& s = scene();
     rt::Renderer r;
-    w.present(r.render(s.rt->stage(), w.surface));
+    w.present(r, s.rt->stage());
     int i = 0;
     for (auto _ : state) {
         s.movePointer(++i);
-        w.present(r.render(s.rt->stage(), w.surface));
+        w.present(r, s.rt->stage());
     }
 }
 BENCHMARK(BM_PointerFramePresented);

@@ -1,19 +1,20 @@
 #include "backend/sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include <cairo.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
 #include "Runtime.h"
 #include "backend/sdl/RealWindowSize.h"
+#include "backend/sdl/WindowPresenter.h"
 #include "render/Renderer.h"
 #include "system/DebugLog.h"
 #include "system/Folders.h"
@@ -85,7 +86,7 @@ class SdlWindow {
     SdlWindow(Runtime& runtime, const WindowOptions& options)
         : runtime_(runtime), options_(options) {}
     ~SdlWindow() {
-        releaseSurface();
+        presenter_.reset();
         if (hand_) SDL_FreeCursor(hand_);
         if (arrow_) SDL_FreeCursor(arrow_);
         if (window_) SDL_DestroyWindow(window_);
@@ -116,6 +117,7 @@ class SdlWindow {
         hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
         arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         shotDir_ = options_.screenshotDir.empty() ? picturesFolder() : options_.screenshotDir;
+        presenter_ = std::make_unique<WindowPresenter>(window_);
         if (!acquireSurface()) return false;
         clockBase_ = static_cast<double>(SDL_GetTicks64()) - runtime_.scheduler().now();
         // SDL holds off the screen saver by default; the app's keep-awake setting decides.
@@ -189,41 +191,18 @@ class SdlWindow {
     }
 
     bool acquireSurface() {
-        releaseSurface();
-        surface_ = SDL_GetWindowSurface(window_);
-        if (!surface_) {
-            DebugLog::warn(std::string("no window surface: ") + SDL_GetError());
-            return false;
-        }
-        // Only the part of the surface that the window really has is drawn and captured.
+        // Only the part of the window that the display server really gives it is drawn and
+        // captured.
         realSize(windowWidth_, windowHeight_);
-        int sdlWidth = 1, sdlHeight = 1;
-        SDL_GetWindowSize(window_, &sdlWidth, &sdlHeight);
-        int w = std::clamp(windowWidth_ * surface_->w / std::max(1, sdlWidth), 1, surface_->w);
-        int h = std::clamp(windowHeight_ * surface_->h / std::max(1, sdlHeight), 1, surface_->h);
-        drawWidth_ = w;
-        drawHeight_ = h;
-        // XRGB8888 is cairo's RGB24: draw straight into the window's pixels.
-        if (surface_->format->format == SDL_PIXELFORMAT_RGB888 ||
-            surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
-            if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-            locked_ = SDL_MUSTLOCK(surface_);
-            cairo_ =
-                cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface_->pixels),
-                                                    CAIRO_FORMAT_RGB24, w, h, surface_->pitch);
-        } else {
-            // Some other pixel format: draw aside and let SDL convert the dirty parts.
-            cairo_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-            staging_ = SDL_CreateRGBSurfaceWithFormatFrom(
-                cairo_image_surface_get_data(cairo_), w, h, 32,
-                cairo_image_surface_get_stride(cairo_), SDL_PIXELFORMAT_RGB888);
-        }
-        if (cairo_surface_status(cairo_) != CAIRO_STATUS_SUCCESS) {
-            DebugLog::warn("cannot draw into the window");
+        std::string error;
+        if (!presenter_->resize(windowWidth_, windowHeight_, error)) {
+            DebugLog::warn(error);
             return false;
         }
+        drawWidth_ = presenter_->width();
+        drawHeight_ = presenter_->height();
         renderer_.reset();
-        runtime_.capture().setSize(w, h);
+        runtime_.capture().setSize(drawWidth_, drawHeight_);
         return true;
     }
 
@@ -234,32 +213,10 @@ class SdlWindow {
         if (!realWindowSize(window_, w, h)) SDL_GetWindowSize(window_, &w, &h);
     }
 
-    void releaseSurface() {
-        if (staging_) SDL_FreeSurface(staging_);
-        staging_ = nullptr;
-        if (cairo_) cairo_surface_destroy(cairo_);
-        cairo_ = nullptr;
-        if (locked_ && surface_) SDL_UnlockSurface(surface_);
-        locked_ = false;
-        surface_ = nullptr;
-    }
-
     void present() {
-        if (!cairo_) return;
+        if (!presenter_) return;
         Uint64 begin = SDL_GetPerformanceCounter();
-        auto dirty = renderer_.render(runtime_.stage(), cairo_);
-        if (dirty.empty()) return;
-        std::vector<SDL_Rect> rects;
-        rects.reserve(dirty.size());
-        for (auto& d : dirty) rects.push_back({d.x, d.y, d.width, d.height});
-        if (staging_)
-            for (auto& r : rects) {
-                SDL_Rect dst = r;
-                SDL_BlitSurface(staging_, &r, surface_, &dst);
-            }
-        if (locked_) SDL_UnlockSurface(surface_);
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-        if (locked_) SDL_LockSurface(surface_);
+        if (presenter_->present(renderer_, runtime_.stage()).empty()) return;
         double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - begin) /
                     static_cast<double>(SDL_GetPerformanceFrequency());
         runtime_.fpsOverlay().noteFrameTime(ms);
@@ -487,10 +444,7 @@ class SdlWindow {
     Runtime& runtime_;
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Surface* staging_ = nullptr;
-    cairo_surface_t* cairo_ = nullptr;
-    bool locked_ = false;
+    std::unique_ptr<WindowPresenter> presenter_;
     bool started_ = false;
     Renderer renderer_;
     double clockBase_ = 0;
