@@ -94,6 +94,7 @@ void BM_CursorMotion(benchmark::State& state) {
     rt::Renderer r;
     w.present(r, g.rt->stage());
     int i = 0;
+    double waited = 0;
     for (auto _ : state) {
         ++i;
         double angle = i * 0.15;
@@ -102,15 +103,20 @@ void BM_CursorMotion(benchmark::State& state) {
         g.rt->pointer().moveTo(p.x, p.y);
         r.placeSprite(cursor, p);
         w.present(r, g.rt->stage());
-        // Shown when the server has copied it.
+        // Shown when the server has copied it: that wait is the present's part of the figure.
+        auto handed = Clock::now();
         w.finish();
-        state.SetIterationTime(seconds(Clock::now() - begin));
+        auto shown = Clock::now();
+        waited += seconds(shown - handed);
+        state.SetIterationTime(seconds(shown - begin));
         if (i % 4 == 0) {
             g.rt->scheduler().runTicks(1);
             r.clearSprite();
             w.present(r, g.rt->stage());
         }
     }
+    state.counters["present_ms"] =
+        benchmark::Counter(1000 * waited, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CursorMotion)->UseManualTime();
 
