@@ -34,27 +34,26 @@ TileMap::TileMap(const Raster& r) : width_(r.width), height_(r.height) {
     }
     kinds_.resize(ink.size());
     opaque_ = true;
-    for (std::size_t i = 0; i < ink.size(); ++i) {
-        kinds_[i] = !ink[i] ? Empty : solid[i] ? Opaque : Mixed;
-        if (kinds_[i] != Opaque) opaque_ = false;
-    }
-}
-
-TileMap::Kind TileMap::over(int x0, int y0, int x1, int y1) const {
-    bool inside = x0 >= 0 && y0 >= 0 && x1 <= width_ && y1 <= height_;
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, width_);
-    y1 = std::min(y1, height_);
-    if (x1 <= x0 || y1 <= y0) return Empty;
-    bool anyInk = false, allOpaque = inside;
-    for (int row = y0 / kSide; row <= (y1 - 1) / kSide; ++row)
-        for (int column = x0 / kSide; column <= (x1 - 1) / kSide; ++column) {
-            Kind k = at(column, row);
-            if (k != Empty) anyInk = true;
-            if (k != Opaque) allOpaque = false;
+    int c0 = columns_, r0 = rows_, c1 = 0, r1 = 0;
+    for (int row = 0; row < rows_; ++row)
+        for (int c = 0; c < columns_; ++c) {
+            std::size_t i = static_cast<std::size_t>(row * columns_ + c);
+            kinds_[i] = !ink[i] ? Empty : solid[i] ? Opaque : Mixed;
+            if (kinds_[i] != Opaque) {
+                opaque_ = false;
+                continue;
+            }
+            c0 = std::min(c0, c);
+            c1 = std::max(c1, c + 1);
+            r0 = std::min(r0, row);
+            r1 = std::max(r1, row + 1);
         }
-    return !anyInk ? Empty : allOpaque ? Opaque : Mixed;
+    if (c1 > c0) {
+        opaqueColumn0_ = c0;
+        opaqueColumn1_ = c1;
+        opaqueRow0_ = r0;
+        opaqueRow1_ = r1;
+    }
 }
 
 }  // namespace rt

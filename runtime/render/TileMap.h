@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,14 +25,37 @@ class TileMap {
     }
     // Every pixel opaque.
     bool opaque() const { return opaque_; }
+    // The blocks [column0, column1) x [row0, row1) that hold every opaque block (all zero when
+    // there is none): a rectangle of the raster's pixels outside them is never opaque.
+    int opaqueColumn0() const { return opaqueColumn0_; }
+    int opaqueColumn1() const { return opaqueColumn1_; }
+    int opaqueRow0() const { return opaqueRow0_; }
+    int opaqueRow1() const { return opaqueRow1_; }
     // What the raster holds in the pixel rectangle [x0, x1) x [y0, y1) of its own pixels; what
-    // lies outside the raster is empty.
-    Kind over(int x0, int y0, int x1, int y1) const;
+    // lies outside the raster is empty. Asked for every block of every drawn raster each frame,
+    // so kept inline.
+    Kind over(int x0, int y0, int x1, int y1) const {
+        bool inside = x0 >= 0 && y0 >= 0 && x1 <= width_ && y1 <= height_;
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, width_);
+        y1 = std::min(y1, height_);
+        if (x1 <= x0 || y1 <= y0) return Empty;
+        bool anyInk = false, allOpaque = inside;
+        for (int row = y0 / kSide; row <= (y1 - 1) / kSide; ++row)
+            for (int column = x0 / kSide; column <= (x1 - 1) / kSide; ++column) {
+                Kind k = at(column, row);
+                if (k != Empty) anyInk = true;
+                if (k != Opaque) allOpaque = false;
+            }
+        return !anyInk ? Empty : allOpaque ? Opaque : Mixed;
+    }
 
   private:
     int width_ = 0, height_ = 0;
     int columns_ = 0, rows_ = 0;
     bool opaque_ = false;
+    int opaqueColumn0_ = 0, opaqueColumn1_ = 0, opaqueRow0_ = 0, opaqueRow1_ = 0;
     std::vector<std::uint8_t> kinds_;
 };
 
