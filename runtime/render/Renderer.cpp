@@ -631,7 +631,6 @@ bool Renderer::drawBands(Stage& stage, cairo_surface_t* target, const std::vecto
     constexpr int T = TileMap::kSide;
     // Below this many pixels a frame is drawn quicker on one thread than handed out.
     constexpr long kMinPixels = 512L * 512;
-    constexpr int kMaxWorkers = 8;
     if (!tiled_ || !keep_) return false;
     long pixels = 0;
     for (auto& d : dirty) {
@@ -639,13 +638,7 @@ bool Renderer::drawBands(Stage& stage, cairo_surface_t* target, const std::vecto
         pixels += static_cast<long>(c.width) * c.height;
     }
     PixelRect box = clipped(pixelBounds(state.extents), {0, 0, width_, height_});
-    if (pixels < kMinPixels || box.height < 2 * T) return false;
-    if (!pool_) {
-        int workers =
-            std::min(static_cast<int>(std::thread::hardware_concurrency()) - 1, kMaxWorkers);
-        if (workers < 1) return false;
-        pool_ = std::make_unique<BandPool>(workers);
-    }
+    if (pixels < kMinPixels || box.height < 2 * T || !bandPool()) return false;
     int leaves = 0;
     Matrix base = stageMatrix_;
     for (auto& k : stage.children())
@@ -683,6 +676,17 @@ bool Renderer::drawBands(Stage& stage, cairo_surface_t* target, const std::vecto
     frozen_ = false;
     drawn_ += leaves;
     return true;
+}
+
+BandPool* Renderer::bandPool() {
+    constexpr int kMaxWorkers = 8;
+    // A capture draws one frame: not worth its threads.
+    if (!pool_ && keep_) {
+        int workers =
+            std::min(static_cast<int>(std::thread::hardware_concurrency()) - 1, kMaxWorkers);
+        if (workers >= 1) pool_ = std::make_unique<BandPool>(workers);
+    }
+    return pool_.get();
 }
 
 double Renderer::rasterScale(const Matrix& m) const {
@@ -740,7 +744,12 @@ const TileMap& Renderer::tilesOf(const std::shared_ptr<const Raster>& r) {
     if (frozen_ || (it != tiles_.end() && it->second.first.lock() == r)) return *it->second.second;
     if (tiles_.size() > 256)
         std::erase_if(tiles_, [](const auto& kv) { return kv.second.first.expired(); });
-    auto map = std::make_shared<const TileMap>(*r);
+    // Large rasters are measured on the band threads too (never from a band: bands are frozen).
+    TileMap::Runner run;
+    if (static_cast<long>(r->width) * r->height >= TileMap::kSharedPixels)
+        if (BandPool* pool = bandPool())
+            run = [pool](int count, const std::function<void(int)>& job) { pool->run(count, job); };
+    auto map = std::make_shared<const TileMap>(*r, run);
     tiles_[r.get()] = {r, map};
     return *map;
 }

@@ -100,6 +100,8 @@ class Renderer {
                     const Matrix& m, double alpha, int filter, const DrawState& state);
     bool prepare(const std::shared_ptr<DisplayObject>& node, const Matrix& parent,
                  const Rect& extents, int& leaves, double inherited = 1);
+    // The band threads, made on first use (none for a capture, or on a single thread).
+    BandPool* bandPool();
     bool drawBands(Stage& stage, cairo_surface_t* target, const std::vector<PixelRect>& dirty,
                    const PixelRect& viewport, const DrawState& state);
 

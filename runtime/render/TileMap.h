@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace rt {
@@ -16,7 +17,14 @@ class TileMap {
     enum Kind : std::uint8_t { Empty, Mixed, Opaque };
     static constexpr int kSide = 32;  // pixels a block side
 
-    explicit TileMap(const Raster& r);
+    // Runs job(0) to job(count - 1), each once, perhaps at once on several threads.
+    using Runner = std::function<void(int count, const std::function<void(int)>& job)>;
+
+    explicit TileMap(const Raster& r) : TileMap(r, {}) {}
+    // With a runner, rasters of at least kSharedPixels are measured in strips of block rows, one
+    // a job (below that, one thread is quicker than handing them out).
+    TileMap(const Raster& r, const Runner& run);
+    static constexpr long kSharedPixels = 1024L * 1024;
 
     int columns() const { return columns_; }
     int rows() const { return rows_; }
