@@ -19,6 +19,15 @@
 
 namespace rt {
 
+// The blocks of the target that a raster reaches under a turn or a free scale.
+struct Renderer::Reach {
+    std::uint64_t frame = 0;  // found in this frame
+    const Raster* raster = nullptr;
+    Matrix place;                    // of the raster's pixels on the device
+    PixelRect blocks;                // the blocks of the target looked at (in blocks)
+    std::vector<std::uint8_t> need;  // per block of `blocks`, row by row: reached
+};
+
 struct Renderer::Record {
     std::weak_ptr<const EventDispatcher> object;
     std::uint64_t revision = 0;
@@ -42,6 +51,7 @@ struct Renderer::Record {
     const ArtSource* exactArt = nullptr;
     Matrix exactMatrix;
     std::shared_ptr<const Raster> exact;
+    Reach reach;
 };
 
 // What one drawn object looks like in a frame.
@@ -115,6 +125,10 @@ double quantiseScale(double relative) {
     if (relative <= 0 || !std::isfinite(relative)) return 1;
     double k = std::ceil(4 * std::log2(relative) - 1e-6);
     return std::exp2(k / 4);
+}
+
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
 PixelRect united(const PixelRect& p, const PixelRect& q) {
@@ -274,8 +288,7 @@ void Renderer::clearSprite() {
 }
 
 Matrix Renderer::placed(const DisplayObject& node, const Matrix& m) const {
-    auto sprite = sprite_.lock();
-    if (sprite.get() != &node) return m;
+    if (&node != spriteNode_) return m;
     Point at = stageMatrix_.apply(spriteAt_);
     Matrix moved = m;
     moved.tx = at.x;
@@ -425,7 +438,12 @@ std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
                  static_cast<double>(viewport.width), static_cast<double>(viewport.height)};
 
     ++frameNo_;
-    Frame frame;
+    // Looked up once a frame, not at every node of every walk (each band walks the tree).
+    auto sprite = sprite_.lock();
+    spriteNode_ = sprite.get();
+    if (!frame_) frame_ = std::make_unique<Frame>();
+    Frame& frame = *frame_;
+    frame.entries.clear();
     auto root = std::static_pointer_cast<Stage>(stage.shared_from_this());
     Rect vp{static_cast<double>(viewport.x), static_cast<double>(viewport.y),
             static_cast<double>(viewport.width), static_cast<double>(viewport.height)};
@@ -457,6 +475,7 @@ std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
     double x1, y1, x2, y2;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     Rect extents{x1, y1, x2 - x1, y2 - y1};
+    frameArea_ = clipped(pixelBounds(extents), {0, 0, w, h});
     findCovered(frame, pixelBounds(extents));
     // Opaque art at the bottom that covers everything redrawn replaces the background fill.
     cover_ =
@@ -592,9 +611,18 @@ bool Renderer::prepare(const std::shared_ptr<DisplayObject>& node, const Matrix&
         return false;
     ++leaves;
     if (!art) return true;
+    Matrix at = m;
     auto r = exactOf(*node, *art, m);
-    if (!r) r = rasterOf(*node, *art, rasterScale(m), m);
-    if (r && r->width > 0) tilesOf(r);
+    if (r)
+        at = Matrix{};
+    else
+        r = rasterOf(*node, *art, rasterScale(m), m);
+    if (r && r->width > 0) {
+        const TileMap& map = tilesOf(r);
+        // Turned or freely scaled, the blocks it reaches are found once for all the bands.
+        Matrix place = rasterPlacement(*r, at);
+        if (!snapToPixels(place)) findReach(rec->second.reach, *r, map, place);
+    }
     return true;
 }
 
@@ -603,7 +631,6 @@ bool Renderer::drawBands(Stage& stage, cairo_surface_t* target, const std::vecto
     constexpr int T = TileMap::kSide;
     // Below this many pixels a frame is drawn quicker on one thread than handed out.
     constexpr long kMinPixels = 512L * 512;
-    constexpr int kMaxWorkers = 8;
     if (!tiled_ || !keep_) return false;
     long pixels = 0;
     for (auto& d : dirty) {
@@ -611,13 +638,7 @@ bool Renderer::drawBands(Stage& stage, cairo_surface_t* target, const std::vecto
         pixels += static_cast<long>(c.width) * c.height;
     }
     PixelRect box = clipped(pixelBounds(state.extents), {0, 0, width_, height_});
-    if (pixels < kMinPixels || box.height < 2 * T) return false;
-    if (!pool_) {
-        int workers =
-            std::min(static_cast<int>(std::thread::hardware_concurrency()) - 1, kMaxWorkers);
-        if (workers < 1) return false;
-        pool_ = std::make_unique<BandPool>(workers);
-    }
+    if (pixels < kMinPixels || box.height < 2 * T || !bandPool()) return false;
     int leaves = 0;
     Matrix base = stageMatrix_;
     for (auto& k : stage.children())
@@ -655,6 +676,17 @@ bool Renderer::drawBands(Stage& stage, cairo_surface_t* target, const std::vecto
     frozen_ = false;
     drawn_ += leaves;
     return true;
+}
+
+BandPool* Renderer::bandPool() {
+    constexpr int kMaxWorkers = 8;
+    // A capture draws one frame: not worth its threads.
+    if (!pool_ && keep_) {
+        int workers =
+            std::min(static_cast<int>(std::thread::hardware_concurrency()) - 1, kMaxWorkers);
+        if (workers >= 1) pool_ = std::make_unique<BandPool>(workers);
+    }
+    return pool_.get();
 }
 
 double Renderer::rasterScale(const Matrix& m) const {
@@ -712,7 +744,12 @@ const TileMap& Renderer::tilesOf(const std::shared_ptr<const Raster>& r) {
     if (frozen_ || (it != tiles_.end() && it->second.first.lock() == r)) return *it->second.second;
     if (tiles_.size() > 256)
         std::erase_if(tiles_, [](const auto& kv) { return kv.second.first.expired(); });
-    auto map = std::make_shared<const TileMap>(*r);
+    // Large rasters are measured on the band threads too (never from a band: bands are frozen).
+    TileMap::Runner run;
+    if (static_cast<long>(r->width) * r->height >= TileMap::kSharedPixels)
+        if (BandPool* pool = bandPool())
+            run = [pool](int count, const std::function<void(int)>& job) { pool->run(count, job); };
+    auto map = std::make_shared<const TileMap>(*r, run);
     tiles_[r.get()] = {r, map};
     return *map;
 }
@@ -769,9 +806,14 @@ void Renderer::findCovered(const Frame& frame, const PixelRect& box) {
         Matrix place = rasterPlacement(*r, e.matrix);
         if (!snapToPixels(place)) continue;
         const TileMap& map = tilesOf(r);
+        if (map.opaqueColumn1() == 0) continue;  // no opaque block: it covers nothing
         int ox = static_cast<int>(place.tx), oy = static_cast<int>(place.ty);
-        int ec0 = std::max(c0, ox / T - 1), ec1 = std::min(c1, (ox + r->width) / T + 1);
-        int er0 = std::max(r0, oy / T - 1), er1 = std::min(r1, (oy + r->height) / T + 1);
+        // Only the blocks of the target that touch the raster's opaque blocks can be taken.
+        int px0 = ox + map.opaqueColumn0() * T,
+            px1 = ox + std::min(map.opaqueColumn1() * T, r->width);
+        int py0 = oy + map.opaqueRow0() * T, py1 = oy + std::min(map.opaqueRow1() * T, r->height);
+        int ec0 = std::max(c0, floorDiv(px0, T)), ec1 = std::min(c1, floorDiv(px1 - 1, T) + 1);
+        int er0 = std::max(r0, floorDiv(py0, T)), er1 = std::min(r1, floorDiv(py1 - 1, T) + 1);
         for (int row = er0; row < er1; ++row)
             for (int c = ec0; c < ec1; ++c) {
                 int& taken = covered_[static_cast<std::size_t>(row * coverColumns_ + c)];
@@ -781,6 +823,39 @@ void Renderer::findCovered(const Frame& frame, const PixelRect& box) {
                     taken = static_cast<int>(i);
             }
     }
+}
+
+void Renderer::findReach(Reach& out, const Raster& r, const TileMap& map,
+                         const Matrix& place) const {
+    constexpr int T = TileMap::kSide;
+    out.frame = frameNo_;
+    out.raster = &r;
+    out.place = place;
+    out.blocks = {};
+    Rect device =
+        place.apply(Rect{0, 0, static_cast<double>(r.width), static_cast<double>(r.height)});
+    PixelRect reach = pixelBounds(device);
+    reach = clipped({reach.x - 1, reach.y - 1, reach.width + 2, reach.height + 2}, frameArea_);
+    if (reach.empty()) {
+        out.need.clear();
+        return;
+    }
+    int c0 = reach.x / T, r0 = reach.y / T;
+    int c1 = (reach.x + reach.width + T - 1) / T, r1 = (reach.y + reach.height + T - 1) / T;
+    int columns = c1 - c0, rows = r1 - r0;
+    out.blocks = {c0, r0, columns, rows};
+    out.need.assign(static_cast<std::size_t>(columns * rows), 0);
+    for (int tr = 0; tr < map.rows(); ++tr)
+        for (int tc = 0; tc < map.columns(); ++tc) {
+            if (map.at(tc, tr) == TileMap::Empty) continue;
+            Rect block{static_cast<double>(tc * T), static_cast<double>(tr * T), T, T};
+            PixelRect b = pixelBounds(place.apply(block));
+            b = clipped({b.x - 1, b.y - 1, b.width + 2, b.height + 2}, reach);
+            if (b.empty()) continue;
+            for (int row = b.y / T; row <= (b.y + b.height - 1) / T; ++row)
+                for (int c = b.x / T; c <= (b.x + b.width - 1) / T; ++c)
+                    out.need[static_cast<std::size_t>((row - r0) * columns + (c - c0))] = 1;
+        }
 }
 
 void Renderer::paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_ptr<const Raster>& r,
@@ -835,27 +910,28 @@ void Renderer::paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_pt
         }
         return;
     }
-    // Transformed: the blocks of the target that the raster's inked blocks reach.
-    int columns = c1 - c0, rows = r1 - r0;
-    std::vector<std::uint8_t> need(static_cast<std::size_t>(columns * rows), 0);
-    for (int tr = 0; tr < map.rows(); ++tr)
-        for (int tc = 0; tc < map.columns(); ++tc) {
-            if (map.at(tc, tr) == TileMap::Empty) continue;
-            Rect block{static_cast<double>(tc * T), static_cast<double>(tr * T), T, T};
-            PixelRect b = pixelBounds(place.apply(block));
-            b = clipped({b.x - 1, b.y - 1, b.width + 2, b.height + 2}, reach);
-            if (b.empty()) continue;
-            for (int row = b.y / T; row <= (b.y + b.height - 1) / T; ++row)
-                for (int c = b.x / T; c <= (b.x + b.width - 1) / T; ++c)
-                    need[static_cast<std::size_t>((row - r0) * columns + (c - c0))] = 1;
-        }
+    // Transformed: the blocks of the target that the raster's inked blocks reach, found once a
+    // frame over the whole redraw (each band takes its rows of it).
+    Reach* found = &rec->second.reach;
+    Reach own;
+    if (found->frame != frameNo_ || found->raster != r.get() || !sameMatrix(found->place, place)) {
+        // Bands find it made beforehand; were one missing, it is made apart, writing nothing
+        // that the bands share.
+        if (frozen_) found = &own;
+        findReach(*found, *r, map, place);
+    }
+    const PixelRect& blocks = found->blocks;
+    auto needs = [&](int row, int c) {
+        if (row < blocks.y || c < blocks.x || row >= blocks.y + blocks.height ||
+            c >= blocks.x + blocks.width)
+            return false;
+        return found->need[static_cast<std::size_t>((row - blocks.y) * blocks.width +
+                                                    (c - blocks.x))] != 0;
+    };
     cairo_save(cr);
     cairo_new_path(cr);
     for (int row = r0; row < r1; ++row)
-        addRuns(cr, row, c0, c1, reach, [&](int c) {
-            return need[static_cast<std::size_t>((row - r0) * columns + (c - c0))] &&
-                   !hidden(row, c);
-        });
+        addRuns(cr, row, c0, c1, reach, [&](int c) { return needs(row, c) && !hidden(row, c); });
     double x1, y1, x2, y2;
     cairo_path_extents(cr, &x1, &y1, &x2, &y2);
     if (x2 > x1 && y2 > y1) {

@@ -70,6 +70,7 @@ class Renderer {
     void clearSprite();
 
   private:
+    struct Reach;
     struct Record;
     struct Entry;
     struct Frame;
@@ -94,10 +95,13 @@ class Renderer {
                  const DrawState& state);
     const TileMap& tilesOf(const std::shared_ptr<const Raster>& r);
     void findCovered(const Frame& frame, const PixelRect& box);
+    void findReach(Reach& out, const Raster& r, const TileMap& map, const Matrix& place) const;
     void paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_ptr<const Raster>& r,
                     const Matrix& m, double alpha, int filter, const DrawState& state);
     bool prepare(const std::shared_ptr<DisplayObject>& node, const Matrix& parent,
                  const Rect& extents, int& leaves, double inherited = 1);
+    // The band threads, made on first use (none for a capture, or on a single thread).
+    BandPool* bandPool();
     bool drawBands(Stage& stage, cairo_surface_t* target, const std::vector<PixelRect>& dirty,
                    const PixelRect& viewport, const DrawState& state);
 
@@ -107,14 +111,16 @@ class Renderer {
     ScaleMode mode_ = ScaleMode::ShowAll;
     Quality quality_ = Quality::High;
     double stageW_ = 0, stageH_ = 0;
-    Rect viewport_;  // the stage area on the target, in device pixels
+    Rect viewport_;        // the stage area on the target, in device pixels
+    PixelRect frameArea_;  // the pixels of the target redrawn by the current call
     std::uint64_t lastChange_ = 0;
     bool valid_ = false;
     std::uint32_t background_ = 0xffffffff;
     int drawn_ = 0;
     std::unordered_map<const DisplayObject*, Record> records_;
-    bool settling_ = false;   // something is in motion, to be drawn exactly when it rests
-    std::uint64_t tick_ = 0;  // the stage's display tick at the last call
+    std::unique_ptr<Frame> frame_;  // the entries of the current call, kept for their room
+    bool settling_ = false;         // something is in motion, to be drawn exactly when it rests
+    std::uint64_t tick_ = 0;        // the stage's display tick at the last call
     std::uint64_t frameNo_ = 0;
     const DisplayObject* cover_ = nullptr;
     // The blocks of each raster drawn lately (rasters outlive frames; full redraws keep these).
@@ -131,6 +137,7 @@ class Renderer {
     bool tiled_ = true;
     bool keep_ = true;
     std::weak_ptr<const DisplayObject> sprite_;
+    const DisplayObject* spriteNode_ = nullptr;  // sprite_ during a call (compared, not used)
     Point spriteAt_;
     bool spriteMoved_ = false;  // a placement to show on the next call
     // Large redraws are drawn in bands of rows on these threads (made on the first one).

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace rt {
@@ -15,7 +17,14 @@ class TileMap {
     enum Kind : std::uint8_t { Empty, Mixed, Opaque };
     static constexpr int kSide = 32;  // pixels a block side
 
-    explicit TileMap(const Raster& r);
+    // Runs job(0) to job(count - 1), each once, perhaps at once on several threads.
+    using Runner = std::function<void(int count, const std::function<void(int)>& job)>;
+
+    explicit TileMap(const Raster& r) : TileMap(r, {}) {}
+    // With a runner, rasters of at least kSharedPixels are measured in strips of block rows, one
+    // a job (below that, one thread is quicker than handing them out).
+    TileMap(const Raster& r, const Runner& run);
+    static constexpr long kSharedPixels = 1024L * 1024;
 
     int columns() const { return columns_; }
     int rows() const { return rows_; }
@@ -24,14 +33,37 @@ class TileMap {
     }
     // Every pixel opaque.
     bool opaque() const { return opaque_; }
+    // The blocks [column0, column1) x [row0, row1) that hold every opaque block (all zero when
+    // there is none): a rectangle of the raster's pixels outside them is never opaque.
+    int opaqueColumn0() const { return opaqueColumn0_; }
+    int opaqueColumn1() const { return opaqueColumn1_; }
+    int opaqueRow0() const { return opaqueRow0_; }
+    int opaqueRow1() const { return opaqueRow1_; }
     // What the raster holds in the pixel rectangle [x0, x1) x [y0, y1) of its own pixels; what
-    // lies outside the raster is empty.
-    Kind over(int x0, int y0, int x1, int y1) const;
+    // lies outside the raster is empty. Asked for every block of every drawn raster each frame,
+    // so kept inline.
+    Kind over(int x0, int y0, int x1, int y1) const {
+        bool inside = x0 >= 0 && y0 >= 0 && x1 <= width_ && y1 <= height_;
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, width_);
+        y1 = std::min(y1, height_);
+        if (x1 <= x0 || y1 <= y0) return Empty;
+        bool anyInk = false, allOpaque = inside;
+        for (int row = y0 / kSide; row <= (y1 - 1) / kSide; ++row)
+            for (int column = x0 / kSide; column <= (x1 - 1) / kSide; ++column) {
+                Kind k = at(column, row);
+                if (k != Empty) anyInk = true;
+                if (k != Opaque) allOpaque = false;
+            }
+        return !anyInk ? Empty : allOpaque ? Opaque : Mixed;
+    }
 
   private:
     int width_ = 0, height_ = 0;
     int columns_ = 0, rows_ = 0;
     bool opaque_ = false;
+    int opaqueColumn0_ = 0, opaqueColumn1_ = 0, opaqueRow0_ = 0, opaqueRow1_ = 0;
     std::vector<std::uint8_t> kinds_;
 };
 

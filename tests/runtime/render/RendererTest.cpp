@@ -249,6 +249,84 @@ TEST_F(RendererFixture, IncrementalFramesMatchFullRenders) {
     }
 }
 
+// A filled rectangle whose rasters keep a margin of empty pixels, as drawn art's rasters do (their
+// edge is not the edge of a raster, which cairo's ways of filling round differently).
+class MarginedArt : public rt::ArtSource {
+  public:
+    MarginedArt(rt::Rect r, std::uint32_t argb) : fill_(r, argb) {}
+    rt::Rect bounds() const override { return fill_.bounds(); }
+    std::shared_ptr<const rt::Raster> raster(double scale) const override {
+        constexpr int m = 2;
+        auto inner = fill_.raster(scale);
+        auto r = std::make_shared<rt::Raster>(*inner);
+        r->width = inner->width + 2 * m;
+        r->height = inner->height + 2 * m;
+        r->stride = r->width * 4;
+        r->originX -= m / inner->scale;
+        r->originY -= m / inner->scale;
+        r->pixels.assign(static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(r->height),
+                         0);
+        for (int y = 0; y < inner->height; ++y)
+            std::copy_n(inner->pixels.begin() + static_cast<std::ptrdiff_t>(y) * inner->stride,
+                        inner->width * 4,
+                        r->pixels.begin() + static_cast<std::ptrdiff_t>(y + m) * r->stride + m * 4);
+        return r;
+    }
+    bool hit(rt::Point local) const override { return fill_.hit(local); }
+
+  private:
+    rt::RectArt fill_;
+};
+
+// Turned and scaled art redrawn in bands, frame after frame, equals the same stage composed
+// whole: what the blocks it reaches were found to be for one placement is not reused for the next.
+TEST_F(RendererFixture, TurningArtInBandsMatchesTheWholeStageComposed) {
+    auto art = [](double x, double y, double w, double h, std::uint32_t argb) {
+        return std::make_shared<rt::Shape>(
+            std::make_shared<MarginedArt>(rt::Rect{x, y, w, h}, argb));
+    };
+    auto board = art(-150, -100, 300, 200, red);
+    auto bar = art(-200, -10, 400, 20, 0xc00000ff);
+    auto tag = art(-30, -10, 60, 20, green);
+    board->setPosition(320, 240);
+    bar->setPosition(300, 260);
+    tag->setPosition(560, 60);
+    stage->addChild(rect(0, 0, 640, 480, white));
+    stage->addChild(board);
+    stage->addChild(bar);
+    stage->addChild(tag);
+    // Twice the stage, so that a large redraw is drawn in bands (the tag's alone is not).
+    Surface s(1280, 960);
+    renderInto(s);
+    std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"turned", [&] { board->setRotation(10); }},
+        {"turned further", [&] { board->setRotation(35); }},
+        {"both turned",
+         [&] {
+             board->setRotation(50);
+             bar->setRotation(-20);
+         }},
+        {"moved while turned", [&] { board->setPosition(250, 200); }},
+        {"scaled while turned", [&] { board->setScaleX(1.3); }},
+        {"at rest", [] {}},
+        {"straight again", [&] { board->setRotation(0); }},
+        {"small one turned", [&] { tag->setRotation(30); }},
+        {"small one moved", [&] { tag->setPosition(540, 80); }},
+        {"small one turned further", [&] { tag->setRotation(75); }},
+    };
+    for (auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        change();
+        stage->tick();
+        renderInto(s);
+        Surface reference(1280, 960);
+        rt::Renderer whole;
+        whole.setSkipping(false);
+        whole.render(*stage, reference.s);
+        EXPECT_TRUE(s.sameAs(reference));
+    }
+}
+
 // Opaque art at the bottom that covers what is redrawn is copied instead of composed over the
 // background; whatever it leaves uncovered still shows the background.
 TEST_F(RendererFixture, OpaqueBottomArtReplacesTheBackground) {

@@ -1,0 +1,109 @@
+#include "render/TileMap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "display/ArtSource.h"
+
+namespace {
+
+using rt::TileMap;
+constexpr int T = TileMap::kSide;
+
+// What each block of the test rasters holds, by its place.
+TileMap::Kind kindAt(int column, int row) {
+    return static_cast<TileMap::Kind>((column * 7 + row * 5) % 3);
+}
+
+// A raster whose blocks hold what kindAt says: no ink, opaque throughout, or opaque but for the
+// block's last pixel (the last one inside the raster, for blocks cut by its edge).
+rt::Raster patterned(int width, int height) {
+    rt::Raster r;
+    r.width = width;
+    r.height = height;
+    r.stride = width * 4 + 8;  // rows padded, as cairo's may be
+    r.pixels.assign(static_cast<std::size_t>(r.stride) * static_cast<std::size_t>(height), 0);
+    auto put = [&](int x, int y, std::uint32_t p) {
+        std::memcpy(r.pixels.data() + static_cast<std::size_t>(y) * r.stride +
+                        static_cast<std::size_t>(x) * 4,
+                    &p, 4);
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (kindAt(x / T, y / T) != TileMap::Empty) put(x, y, 0xff336699);
+    for (int row = 0; row * T < height; ++row)
+        for (int c = 0; c * T < width; ++c)
+            if (kindAt(c, row) == TileMap::Mixed)
+                put(std::min(width, (c + 1) * T) - 1, std::min(height, (row + 1) * T) - 1,
+                    0x80102030);
+    return r;
+}
+
+// Runs the jobs last first, one at a time: a strip must not depend on the ones before it.
+void backwards(int count, const std::function<void(int)>& job) {
+    for (int i = count; i-- > 0;) job(i);
+}
+
+// A large raster is measured in strips of block rows when given a runner: the same map as on one
+// thread, whatever strip a row falls in and however the raster's edge cuts its last blocks.
+TEST(TileMap, MeasuredInStripsOrWholeItFindsEveryBlockAsItIs) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    for (Case c : {Case{"whole blocks", 32 * 40, 32 * 35}, Case{"cut blocks", 1217, 1003},
+                   Case{"below the size for strips", 300, 200}}) {
+        SCOPED_TRACE(c.name);
+        rt::Raster r = patterned(c.width, c.height);
+        for (bool strips : {false, true}) {
+            SCOPED_TRACE(strips ? "in strips" : "on one thread");
+            TileMap map(r, strips ? TileMap::Runner(backwards) : TileMap::Runner());
+            ASSERT_EQ(map.columns(), (c.width + T - 1) / T);
+            ASSERT_EQ(map.rows(), (c.height + T - 1) / T);
+            int wrong = 0;
+            for (int row = 0; row < map.rows(); ++row)
+                for (int col = 0; col < map.columns(); ++col)
+                    if (map.at(col, row) != kindAt(col, row)) ++wrong;
+            EXPECT_EQ(wrong, 0);
+            EXPECT_FALSE(map.opaque());
+            // The opaque blocks reach every side of the pattern.
+            EXPECT_EQ(map.opaqueColumn0(), 0);
+            EXPECT_EQ(map.opaqueRow0(), 0);
+            EXPECT_EQ(map.opaqueColumn1(), map.columns());
+            EXPECT_EQ(map.opaqueRow1(), map.rows());
+        }
+    }
+}
+
+// The box of opaque blocks: none in art without an opaque block, the blocks themselves otherwise.
+TEST(TileMap, OpaqueBlocksAreBoxed) {
+    rt::Raster r;
+    r.width = 5 * T;
+    r.height = 4 * T;
+    r.stride = r.width * 4;
+    r.pixels.assign(static_cast<std::size_t>(r.stride) * r.height, 0);
+    TileMap empty(r);
+    EXPECT_EQ(empty.opaqueColumn1(), 0);
+    EXPECT_EQ(empty.opaqueRow1(), 0);
+    EXPECT_EQ(empty.over(0, 0, r.width, r.height), TileMap::Empty);
+    // Blocks (1, 2) and (3, 1) opaque, a faint pixel in block (4, 3).
+    for (auto [bc, br] : {std::pair{1, 2}, std::pair{3, 1}})
+        for (int y = br * T; y < (br + 1) * T; ++y)
+            std::fill_n(r.pixels.begin() + static_cast<std::ptrdiff_t>(y) * r.stride + bc * T * 4,
+                        T * 4, 0xff);
+    r.pixels[static_cast<std::size_t>(3 * T + 5) * r.stride + (4 * T + 5) * 4 + 3] = 1;
+    TileMap map(r);
+    EXPECT_EQ(map.opaqueColumn0(), 1);
+    EXPECT_EQ(map.opaqueColumn1(), 4);
+    EXPECT_EQ(map.opaqueRow0(), 1);
+    EXPECT_EQ(map.opaqueRow1(), 3);
+    EXPECT_EQ(map.at(4, 3), TileMap::Mixed);
+    EXPECT_EQ(map.over(T, 2 * T, 2 * T, 3 * T), TileMap::Opaque);
+    EXPECT_EQ(map.over(T, 2 * T, 2 * T + 1, 3 * T), TileMap::Mixed);
+    EXPECT_EQ(map.over(-1, 2 * T, T, 3 * T), TileMap::Empty);
+}
+
+}  // namespace
