@@ -27,7 +27,7 @@ struct OggDecoder::State {
         if (size == 0) return 0;
         std::size_t left = s->data->size() - s->at;
         std::size_t n = std::min(count, left / size);
-        std::memcpy(to, s->data->data() + s->at, n * size);
+        if (n > 0) std::memcpy(to, s->data->data() + s->at, n * size);
         s->at += n * size;
         return n;
     }

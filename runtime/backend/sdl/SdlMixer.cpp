@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,6 +69,18 @@ class QuietStderr {
   private:
     int saved_ = -1;
 };
+
+// The file's bytes, exactly as many as it holds; null when it cannot be read.
+std::shared_ptr<const OggDecoder::Bytes> readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    auto size = static_cast<std::streamoff>(in.tellg());
+    if (size < 0) return nullptr;
+    auto bytes = std::make_shared<OggDecoder::Bytes>(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
+    return bytes;
+}
 
 // SDL_mixer's finish callback carries no context: it reaches the one open mixer through
 // this, which the mixer clears (after unhooking the callback) before it goes.
@@ -143,10 +154,8 @@ std::shared_ptr<const SoundSample> SdlMixer::load(const std::string& path, std::
     auto info = OggInfo::read(path, error);
     if (!info) return nullptr;
     if (streams16_ && info->frames > 0 && info->lengthMs > streamLongerThanMs_) {
-        std::ifstream in(path, std::ios::binary);
-        auto bytes = std::make_shared<OggDecoder::Bytes>(std::istreambuf_iterator<char>(in),
-                                                         std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
+        auto bytes = readWhole(path);
+        if (!bytes) {
             error = "sound file \"" + path + "\" cannot be read";
             return nullptr;
         }
@@ -157,13 +166,17 @@ std::shared_ptr<const SoundSample> SdlMixer::load(const std::string& path, std::
             error = "sound file \"" + path + "\" cannot be decoded";
             return nullptr;
         }
-        auto s = std::make_shared<SdlSample>();
-        s->device = std::static_pointer_cast<AudioDevice>(device_);
-        s->file = std::move(bytes);
-        s->rate = probe->rate();
-        s->path = path;
-        s->lengthMs = info->lengthMs;
-        return s;
+        // A stream is mixed as it is decoded, unconverted; a file of another rate or other
+        // channels than the device's is decoded whole below and converted by SDL_mixer.
+        if (probe->rate() == spec_.rate && probe->channels() == spec_.channels) {
+            auto s = std::make_shared<SdlSample>();
+            s->device = std::static_pointer_cast<AudioDevice>(device_);
+            s->file = std::move(bytes);
+            s->rate = probe->rate();
+            s->path = path;
+            s->lengthMs = info->lengthMs;
+            return s;
+        }
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
@@ -523,18 +536,16 @@ void SdlMixer::mix(std::int16_t* out, int frames) {
             StreamState& s = streams_[v];
             int at = 0;
             while (s.stream && at < frames) {
-                // Only a playback that someone owns and expects to restart carries on.
                 at += s.stream->mixInto(out + static_cast<std::ptrdiff_t>(at) * spec_.channels,
-                                        frames - at, s.gains, s.speculate && s.token != 0);
+                                        frames - at, s.gains);
                 if (at == frames) break;
-                // A playback ended here.
-                bool more = s.stream->next();
+                // The playback ended here, at this very frame.
                 if (s.token) {
                     reports_.push_back({static_cast<int>(v), s.token});
                     ended = true;
                     s.token = 0;
-                    // Its restart is already playing, from the very next sample.
-                    if (more) {
+                    // Its restart goes on from the next frame, in this same pass.
+                    if (s.speculate && s.stream->restart()) {
                         s.continued = true;
                         s.startedAt = SDL_GetTicks64();
                         continue;

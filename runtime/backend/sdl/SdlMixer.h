@@ -24,8 +24,9 @@ class Runtime;
 // Short sounds (the effects) are decoded whole when loaded and played on SDL_mixer's
 // channels. Long ones (the music) would cost megabytes decoded: the mixer keeps their file's
 // bytes instead and decodes them as they play, in streams of its own that SDL_mixer's music
-// hook mixes first in every pass. A stream's expected restart carries on in the same stream,
-// so its loop is seamless to the sample.
+// hook mixes first in every pass. A stream's expected restart goes on in the same stream from
+// the next frame, so its loop is seamless to the sample. Streams are not converted: a long
+// sound of another rate or other channels than the device's is decoded whole, as before.
 class SdlMixer : public Mixer {
   public:
     // Sounds longer than this are streamed: 5 s is under 1 MB decoded, more than any effect.

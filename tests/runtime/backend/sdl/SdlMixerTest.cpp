@@ -150,6 +150,27 @@ TEST_F(SdlMixerFixture, StoppedAndLoopedPlaybacks) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(SdlMixerFixture, TheMusicIsStreamedAndShortSoundsAreDecodedWhole) {
+    std::string error;
+    auto music =
+        rt::Sound::load(mixer, MAYDAY_SOURCE_DIR "/assets/music/GameMusic.ogg", "Music", &error);
+    ASSERT_TRUE(music) << error;
+    auto effect = sound->play();
+    EXPECT_EQ(mixer->streaming(), 0);
+    auto tune = music->play();
+    EXPECT_TRUE(tune->playing());
+    EXPECT_EQ(mixer->streaming(), 1);
+    tune->stop();
+    effect->stop();
+    EXPECT_EQ(mixer->streaming(), 0);
+    // Not at the device's rate: decoded whole and converted, however long it is.
+    auto chime = streamed(std::string(MAYDAY_FIXTURES) + "/art/chime.ogg", &error);
+    ASSERT_TRUE(chime) << error;
+    auto ring = chime->play();
+    EXPECT_TRUE(ring->playing());
+    EXPECT_EQ(mixer->streaming(), 0);
+}
+
 // The loudest sample of each side over a recording.
 std::pair<int, int> peaks(const std::vector<Sint16>& samples) {
     int left = 0, right = 0;
@@ -209,8 +230,6 @@ TEST_F(SdlMixerFixture, ReportsOfStreamedAndDecodedSoundsArriveInTheOrderTheyEnd
     auto noise = rt::Sound::load(mixer, kSounds + "noise.ogg", "Noise", &error);  // 1 s
     auto loop = rt::Sound::load(mixer, kLoop, "Loop", &error);                    // 500 ms
     ASSERT_TRUE(chime && noise && loop) << error;
-    auto resampled = streamed(std::string(MAYDAY_FIXTURES) + "/art/chime.ogg");
-    ASSERT_TRUE(resampled);
     std::vector<std::string> order;
     std::vector<std::shared_ptr<rt::SoundChannel>> playing;
     auto start = [&](const std::shared_ptr<rt::Sound>& s, const std::string& name, double at,
@@ -222,16 +241,16 @@ TEST_F(SdlMixerFixture, ReportsOfStreamedAndDecodedSoundsArriveInTheOrderTheyEnd
         playing.push_back(c);
     };
     // Each ends at least 100 ms (four device buffers) from the others.
-    start(noise, "noise", 0, 0);               // 1000 ms
-    start(loop, "loop stopped", 0, 0);         // never reported
-    start(loop, "loop from 250", 250, 0);      // 250 ms
-    start(chime, "chime", 0, 0);               // 50 ms
-    start(noise, "noise from 400", 400, 0);    // 600 ms
-    start(resampled, "chime streamed", 0, 2);  // 150 ms, converted from 8 kHz mono
+    start(noise, "noise", 0, 0);                   // 1000 ms
+    start(loop, "loop stopped", 0, 0);             // never reported
+    start(loop, "loop from 250", 250, 0);          // 250 ms
+    start(chime, "chime", 0, 0);                   // 50 ms
+    start(noise, "noise from 400", 400, 0);        // 600 ms
+    start(loop, "loop from 450, thrice", 450, 2);  // 150 ms
     playing[1]->stop();
     pumpUntil([&] { return order.size() >= 5; }, 10);
     pumpUntil([] { return false; }, 0.2);
-    EXPECT_EQ(order, (std::vector<std::string>{"chime", "chime streamed", "loop from 250",
+    EXPECT_EQ(order, (std::vector<std::string>{"chime", "loop from 450, thrice", "loop from 250",
                                                "noise from 400", "noise"}));
     EXPECT_EQ(mixer->playingCount(), 0);
     EXPECT_EQ(mixer->streaming(), 0);
