@@ -42,7 +42,8 @@ class SoundChannel : public EventDispatcher {
 
     // What a backend keeps of the playback.
     struct Voice {
-        int index = -1;           // the SDL mixer channel
+        int index = -1;           // the SDL mixer channel, or the stream when `streamed`
+        bool streamed = false;    // decoded as it plays, by the backend's own stream
         std::uint64_t token = 0;  // tells this playback from later ones on the same channel
         double startedAt = 0;     // clock time of the (last) start
         double startMs = 0;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kFirstVoices = 32;
 constexpr int kMaxVoices = 256;
+constexpr int kMaxStreams = 16;
 
 // The open audio device; closed when the mixer and every loaded chunk are gone.
 struct AudioDevice {
@@ -34,7 +36,11 @@ struct AudioDevice {
 
 struct SdlSample : SoundSample {
     std::shared_ptr<AudioDevice> device;
-    Mix_Chunk* chunk = nullptr;
+    Mix_Chunk* chunk = nullptr;  // the decoded sound; null when it is streamed
+    // A streamed sound's file, read once (so that a file changed or gone later changes nothing,
+    // and the audio thread never waits for the disk), and the rate of its frames.
+    std::shared_ptr<const OggDecoder::Bytes> file;
+    long rate = 0;
     // Whether the game restarted this sound from its completion last time.
     mutable std::atomic<bool> restarts{false};
     ~SdlSample() override {
@@ -63,6 +69,18 @@ class QuietStderr {
   private:
     int saved_ = -1;
 };
+
+// The file's bytes, exactly as many as it holds; null when it cannot be read.
+std::shared_ptr<const OggDecoder::Bytes> readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    auto size = static_cast<std::streamoff>(in.tellg());
+    if (size < 0) return nullptr;
+    auto bytes = std::make_shared<OggDecoder::Bytes>(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
+    return bytes;
+}
 
 // SDL_mixer's finish callback carries no context: it reaches the one open mixer through
 // this, which the mixer clears (after unhooking the callback) before it goes.
@@ -113,11 +131,19 @@ std::shared_ptr<SdlMixer> SdlMixer::open(Trace& trace, std::string& error) {
         activeMixer = m.get();
     }
     Mix_ChannelFinished(&SdlMixer::channelFinished);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    m->spec_ = {freq, channels};
+    m->streams16_ = format == AUDIO_S16SYS && freq > 0 && channels > 0;
+    if (m->streams16_) Mix_HookMusic(&SdlMixer::mixStreams, m.get());
     return m;
 }
 
 SdlMixer::~SdlMixer() {
     if (!device_) return;
+    // Once unhooked (under the audio lock) no pass mixes the streams any more.
+    if (streams16_) Mix_HookMusic(nullptr, nullptr);
     Mix_ChannelFinished(nullptr);
     Mix_HaltChannel(-1);
     std::lock_guard lock(activeMutex);
@@ -127,6 +153,31 @@ SdlMixer::~SdlMixer() {
 std::shared_ptr<const SoundSample> SdlMixer::load(const std::string& path, std::string& error) {
     auto info = OggInfo::read(path, error);
     if (!info) return nullptr;
+    if (streams16_ && info->frames > 0 && info->lengthMs > streamLongerThanMs_) {
+        auto bytes = readWhole(path);
+        if (!bytes) {
+            error = "sound file \"" + path + "\" cannot be read";
+            return nullptr;
+        }
+        // What loading whole would find at once: a file that does not begin with sound.
+        auto probe = OggDecoder::open(bytes);
+        std::vector<std::int16_t> first(probe ? static_cast<std::size_t>(probe->channels()) : 0);
+        if (!probe || probe->read(first.data(), 1) != 1) {
+            error = "sound file \"" + path + "\" cannot be decoded";
+            return nullptr;
+        }
+        // A stream is mixed as it is decoded, unconverted; a file of another rate or other
+        // channels than the device's is decoded whole below and converted by SDL_mixer.
+        if (probe->rate() == spec_.rate && probe->channels() == spec_.channels) {
+            auto s = std::make_shared<SdlSample>();
+            s->device = std::static_pointer_cast<AudioDevice>(device_);
+            s->file = std::move(bytes);
+            s->rate = probe->rate();
+            s->path = path;
+            s->lengthMs = info->lengthMs;
+            return s;
+        }
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         error = "sound file \"" + path + "\" cannot be decoded: " + Mix_GetError();
@@ -209,6 +260,7 @@ int SdlMixer::freeVoice() {
 
 bool SdlMixer::start(SoundChannel& channel, double startMs, int loops) {
     auto* sample = static_cast<const SdlSample*>(channel.sample_.get());
+    if (sample->file) return startStream(channel, startMs, loops);
     Mix_Chunk* chunk = sample->chunk;
     if (chunk->alen == 0) {
         // Nothing to mix (and nothing for the audio thread to restart): it ends right away,
@@ -264,6 +316,43 @@ bool SdlMixer::start(SoundChannel& channel, double startMs, int loops) {
     return true;
 }
 
+bool SdlMixer::startStream(SoundChannel& channel, double startMs, int loops) {
+    auto* sample = static_cast<const SdlSample*>(channel.sample_.get());
+    auto frame = static_cast<std::int64_t>(std::floor(startMs / 1000.0 * sample->rate));
+    // Opened here, not on the audio thread: reading the headers and seeking take a while.
+    auto stream = SdlStream::open(sample->file, spec_, frame, loops);
+    if (!stream) return false;
+    std::uint64_t token = ++nextToken_;
+    Uint64 now = SDL_GetTicks64();
+    SdlStream::Gains gains = gainsOf(channel);
+    int v = -1;
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < streams_.size() && v < 0; ++i)
+            if (!streams_[i].stream) v = static_cast<int>(i);
+        if (v < 0 && streams_.size() < kMaxStreams) {
+            v = static_cast<int>(streams_.size());
+            streams_.emplace_back();
+        }
+        if (v < 0) return false;
+        StreamState& s = streams_[static_cast<std::size_t>(v)];
+        s = StreamState{};
+        s.token = token;
+        s.speculate = sample->restarts.load() && startMs == 0 && loops == 0;
+        s.gains = gains;
+        s.startedAt = now;
+        s.stream = std::move(stream);
+    }
+    channel.voice_.index = v;
+    channel.voice_.streamed = true;
+    channel.voice_.token = token;
+    channel.voice_.startedAt = static_cast<double>(now);
+    channel.voice_.startMs = startMs;
+    channel.voice_.loops = loops;
+    byToken_[token] = std::static_pointer_cast<SoundChannel>(channel.shared_from_this());
+    return true;
+}
+
 bool SdlMixer::adopt(SoundChannel& fresh, SoundChannel& finished) {
     int v = finished.voice_.index;
     if (v < 0) return false;
@@ -271,13 +360,14 @@ bool SdlMixer::adopt(SoundChannel& fresh, SoundChannel& finished) {
     std::uint64_t startedAt;
     {
         std::lock_guard lock(mutex_);
-        VoiceState& s = voices_[static_cast<std::size_t>(v)];
+        Playback& s = playbackOf(finished.voice_);
         if (!s.continued) return false;
         s.continued = false;
         s.token = token;
         startedAt = s.startedAt;
     }
     fresh.voice_.index = v;
+    fresh.voice_.streamed = finished.voice_.streamed;
     fresh.voice_.token = token;
     fresh.voice_.startedAt = static_cast<double>(startedAt);
     byToken_[token] = std::static_pointer_cast<SoundChannel>(fresh.shared_from_this());
@@ -289,8 +379,14 @@ void SdlMixer::expectRestart(SoundChannel& channel) {
     // Only a whole playback of the sound is what a restart from its beginning continues.
     if (v < 0 || channel.voice_.startMs != 0 || channel.voice_.loops != 0) return;
     std::lock_guard lock(mutex_);
-    VoiceState& s = voices_[static_cast<std::size_t>(v)];
+    Playback& s = playbackOf(channel.voice_);
     if (s.token == channel.voice_.token) s.speculate = true;
+}
+
+SdlMixer::Playback& SdlMixer::playbackOf(const SoundChannel::Voice& voice) {
+    auto v = static_cast<std::size_t>(voice.index);
+    if (voice.streamed) return streams_[v];
+    return voices_[v];
 }
 
 void SdlMixer::haltVoice(int voice) {
@@ -312,6 +408,19 @@ void SdlMixer::halt(SoundChannel& channel) {
     int v = channel.voice_.index;
     byToken_.erase(channel.voice_.token);
     if (v < 0) return;
+    if (channel.voice_.streamed) {
+        std::unique_ptr<SdlStream> gone;
+        {
+            std::lock_guard lock(mutex_);
+            StreamState& s = streams_[static_cast<std::size_t>(v)];
+            // Still ours, or the continuation started when ours ended.
+            if (s.token == channel.voice_.token || (s.token == 0 && s.continued)) {
+                gone = std::move(s.stream);
+                s = StreamState{};
+            }
+        }
+        return;  // the stream goes here, outside the lock the audio thread waits for
+    }
     bool stopIt;
     {
         std::lock_guard lock(mutex_);
@@ -330,6 +439,16 @@ void SdlMixer::completed(SoundChannel& channel, bool restarted) {
     static_cast<const SdlSample*>(channel.sample_.get())->restarts = restarted;
     int v = channel.voice_.index;
     if (v < 0) return;
+    if (channel.voice_.streamed) {
+        std::unique_ptr<SdlStream> gone;
+        std::lock_guard lock(mutex_);
+        StreamState& s = streams_[static_cast<std::size_t>(v)];
+        if (s.token == 0 && s.continued) {
+            gone = std::move(s.stream);
+            s = StreamState{};
+        }
+        return;
+    }
     bool orphan;
     {
         std::lock_guard lock(mutex_);
@@ -353,16 +472,93 @@ void SdlMixer::pump() {
     }
 }
 
+namespace {
+
+// A channel's level as SDL_mixer takes it (0 .. MIX_MAX_VOLUME) and its pan as the level of
+// each side (0 .. 255).
+struct Levels {
+    int volume;
+    Uint8 left;
+    Uint8 right;
+};
+
+Levels levelsOf(const SoundTransform& t, double global) {
+    double volume = std::clamp(t.volume, 0.0, 1.0) * global;
+    double pan = std::clamp(t.pan, -1.0, 1.0);
+    return {static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)),
+            static_cast<Uint8>(std::lround(255 * (pan <= 0 ? 1 : 1 - pan))),
+            static_cast<Uint8>(std::lround(255 * (pan >= 0 ? 1 : 1 + pan)))};
+}
+
+}  // namespace
+
+// The same levels as a channel's, so that a streamed sound sounds as it would decoded whole.
+SdlStream::Gains SdlMixer::gainsOf(const SoundChannel& channel) const {
+    Levels l = levelsOf(channel.soundTransform(), globalVolume());
+    float volume = static_cast<float>(l.volume) / MIX_MAX_VOLUME;
+    return {volume * static_cast<float>(l.left) / 255, volume * static_cast<float>(l.right) / 255,
+            volume};
+}
+
 void SdlMixer::apply(SoundChannel& channel) {
     int v = channel.voice_.index;
     if (v < 0) return;
-    const SoundTransform& t = channel.soundTransform();
-    double volume = std::clamp(t.volume, 0.0, 1.0) * globalVolume();
-    Mix_Volume(v, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
-    double pan = std::clamp(t.pan, -1.0, 1.0);
-    auto left = static_cast<Uint8>(std::lround(255 * (pan <= 0 ? 1 : 1 - pan)));
-    auto right = static_cast<Uint8>(std::lround(255 * (pan >= 0 ? 1 : 1 + pan)));
-    Mix_SetPanning(v, left, right);
+    if (channel.voice_.streamed) {
+        SdlStream::Gains gains = gainsOf(channel);
+        std::lock_guard lock(mutex_);
+        StreamState& s = streams_[static_cast<std::size_t>(v)];
+        if (s.token == channel.voice_.token) s.gains = gains;
+        return;
+    }
+    Levels l = levelsOf(channel.soundTransform(), globalVolume());
+    Mix_Volume(v, l.volume);
+    Mix_SetPanning(v, l.left, l.right);
+}
+
+int SdlMixer::streaming() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(
+        std::count_if(streams_.begin(), streams_.end(),
+                      [](const StreamState& s) { return s.stream != nullptr; }));
+}
+
+void SdlMixer::mixStreams(void* self, std::uint8_t* out, int bytes) {
+    auto* m = static_cast<SdlMixer*>(self);
+    m->mix(reinterpret_cast<std::int16_t*>(out), bytes / (2 * m->spec_.channels));
+}
+
+// On the audio thread, first in each pass: adds every stream to the (silent) buffer.
+void SdlMixer::mix(std::int16_t* out, int frames) {
+    bool ended = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t v = 0; v < streams_.size(); ++v) {
+            StreamState& s = streams_[v];
+            int at = 0;
+            while (s.stream && at < frames) {
+                at += s.stream->mixInto(out + static_cast<std::ptrdiff_t>(at) * spec_.channels,
+                                        frames - at, s.gains);
+                if (at == frames) break;
+                // The playback ended here, at this very frame.
+                if (s.token) {
+                    reports_.push_back({static_cast<int>(v), s.token});
+                    ended = true;
+                    s.token = 0;
+                    // Its restart goes on from the next frame, in this same pass.
+                    if (s.speculate && s.stream->restart()) {
+                        s.continued = true;
+                        s.startedAt = SDL_GetTicks64();
+                        continue;
+                    }
+                }
+                s = StreamState{};  // out of sound, or a continuation nobody took ran out
+            }
+        }
+    }
+    if (!ended) return;
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
 }
 
 double SdlMixer::position(const SoundChannel& channel) const {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/sdl/SdlStream.h"
 #include "media/Mixer.h"
 
 namespace rt {
@@ -19,8 +20,18 @@ class Runtime;
 // its channel by the audio thread itself the moment it ends, within the same mixing pass, and
 // the game's restart adopts that running continuation: loops done that way have no gap (a
 // restart from the game thread would start a buffer later).
+//
+// Short sounds (the effects) are decoded whole when loaded and played on SDL_mixer's
+// channels. Long ones (the music) would cost megabytes decoded: the mixer keeps their file's
+// bytes instead and decodes them as they play, in streams of its own that SDL_mixer's music
+// hook mixes first in every pass. A stream's expected restart goes on in the same stream from
+// the next frame, so its loop is seamless to the sample. Streams are not converted: a long
+// sound of another rate or other channels than the device's is decoded whole, as before.
 class SdlMixer : public Mixer {
   public:
+    // Sounds longer than this are streamed: 5 s is under 1 MB decoded, more than any effect.
+    static constexpr double kStreamLongerThanMs = 5000;
+
     // Opens the audio device; null (with the reason in `error`) when there is none.
     static std::shared_ptr<SdlMixer> open(Trace& trace, std::string& error);
     ~SdlMixer() override;
@@ -28,6 +39,11 @@ class SdlMixer : public Mixer {
     std::shared_ptr<const SoundSample> load(const std::string& path, std::string& error) override;
     void pump() override;
     bool audible() const override { return true; }
+    // Sounds loaded from now on are streamed when longer than `ms` (kStreamLongerThanMs at
+    // first). A device that does not mix 16-bit samples streams nothing.
+    void streamLongerThan(double ms) { streamLongerThanMs_ = ms; }
+    // Streams being mixed now, a continuation begun ahead included.
+    int streaming() const;
 
     explicit SdlMixer(Trace& trace);
 
@@ -42,25 +58,43 @@ class SdlMixer : public Mixer {
     double position(const SoundChannel& channel) const override;
 
   private:
-    struct VoiceState {
-        std::uint64_t token = 0;  // the playback that owns the channel; 0 = none
-        bool halting = false;     // the next finish is our own halt, not an end
-        bool speculate = false;   // restart the chunk when it ends
+    // What a channel and a stream both keep of the playback they mix.
+    struct Playback {
+        std::uint64_t token = 0;  // the playback that owns the voice; 0 = none
+        bool speculate = false;   // restart the sound when it ends
         bool continued = false;   // a restart is running that no playback owns yet
-        void* chunk = nullptr;    // Mix_Chunk to restart
         std::uint64_t startedAt = 0;
+    };
+    struct VoiceState : Playback {
+        bool halting = false;   // the next finish is our own halt, not an end
+        void* chunk = nullptr;  // Mix_Chunk to restart
+    };
+    // A stream that the audio thread mixes; the voice is free when it has none.
+    struct StreamState : Playback {
+        std::unique_ptr<SdlStream> stream;
+        SdlStream::Gains gains;
     };
     struct Report {
         int voice;
         std::uint64_t token;
     };
     static void channelFinished(int voice);
+    static void mixStreams(void* self, std::uint8_t* out, int bytes);
     void finished(int voice);
+    void mix(std::int16_t* out, int frames);
     int freeVoice();
     void haltVoice(int voice);
+    bool startStream(SoundChannel& channel, double startMs, int loops);
+    // The bookkeeping of the voice that plays `voice` (under the lock).
+    Playback& playbackOf(const SoundChannel::Voice& voice);
+    SdlStream::Gains gainsOf(const SoundChannel& channel) const;
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<VoiceState> voices_;
+    std::vector<StreamState> streams_;
+    SdlStream::Device spec_;
+    bool streams16_ = false;  // the device mixes 16-bit samples, which the streams write
+    double streamLongerThanMs_ = kStreamLongerThanMs;
     std::deque<Report> reports_;
     std::uint64_t nextToken_ = 0;
     std::unordered_map<std::uint64_t, std::weak_ptr<SoundChannel>> byToken_;

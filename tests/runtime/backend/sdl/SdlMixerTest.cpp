@@ -1,13 +1,19 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "backend/sdl/SdlMixer.h"
+#include "media/OggDecoder.h"
 #include "media/Sound.h"
 #include "runtime/backend/sdl/MixerRecording.h"
 
@@ -29,6 +35,13 @@ struct SdlMixerFixture : ::testing::Test {
         if (!mixer) GTEST_SKIP() << "no audio device: " << error;
         sound = rt::Sound::load(mixer, kLoop, "Loop", &error);
         ASSERT_TRUE(sound) << error;
+    }
+    // Loaded to be decoded as it plays, whatever its length.
+    std::shared_ptr<rt::Sound> streamed(const std::string& path, std::string* error = nullptr) {
+        mixer->streamLongerThan(0);
+        auto s = rt::Sound::load(mixer, path, "Streamed", error);
+        mixer->streamLongerThan(rt::SdlMixer::kStreamLongerThanMs);
+        return s;
     }
     // Pumps the reports as the window loop does, until `done` or a generous deadline.
     void pumpUntil(const std::function<bool()>& done, double seconds) {
@@ -135,6 +148,246 @@ TEST_F(SdlMixerFixture, StoppedAndLoopedPlaybacks) {
     pumpUntil([] { return false; }, 0.3);
     EXPECT_EQ(stoppedReports, 0);
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(SdlMixerFixture, TheMusicIsStreamedAndShortSoundsAreDecodedWhole) {
+    std::string error;
+    auto music =
+        rt::Sound::load(mixer, MAYDAY_SOURCE_DIR "/assets/music/GameMusic.ogg", "Music", &error);
+    ASSERT_TRUE(music) << error;
+    auto effect = sound->play();
+    EXPECT_EQ(mixer->streaming(), 0);
+    auto tune = music->play();
+    EXPECT_TRUE(tune->playing());
+    EXPECT_EQ(mixer->streaming(), 1);
+    tune->stop();
+    effect->stop();
+    EXPECT_EQ(mixer->streaming(), 0);
+    // Not at the device's rate: decoded whole and converted, however long it is.
+    auto chime = streamed(std::string(MAYDAY_FIXTURES) + "/art/chime.ogg", &error);
+    ASSERT_TRUE(chime) << error;
+    auto ring = chime->play();
+    EXPECT_TRUE(ring->playing());
+    EXPECT_EQ(mixer->streaming(), 0);
+}
+
+// The loudest sample of each side over a recording.
+std::pair<int, int> peaks(const std::vector<Sint16>& samples) {
+    int left = 0, right = 0;
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+        left = std::max(left, std::abs(samples[i]));
+        right = std::max(right, std::abs(samples[i + 1]));
+    }
+    return {left, right};
+}
+
+// The same playbacks, decoded whole or as they play, must sound the same: level, pan and the
+// global volume, and the length of a looped playback.
+TEST_F(SdlMixerFixture, AStreamedSoundHasTheLevelsAndLengthOfTheDecodedOne) {
+    std::string error;
+    auto stream = streamed(kLoop, &error);
+    ASSERT_TRUE(stream) << error;
+    struct Case {
+        double volume, pan, global;
+        int loops;
+    };
+    const Case cases[] = {{1, 0, 1, 1}, {0.5, 0, 1, 0}, {1, 0.5, 1, 0}, {1, -1, 0.5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "volume " << c.volume << " pan " << c.pan << " global " << c.global);
+        mixer->setGlobalVolume(c.global);
+        std::vector<std::vector<Sint16>> heard;
+        for (const auto& s : {sound, stream}) {
+            sdltest::MixerRecording rec;
+            int ends = 0;
+            auto channel = s->play(0, c.loops, {c.volume, c.pan});
+            channel->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) { ++ends; });
+            pumpUntil([&] { return ends > 0; }, 5);
+            pumpUntil([] { return false; }, 0.05);  // the last buffer reaches the device
+            EXPECT_EQ(ends, 1);
+            heard.push_back(rec.samples());
+        }
+        const auto [decodedLeft, decodedRight] = peaks(heard[0]);
+        const auto [streamedLeft, streamedRight] = peaks(heard[1]);
+        EXPECT_NEAR(streamedLeft, decodedLeft, 2);
+        EXPECT_NEAR(streamedRight, decodedRight, 2);
+        EXPECT_NEAR(static_cast<double>(heard[1].size()), static_cast<double>(heard[0].size()), 8);
+        EXPECT_GE(heard[1].size() / 2, (c.loops + 1) * 22050u - 64);
+        if (c.volume == 1 && c.pan == 0 && c.global == 1) {
+            EXPECT_EQ(heard[1], heard[0]);  // the very samples
+        }
+    }
+    mixer->setGlobalVolume(1);
+}
+
+// Several sounds at once, the effects decoded whole and the long ones streamed: each end is
+// reported once, in the order the playbacks end.
+TEST_F(SdlMixerFixture, ReportsOfStreamedAndDecodedSoundsArriveInTheOrderTheyEnd) {
+    mixer->streamLongerThan(100);
+    std::string error;
+    auto chime = rt::Sound::load(mixer, std::string(MAYDAY_FIXTURES) + "/art/chime.ogg", "Chime",
+                                 &error);  // 50 ms at 8 kHz, mono: decoded whole
+    auto noise = rt::Sound::load(mixer, kSounds + "noise.ogg", "Noise", &error);  // 1 s
+    auto loop = rt::Sound::load(mixer, kLoop, "Loop", &error);                    // 500 ms
+    ASSERT_TRUE(chime && noise && loop) << error;
+    std::vector<std::string> order;
+    std::vector<std::shared_ptr<rt::SoundChannel>> playing;
+    auto start = [&](const std::shared_ptr<rt::Sound>& s, const std::string& name, double at,
+                     int loops) {
+        auto c = s->play(at, loops);
+        ASSERT_TRUE(c->playing()) << name;
+        c->addEventListener(rt::Event::SOUND_COMPLETE,
+                            [&order, name](rt::Event&) { order.push_back(name); });
+        playing.push_back(c);
+    };
+    // Each ends at least 100 ms (four device buffers) from the others.
+    start(noise, "noise", 0, 0);                   // 1000 ms
+    start(loop, "loop stopped", 0, 0);             // never reported
+    start(loop, "loop from 250", 250, 0);          // 250 ms
+    start(chime, "chime", 0, 0);                   // 50 ms
+    start(noise, "noise from 400", 400, 0);        // 600 ms
+    start(loop, "loop from 450, thrice", 450, 2);  // 150 ms
+    playing[1]->stop();
+    pumpUntil([&] { return order.size() >= 5; }, 10);
+    pumpUntil([] { return false; }, 0.2);
+    EXPECT_EQ(order, (std::vector<std::string>{"chime", "loop from 450, thrice", "loop from 250",
+                                               "noise from 400", "noise"}));
+    EXPECT_EQ(mixer->playingCount(), 0);
+    EXPECT_EQ(mixer->streaming(), 0);
+}
+
+TEST_F(SdlMixerFixture, AStreamedPositionStartsWhereAskedAndStopsAtZero) {
+    auto noise = streamed(kSounds + "noise.ogg");
+    ASSERT_TRUE(noise);
+    auto channel = noise->play(400, 1);
+    ASSERT_TRUE(channel->playing());
+    double first = channel->position();
+    EXPECT_GE(first, 400);
+    EXPECT_LT(first, 500);  // time enough for a loaded machine between the two lines
+    for (int i = 0; i < 10; ++i) {
+        pumpUntil([] { return false; }, 0.03);
+        EXPECT_GE(channel->position(), 400);  // loops come back to where it started
+        EXPECT_LT(channel->position(), 1000);
+    }
+    channel->stop();
+    EXPECT_EQ(channel->position(), 0);
+}
+
+// A streamed playback that is stopped (or whose continuation nobody takes) stops mixing at
+// once, is never reported, and lets its stream go; a muted one goes on silently.
+TEST_F(SdlMixerFixture, StoppingOrMutingAStreamSilencesItAtOnce) {
+    auto noise = streamed(kSounds + "noise.ogg");
+    ASSERT_TRUE(noise);
+    enum class How { Stop, StopAfterExpectingARestart, Mute, GlobalMute };
+    for (How how : {How::Stop, How::StopAfterExpectingARestart, How::Mute, How::GlobalMute}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        sdltest::MixerRecording rec;
+        int ends = 0;
+        auto channel = noise->play(0, 3);  // 4 s
+        if (how == How::StopAfterExpectingARestart) channel->expectRestart();
+        channel->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) { ++ends; });
+        pumpUntil([&] { return rec.lastLoud() >= 0; }, 5);
+        pumpUntil([] { return false; }, 0.1);
+        const auto heardBefore = static_cast<std::ptrdiff_t>(rec.frames());
+        if (how == How::Mute) channel->setSoundTransform({0, 0});
+        if (how == How::GlobalMute) mixer->setGlobalVolume(0);
+        if (how == How::Stop || how == How::StopAfterExpectingARestart) channel->stop();
+        pumpUntil([] { return false; }, 0.3);
+        // Nothing loud after the change but the buffer being mixed while it was made.
+        EXPECT_GT(static_cast<std::ptrdiff_t>(rec.frames()), heardBefore + 4096);
+        EXPECT_LT(rec.lastLoud(), heardBefore + 2048);
+        EXPECT_EQ(ends, 0);
+        bool stopped = how == How::Stop || how == How::StopAfterExpectingARestart;
+        EXPECT_EQ(channel->playing(), !stopped);
+        EXPECT_EQ(mixer->streaming(), stopped ? 0 : 1);
+        channel->stop();
+        mixer->setGlobalVolume(1);
+    }
+    EXPECT_EQ(mixer->streaming(), 0);
+}
+
+TEST_F(SdlMixerFixture, AnExpectedRestartOfAStreamThatDoesNotComeIsStopped) {
+    auto s = streamed(kLoop);
+    ASSERT_TRUE(s);
+    auto channel = s->play();
+    channel->expectRestart();
+    channel->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) { ++completions; });
+    pumpUntil([&] { return completions > 0; }, 5);
+    pumpUntil([] { return false; }, 0.3);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(mixer->playingCount(), 0);
+    EXPECT_EQ(mixer->streaming(), 0);  // the restart begun ahead was let go
+}
+
+// Files that would be streamed: those that cannot be used are refused at loading, naming the
+// file, as when they were decoded whole; damaged sound data plays as far as it goes and ends.
+TEST_F(SdlMixerFixture, DamagedStreamedFilesAreRefusedNamingThemOrPlayToWhereTheyEnd) {
+    namespace fs = std::filesystem;
+    std::ifstream in(kSounds + "noise.ogg", std::ios::binary);
+    const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string holed = good;
+    for (std::size_t i = 8524; i < 8624; ++i) holed[i] = static_cast<char>(holed[i] ^ 0x5a);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;  // empty: it loads and plays
+        double lengthMs;
+    };
+    const std::vector<Case> cases = {
+        {"headers.ogg", good.substr(0, 3000), "is not OGG Vorbis", 0},
+        {"headers-only.ogg", good.substr(0, 4030), "", 0},  // no sound: decoded whole, as before
+        {"cut.ogg", good.substr(0, 10324), "", 19136 / 44.1},
+        {"holed.ogg", holed, "", 1000},
+    };
+    const fs::path dir = fs::path(::testing::TempDir()) / ("streamed-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / c.name).string();
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::string error;
+        auto s = streamed(path, &error);
+        if (*c.says) {
+            EXPECT_FALSE(s);
+            EXPECT_NE(error.find("\"" + path + "\" " + c.says), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(s) << error;
+        EXPECT_NEAR(s->length(), c.lengthMs, 0.1);
+        int ends = 0;
+        auto channel = s->play();
+        channel->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) { ++ends; });
+        pumpUntil([&] { return ends > 0; }, 5);
+        pumpUntil([] { return false; }, 0.1);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(mixer->streaming(), 0);
+    }
+    fs::remove_all(dir);
+}
+
+// A sound of one sample, streamed and restarted from every report as the music player does:
+// nothing runs away, and it stops.
+TEST_F(SdlMixerFixture, AStreamedSoundOfOneSampleRestartsAtTheMixersPaceAndStops) {
+    auto one = streamed(kSounds + "onesample.ogg");
+    ASSERT_TRUE(one);
+    std::shared_ptr<rt::SoundChannel> channel;
+    std::function<void()> start = [&] {
+        channel = one->play();
+        channel->expectRestart();
+        channel->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) {
+            ++completions;
+            start();
+        });
+    };
+    start();
+    pumpUntil([&] { return completions >= 3; }, 5);
+    EXPECT_GE(completions, 3);
+    channel->stop();
+    int after = completions;
+    pumpUntil([] { return false; }, 0.2);
+    EXPECT_EQ(completions, after);
+    EXPECT_EQ(mixer->playingCount(), 0);
+    EXPECT_EQ(mixer->streaming(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace rt {
+
+// Decodes an OGG Vorbis file held in memory a block at a time, as 16-bit interleaved frames in
+// the machine's byte order: what a sound played as it is decoded reads, instead of keeping the
+// whole decoded sound.
+class OggDecoder {
+  public:
+    using Bytes = std::vector<unsigned char>;
+
+    // Null when `data` is not OGG Vorbis (or has no length). The decoder shares `data`.
+    static std::unique_ptr<OggDecoder> open(std::shared_ptr<const Bytes> data);
+    ~OggDecoder();
+    OggDecoder(const OggDecoder&) = delete;
+    OggDecoder& operator=(const OggDecoder&) = delete;
+
+    int channels() const { return channels_; }
+    long rate() const { return rate_; }
+    // The file's frames (one sample per channel).
+    std::int64_t frames() const { return frames_; }
+
+    // Decodes up to `frames` frames into `out` (room for channels() samples a frame); returns
+    // how many, 0 at the end of the data. A hole in the data is skipped, as a player does;
+    // data damaged beyond that ends the sound there.
+    long read(std::int16_t* out, long frames);
+    // Goes to `frame` of the file, exactly; false when it cannot, and nothing more is read.
+    bool seek(std::int64_t frame);
+
+  private:
+    struct State;
+    explicit OggDecoder(std::unique_ptr<State> state);
+
+    std::unique_ptr<State> state_;
+    int channels_ = 0;
+    long rate_ = 0;
+    std::int64_t frames_ = 0;
+};
+
+}  // namespace rt
