@@ -300,12 +300,7 @@ bool SdlMixer::start(SoundChannel& channel, double startMs, int loops) {
         s.chunk = chunk;
         s.startedAt = now;
     }
-    channel.voice_.index = v;
-    channel.voice_.token = token;
-    channel.voice_.startedAt = static_cast<double>(now);
-    channel.voice_.startMs = startMs;
-    channel.voice_.loops = loops;
-    byToken_[token] = std::static_pointer_cast<SoundChannel>(channel.shared_from_this());
+    bind(channel, v, false, token, now, startMs, loops);
     apply(channel);
     if (Mix_PlayChannel(v, chunk, loops) < 0) {
         std::lock_guard lock(mutex_);
@@ -343,14 +338,19 @@ bool SdlMixer::startStream(SoundChannel& channel, double startMs, int loops) {
         s.startedAt = now;
         s.stream = std::move(stream);
     }
-    channel.voice_.index = v;
-    channel.voice_.streamed = true;
+    bind(channel, v, true, token, now, startMs, loops);
+    return true;
+}
+
+void SdlMixer::bind(SoundChannel& channel, int voice, bool streamed, std::uint64_t token,
+                    std::uint64_t startedAt, double startMs, int loops) {
+    channel.voice_.index = voice;
+    channel.voice_.streamed = streamed;
     channel.voice_.token = token;
-    channel.voice_.startedAt = static_cast<double>(now);
+    channel.voice_.startedAt = static_cast<double>(startedAt);
     channel.voice_.startMs = startMs;
     channel.voice_.loops = loops;
     byToken_[token] = std::static_pointer_cast<SoundChannel>(channel.shared_from_this());
-    return true;
 }
 
 bool SdlMixer::adopt(SoundChannel& fresh, SoundChannel& finished) {

@@ -85,6 +85,9 @@ class SdlMixer : public Mixer {
     int freeVoice();
     void haltVoice(int voice);
     bool startStream(SoundChannel& channel, double startMs, int loops);
+    // Makes `channel` the playback on `voice` (a channel's, or a stream's).
+    void bind(SoundChannel& channel, int voice, bool streamed, std::uint64_t token,
+              std::uint64_t startedAt, double startMs, int loops);
     // The bookkeeping of the voice that plays `voice` (under the lock).
     Playback& playbackOf(const SoundChannel::Voice& voice);
     SdlStream::Gains gainsOf(const SoundChannel& channel) const;
