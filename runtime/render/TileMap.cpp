@@ -9,26 +9,42 @@ namespace rt {
 
 namespace {
 
-// Marks, for the block rows [row0, row1), the blocks with ink and those not opaque throughout.
+// Marks, for the block rows [row0, row1), the blocks with ink and the box of each block's
+// pixels that are not opaque (empty for opaque blocks).
 void measure(const Raster& r, int columns, int row0, int row1, std::vector<std::uint8_t>& ink,
-             std::vector<std::uint8_t>& solid) {
+             std::vector<TileMap::Gap>& gaps) {
     constexpr int T = TileMap::kSide;
     for (int y = row0 * T; y < std::min(r.height, row1 * T); ++y) {
         const std::uint8_t* row =
             r.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.stride);
         std::size_t base = static_cast<std::size_t>((y / T) * columns);
+        auto at = [&](int x) {
+            std::uint32_t p;
+            std::memcpy(&p, row + static_cast<std::size_t>(x) * 4, 4);
+            return p;
+        };
         for (int c = 0; c < columns; ++c) {
             int x0 = c * T, x1 = std::min(r.width, x0 + T);
             // Premultiplied ARGB words: zero is no ink, alpha 255 is opaque.
             std::uint32_t any = 0, all = 0xffffffffu;
             for (int x = x0; x < x1; ++x) {
-                std::uint32_t p;
-                std::memcpy(&p, row + static_cast<std::size_t>(x) * 4, 4);
+                std::uint32_t p = at(x);
                 any |= p;
                 all &= p | 0x00ffffffu;
             }
-            if (any) ink[base + static_cast<std::size_t>(c)] = 1;
-            if ((all >> 24) != 0xff) solid[base + static_cast<std::size_t>(c)] = 0;
+            std::size_t i = base + static_cast<std::size_t>(c);
+            if (any) ink[i] = 1;
+            if ((all >> 24) == 0xff) continue;
+            // The first and last pixels of the row that are not opaque widen the block's gap.
+            int first = x0, last = x1 - 1;
+            while ((at(first) >> 24) == 0xff) ++first;
+            while ((at(last) >> 24) == 0xff) --last;
+            TileMap::Gap& g = gaps[i];
+            auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
+            g.x0 = std::min(g.x0, u8(first - x0));
+            g.x1 = std::max(g.x1, u8(last + 1 - x0));
+            g.y0 = std::min(g.y0, u8(y % T));
+            g.y1 = std::max(g.y1, u8(y % T + 1));
         }
     }
 }
@@ -39,17 +55,17 @@ TileMap::TileMap(const Raster& r, const Runner& run) : width_(r.width), height_(
     if (r.width <= 0 || r.height <= 0 || r.pixels.empty()) return;
     columns_ = (r.width + kSide - 1) / kSide;
     rows_ = (r.height + kSide - 1) / kSide;
-    // Per block: whether any pixel has ink, whether every pixel is opaque.
+    // Per block: whether any pixel has ink, and where its pixels are not opaque.
     std::vector<std::uint8_t> ink(static_cast<std::size_t>(columns_ * rows_), 0);
-    std::vector<std::uint8_t> solid(ink.size(), 1);
+    gaps_.assign(ink.size(), Gap{kSide, kSide, 0, 0});
     constexpr int kStripRows = 4;  // block rows a job
     if (run && static_cast<long>(r.width) * r.height >= kSharedPixels && rows_ > kStripRows) {
         // Each strip writes only the blocks of its own rows.
         run((rows_ + kStripRows - 1) / kStripRows, [&](int i) {
-            measure(r, columns_, i * kStripRows, std::min(rows_, (i + 1) * kStripRows), ink, solid);
+            measure(r, columns_, i * kStripRows, std::min(rows_, (i + 1) * kStripRows), ink, gaps_);
         });
     } else {
-        measure(r, columns_, 0, rows_, ink, solid);
+        measure(r, columns_, 0, rows_, ink, gaps_);
     }
     kinds_.resize(ink.size());
     opaque_ = true;
@@ -57,11 +73,15 @@ TileMap::TileMap(const Raster& r, const Runner& run) : width_(r.width), height_(
     for (int row = 0; row < rows_; ++row)
         for (int c = 0; c < columns_; ++c) {
             std::size_t i = static_cast<std::size_t>(row * columns_ + c);
-            kinds_[i] = !ink[i] ? Empty : solid[i] ? Opaque : Mixed;
-            if (kinds_[i] != Opaque) {
-                opaque_ = false;
+            const Gap& g = gaps_[i];
+            bool solid = g.x0 >= g.x1;
+            kinds_[i] = !ink[i] ? Empty : solid ? Opaque : Mixed;
+            if (kinds_[i] != Opaque) opaque_ = false;
+            // A mixed block whose gap is all of it has no opaque pixel `over` could find.
+            int w = std::min(kSide, width_ - c * kSide), h = std::min(kSide, height_ - row * kSide);
+            if (kinds_[i] == Empty ||
+                (kinds_[i] == Mixed && g.x0 == 0 && g.y0 == 0 && g.x1 >= w && g.y1 >= h))
                 continue;
-            }
             c0 = std::min(c0, c);
             c1 = std::max(c1, c + 1);
             r0 = std::min(r0, row);

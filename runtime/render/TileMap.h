@@ -33,15 +33,18 @@ class TileMap {
     }
     // Every pixel opaque.
     bool opaque() const { return opaque_; }
-    // The blocks [column0, column1) x [row0, row1) that hold every opaque block (all zero when
-    // there is none): a rectangle of the raster's pixels outside them is never opaque.
+    // The blocks [column0, column1) x [row0, row1) that hold every block with opaque pixels
+    // that `over` can find (all zero when there is none): a rectangle of the raster's pixels
+    // outside them is never opaque.
     int opaqueColumn0() const { return opaqueColumn0_; }
     int opaqueColumn1() const { return opaqueColumn1_; }
     int opaqueRow0() const { return opaqueRow0_; }
     int opaqueRow1() const { return opaqueRow1_; }
     // What the raster holds in the pixel rectangle [x0, x1) x [y0, y1) of its own pixels; what
-    // lies outside the raster is empty. Asked for every block of every drawn raster each frame,
-    // so kept inline.
+    // lies outside the raster is empty. Opaque is exact where the rectangle misses the pixels
+    // that are not opaque in the mixed blocks it crosses: a raster placed off the blocks of the
+    // target still covers them where its edge is solid. Asked for every block of every drawn
+    // raster each frame, so kept inline.
     Kind over(int x0, int y0, int x1, int y1) const {
         bool inside = x0 >= 0 && y0 >= 0 && x1 <= width_ && y1 <= height_;
         x0 = std::max(x0, 0);
@@ -54,10 +57,24 @@ class TileMap {
             for (int column = x0 / kSide; column <= (x1 - 1) / kSide; ++column) {
                 Kind k = at(column, row);
                 if (k != Empty) anyInk = true;
-                if (k != Opaque) allOpaque = false;
+                if (k == Opaque || !allOpaque) continue;
+                if (k == Empty) {
+                    allOpaque = false;
+                    continue;
+                }
+                const Gap& g = gaps_[static_cast<std::size_t>(row * columns_ + column)];
+                int gx = column * kSide, gy = row * kSide;
+                if (x0 < gx + g.x1 && gx + g.x0 < x1 && y0 < gy + g.y1 && gy + g.y0 < y1)
+                    allOpaque = false;
             }
         return !anyInk ? Empty : allOpaque ? Opaque : Mixed;
     }
+
+    // Within a mixed block, the box [x0, x1) x [y0, y1) of its pixels (from the block's top
+    // left) that are not opaque.
+    struct Gap {
+        std::uint8_t x0, y0, x1, y1;
+    };
 
   private:
     int width_ = 0, height_ = 0;
@@ -65,6 +82,7 @@ class TileMap {
     bool opaque_ = false;
     int opaqueColumn0_ = 0, opaqueColumn1_ = 0, opaqueRow0_ = 0, opaqueRow1_ = 0;
     std::vector<std::uint8_t> kinds_;
+    std::vector<Gap> gaps_;  // per block; read for mixed ones only
 };
 
 }  // namespace rt

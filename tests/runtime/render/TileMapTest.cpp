@@ -106,4 +106,39 @@ TEST(TileMap, OpaqueBlocksAreBoxed) {
     EXPECT_EQ(map.over(-1, 2 * T, T, 3 * T), TileMap::Empty);
 }
 
+// Opaque stops where a rectangle meets a pixel that is not opaque, not at the edge of the mixed
+// block that holds it: art whose solid part starts inside a block covers the pixels after it.
+TEST(TileMap, AMixedBlockIsOpaqueWhereItsPixelsAre) {
+    rt::Raster r;
+    r.width = 3 * T;
+    r.height = 2 * T;
+    r.stride = r.width * 4;
+    r.pixels.assign(static_cast<std::size_t>(r.stride) * r.height, 0xff);
+    auto clear = [&](int x, int y) {
+        std::fill_n(r.pixels.begin() + static_cast<std::ptrdiff_t>(y) * r.stride + x * 4, 4, 0);
+    };
+    // Transparent left of x = 40 below the first row; one clear pixel at (70, 40).
+    for (int y = 1; y < r.height; ++y)
+        for (int x = 0; x < 40; ++x) clear(x, y);
+    clear(70, 40);
+    TileMap map(r);
+    EXPECT_EQ(map.at(0, 0), TileMap::Mixed);
+    EXPECT_EQ(map.at(0, 1), TileMap::Empty);
+    EXPECT_EQ(map.at(1, 0), TileMap::Mixed);
+    struct Case {
+        int x0, y0, x1, y1;
+        TileMap::Kind kind;
+    };
+    for (Case c : {Case{40, 0, 72, 32, TileMap::Opaque}, Case{39, 0, 71, 32, TileMap::Mixed},
+                   Case{0, 0, 96, 1, TileMap::Opaque}, Case{0, 0, 96, 2, TileMap::Mixed},
+                   Case{64, 32, 96, 64, TileMap::Mixed}, Case{71, 32, 96, 64, TileMap::Opaque},
+                   Case{64, 41, 96, 64, TileMap::Opaque}, Case{0, 32, 32, 64, TileMap::Empty},
+                   Case{40, 32, 73, 64, TileMap::Mixed}})
+        EXPECT_EQ(map.over(c.x0, c.y0, c.x1, c.y1), c.kind)
+            << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+    // Block (0, 1) is clear throughout; block (0, 0) has its opaque first row.
+    EXPECT_EQ(map.opaqueColumn0(), 0);
+    EXPECT_EQ(map.opaqueRow1(), 2);
+}
+
 }  // namespace
