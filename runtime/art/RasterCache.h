@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "art/StripPainter.h"
 #include "display/ArtSource.h"
 
 namespace rt {
@@ -53,10 +54,12 @@ class RasterCache {
     std::uint64_t lastId_ = 0;
 };
 
-// What the art sources of one library share: the cache and the scale hit tests read at.
+// What the art sources of one library share: the cache, the scale hit tests read at, and the
+// threads that draw large art.
 struct ArtContext {
     RasterCache cache;
     double hitScale = 1;
+    StripPainter painter;
 };
 
 }  // namespace rt

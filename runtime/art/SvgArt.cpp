@@ -43,10 +43,11 @@ std::shared_ptr<Raster> blankRaster(Rect bounds, double scale, double phaseX, do
 }
 
 SvgArt::SvgArt(std::shared_ptr<const SvgFile> file, std::vector<std::string> ids, Matrix docToLocal,
-               Ink ink, std::shared_ptr<ArtContext> context)
+               Ink ink, bool layered, std::shared_ptr<ArtContext> context)
     : file_(std::move(file)),
       docToLocal_(docToLocal),
       ink_(ink),
+      layered_(layered),
       context_(std::move(context)),
       key_(context_->cache.newArtId()) {
     for (auto& id : ids) ids_.push_back("#" + id);
@@ -61,9 +62,9 @@ Rect SvgArt::bounds() const {
     else if (ink_ == Ink::Exact)
         bounds_ = inkBounds(h);
     else if (ink_ == Ink::Loose)
-        bounds_ = drawnBounds(h, inkBounds(h, true).intersected(doc));
+        bounds_ = drawnBounds(inkBounds(h, true).intersected(doc));
     else
-        bounds_ = drawnBounds(h, doc);
+        bounds_ = drawnBounds(doc);
     return *bounds_;
 }
 
@@ -100,7 +101,7 @@ Rect SvgArt::inkBounds(RsvgHandle* h, bool boxIfNoInk) const {
     return b;
 }
 
-Rect SvgArt::drawnBounds(RsvgHandle* h, Rect region) const {
+Rect SvgArt::drawnBounds(Rect region) const {
     // The drawn pixels are exact. They are drawn over the region that may hold them at the
     // display scale and kept, cropped, as the raster of that scale: measuring costs no extra
     // drawing.
@@ -114,14 +115,16 @@ Rect SvgArt::drawnBounds(RsvgHandle* h, Rect region) const {
     int hgt = static_cast<int>(std::ceil(region.bottom() * m) - oy);
     context_->cache.makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(hgt) * 4);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, hgt);
-    cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, -ox, -oy);
-    cairo_scale(cr, m, m);
-    draw(h, cr);
-    cairo_destroy(cr);
     cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
+    if (data) {
+        drawOn(data, w, hgt, stride, [&](cairo_t* cr) {
+            cairo_translate(cr, -ox, -oy);
+            cairo_scale(cr, m, m);
+        });
+        cairo_surface_mark_dirty(surface);
+    }
     auto rowAt = [&](int y) {
         return reinterpret_cast<const std::uint32_t*>(data +
                                                       static_cast<std::ptrdiff_t>(y) * stride);
@@ -181,7 +184,7 @@ void SvgArt::clipToViewBox(cairo_t* cr) const {
     cairo_clip(cr);
 }
 
-void SvgArt::draw(RsvgHandle* h, cairo_t* cr) const {
+void SvgArt::draw(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& problems) const {
     cairo_matrix_t m{docToLocal_.a, docToLocal_.b,  docToLocal_.c,
                      docToLocal_.d, docToLocal_.tx, docToLocal_.ty};
     cairo_transform(cr, &m);
@@ -190,11 +193,22 @@ void SvgArt::draw(RsvgHandle* h, cairo_t* cr) const {
     for (auto& id : ids_) {
         GError* error = nullptr;
         if (!rsvg_handle_render_layer(h, cr, id.c_str(), &viewport, &error)) {
-            DebugLog::warn("art: " + file_->label() + ": cannot draw " + id + ": " +
-                           (error ? error->message : "unknown error"));
+            problems.push_back("art: " + file_->label() + ": cannot draw " + id + ": " +
+                               (error ? error->message : "unknown error"));
             if (error) g_error_free(error);
         }
     }
+}
+
+void SvgArt::drawOn(unsigned char* data, int width, int height, int stride,
+                    const std::function<void(cairo_t*)>& place) const {
+    auto problems =
+        context_->painter.paint(file_, data, width, height, stride, !layered_,
+                                [&](cairo_t* cr, RsvgHandle* h, std::vector<std::string>& said) {
+                                    place(cr);
+                                    draw(h, cr, said);
+                                });
+    for (auto& p : problems) DebugLog::warn(p);
 }
 
 std::shared_ptr<const Raster> SvgArt::raster(double scale) const {
@@ -237,31 +251,20 @@ std::shared_ptr<const Raster> SvgArt::rasterTransformed(const Matrix& device,
     // Too large for one raster at device size: resampling it is what remains.
     if (!h || r->scale != 1) return nullptr;
     if (r->width <= 0 || r->height <= 0) return r;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        r->pixels.data(), CAIRO_FORMAT_ARGB32, r->width, r->height, r->stride);
-    cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, -r->originX, -r->originY);
-    cairo_matrix_t dm{device.a, device.b, device.c, device.d, device.tx, device.ty};
-    cairo_transform(cr, &dm);
-    draw(h, cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
+    drawOn(r->pixels.data(), r->width, r->height, r->stride, [&](cairo_t* cr) {
+        cairo_translate(cr, -r->originX, -r->originY);
+        cairo_matrix_t dm{device.a, device.b, device.c, device.d, device.tx, device.ty};
+        cairo_transform(cr, &dm);
+    });
     return cropToInk(std::move(r));
 }
 
 void SvgArt::paint(Raster& r) const {
-    RsvgHandle* h = file_->handle();
-    if (!h || r.width <= 0 || r.height <= 0) return;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        r.pixels.data(), CAIRO_FORMAT_ARGB32, r.width, r.height, r.stride);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, r.scale, r.scale);
-    cairo_translate(cr, -r.originX, -r.originY);
-    draw(h, cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
+    if (r.width <= 0 || r.height <= 0) return;
+    drawOn(r.pixels.data(), r.width, r.height, r.stride, [&](cairo_t* cr) {
+        cairo_scale(cr, r.scale, r.scale);
+        cairo_translate(cr, -r.originX, -r.originY);
+    });
 }
 
 bool SvgArt::hit(Point local) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,9 +22,12 @@ class SvgArt : public ArtSource {
 
     // `ids` are the run's elements (or wrappers around them) in drawing order; `docToLocal`
     // maps document coordinates into the owning node's. Unless the ink is exact, the bounds
-    // are measured from the drawn pixels.
+    // are measured from the drawn pixels. A `layered` piece has an element (or an ancestor)
+    // that librsvg draws through a scratch surface the size of the whole document: opacity,
+    // a filter, mask or clip path, blending. It is drawn whole on one thread, as each strip
+    // would draw the layer and hold such a surface again.
     SvgArt(std::shared_ptr<const SvgFile> file, std::vector<std::string> ids, Matrix docToLocal,
-           Ink ink, std::shared_ptr<ArtContext> context);
+           Ink ink, bool layered, std::shared_ptr<ArtContext> context);
 
     Rect bounds() const override;
     std::shared_ptr<const Raster> raster(double scale) const override;
@@ -35,21 +39,28 @@ class SvgArt : public ArtSource {
     bool hit(Point local) const override;
 
     const std::vector<std::string>& ids() const { return ids_; }
+    bool layered() const { return layered_; }
 
   private:
-    // Draws the piece's elements on `cr`, whose matrix places the piece's own units.
-    void draw(RsvgHandle* h, cairo_t* cr) const;
+    // Draws the piece's elements on `cr`, whose matrix places the piece's own units; what
+    // librsvg refuses is added to `problems`.
+    void draw(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& problems) const;
+    // Draws the piece on `width` x `height` pixels, `place` setting the device matrix (large
+    // pieces in strips on the painter's threads), and says what librsvg refused.
+    void drawOn(unsigned char* data, int width, int height, int stride,
+                const std::function<void(cairo_t*)>& place) const;
     void clipToViewBox(cairo_t* cr) const;
     void paint(Raster& r) const;
     // With `boxIfNoInk`, an element's geometry box counts as well as its ink (librsvg gives
     // an image none).
     Rect inkBounds(RsvgHandle* h, bool boxIfNoInk = false) const;
-    Rect drawnBounds(RsvgHandle* h, Rect within) const;
+    Rect drawnBounds(Rect within) const;
 
     std::shared_ptr<const SvgFile> file_;
     std::vector<std::string> ids_;  // "#id" as librsvg takes them
     Matrix docToLocal_;
     Ink ink_;
+    bool layered_;
     std::shared_ptr<ArtContext> context_;
     std::uint64_t key_;
     mutable std::optional<Rect> bounds_;

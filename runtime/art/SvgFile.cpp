@@ -74,4 +74,34 @@ RsvgHandle* SvgFile::handle() const {
     return handle_;
 }
 
+void SvgFile::Unref::operator()(RsvgHandle* h) const {
+    g_object_unref(h);
+}
+
+RsvgHandle* SvgFile::threadHandle(int thread) const {
+    if (thread < 1 || static_cast<std::size_t>(thread) > threadHandles_.size()) return nullptr;
+    auto& slot = threadHandles_[static_cast<std::size_t>(thread - 1)];
+    if (!slot) {
+        // The text parsed once already; the caller draws the strip instead if it fails now.
+        std::string why;
+        slot.reset(parse(text_, path_, why));
+    }
+    return slot.get();
+}
+
+void SvgFile::reserveThreadHandles(int threads) const {
+    if (threads > 0 && threadHandles_.size() < static_cast<std::size_t>(threads))
+        threadHandles_.resize(static_cast<std::size_t>(threads));
+}
+
+void SvgFile::releaseThreadHandles() const {
+    threadHandles_.clear();
+}
+
+std::size_t SvgFile::threadHandlesHeld() const {
+    std::size_t n = 0;
+    for (auto& h : threadHandles_) n += h != nullptr;
+    return n;
+}
+
 }  // namespace rt

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/Geometry.h"
 
@@ -39,13 +40,29 @@ class SvgFile {
     // The parsed document, or null when librsvg rejects it (said once on standard error).
     RsvgHandle* handle() const;
 
+    // A parse of its own for thread `thread` (1 and up) of a StripPainter, made on that
+    // thread at its first use: librsvg draws a document on one thread at a time. Null when
+    // not reserved, or when librsvg refuses the text.
+    RsvgHandle* threadHandle(int thread) const;
+    // Makes the places for threads 1 to `threads`, on the thread that hands out the work,
+    // before they draw; releasing lets go of their parses.
+    void reserveThreadHandles(int threads) const;
+    void releaseThreadHandles() const;
+    // How many threads hold a parse of their own now.
+    std::size_t threadHandlesHeld() const;
+
   private:
+    struct Unref {
+        void operator()(RsvgHandle* h) const;
+    };
+
     std::filesystem::path path_;
     std::string label_;
     Rect viewBox_;
     std::string text_;
     mutable RsvgHandle* handle_ = nullptr;  // owned; released by the destructor
     mutable bool tried_ = false;
+    mutable std::vector<std::unique_ptr<RsvgHandle, Unref>> threadHandles_;  // thread 1 first
 };
 
 }  // namespace rt

@@ -375,6 +375,40 @@ class Walker {
         return worst;
     }
 
+    // Whether librsvg draws the element through a scratch surface of the document's size.
+    // A <use> counts as one: what it draws lies elsewhere.
+    static bool layer(pugi::xml_node n) {
+        if (localName(n.name()) == "use") return true;
+        for (auto* p : {"filter", "mask", "clip-path"}) {
+            std::string v = own(n, p);
+            if (!v.empty() && v != "none") return true;
+        }
+        std::string blend = own(n, "mix-blend-mode");
+        if (!blend.empty() && blend != "normal") return true;
+        if (own(n, "isolation") == "isolate") return true;
+        std::string o = own(n, "opacity");
+        if (o.empty()) return false;
+        try {
+            return svg::parseNumber(o) < 1;
+        } catch (const BadValue&) {
+            return true;
+        }
+    }
+    static bool layeredSubtree(pugi::xml_node n) {
+        if (layer(n)) return true;
+        for (auto c = n.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && isGraphic(localName(c.name())) &&
+                layeredSubtree(c))
+                return true;
+        return false;
+    }
+    static bool layered(pugi::xml_node n) {
+        if (layeredSubtree(n)) return true;
+        for (auto p = n.parent(); p && p.type() == pugi::node_element; p = p.parent())
+            if (layer(p)) return true;
+        return false;
+    }
+
     std::string idOf(pugi::xml_node n) {
         auto id = n.attribute("id");
         if (id && *id.value()) return id.value();
@@ -502,8 +536,12 @@ class Walker {
         if (!anyFrame) return;
         std::vector<std::string> ids;
         auto ink = SvgArt::Ink::Exact;
+        bool drawnThroughLayers = false;
         for (auto& seg : run.segments)
-            for (auto& n : seg) ink = std::max(ink, inkOfElement(n));
+            for (auto& n : seg) {
+                ink = std::max(ink, inkOfElement(n));
+                drawnThroughLayers = drawnThroughLayers || layered(n);
+            }
         for (auto& seg : run.segments) {
             if (seg.size() == 1) {
                 ids.push_back(idOf(seg.front()));
@@ -530,7 +568,8 @@ class Walker {
         child->kind = ChildTemplate::Kind::Art;
         child->ranges = svg::toRanges(run.frames);
         child->alpha = run.opacity;
-        child->art = std::make_shared<SvgArt>(file_, std::move(ids), s.docToLocal, ink, context_);
+        child->art = std::make_shared<SvgArt>(file_, std::move(ids), s.docToLocal, ink,
+                                              drawnThroughLayers, context_);
         s.children.push_back(std::move(child));
     }
 
@@ -622,7 +661,8 @@ class Walker {
                 if (isGroup(tag)) warnMasked(c);
                 auto art = std::make_shared<ChildTemplate>();
                 art->art = std::make_shared<SvgArt>(file_, std::vector<std::string>{idOf(c)},
-                                                    inner.docToLocal, inkOfElement(c), context_);
+                                                    inner.docToLocal, inkOfElement(c), layered(c),
+                                                    context_);
                 inner.children.push_back(std::move(art));
             }
             finish(inner);

@@ -13,7 +13,7 @@
 #include "display/Picture.h"
 #include "display/Shape.h"
 #include "display/TextField.h"
-#include "render/BandPool.h"
+#include "system/BandPool.h"
 #include "render/TextPainter.h"
 #include "render/TileMap.h"
 

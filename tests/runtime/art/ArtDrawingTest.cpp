@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "art/Library.h"
+#include "art/SvgArt.h"
+#include "display/Container.h"
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "display/TextField.h"
@@ -228,6 +230,55 @@ TEST(StrokeBounds, ShapesWithoutAreaEndAtTheirStroke) {
         EXPECT_NEAR(b.y, box.y, 1) << name;
         EXPECT_NEAR(b.right(), box.right(), 1) << name;
         EXPECT_NEAR(b.bottom(), box.bottom(), 1) << name;
+    }
+}
+
+// Art that librsvg draws through a layer the size of its document is drawn whole, not in
+// strips: each strip would draw the layer's content and hold such a surface again. The opacity
+// of a named group is the display object's, not a layer.
+TEST(LayeredArt, ArtDrawnThroughLibrsvgsLayersIsMarked) {
+    struct Case {
+        const char* name;
+        std::string body;
+        bool layered;
+    };
+    const std::string defs =
+        "<defs><filter id=\"blur\"><feGaussianBlur stdDeviation=\"2\"/></filter>"
+        "<clipPath id=\"cut\"><rect width=\"50\" height=\"50\"/></clipPath>"
+        "<mask id=\"m\"><rect width=\"50\" height=\"50\" fill=\"#fff\"/></mask>"
+        "<rect id=\"tile\" width=\"9\" height=\"9\"/></defs>";
+    const std::string plain = "<rect width=\"80\" height=\"60\" fill=\"#345\"/>";
+    for (const Case& c : std::vector<Case>{
+             {"plain shapes", plain + "<circle cx=\"40\" cy=\"40\" r=\"9\"/>", false},
+             {"fill and stroke opacity",
+              "<rect width=\"80\" height=\"60\" fill-opacity=\"0.3\" "
+              "stroke=\"#000\" stroke-opacity=\"0.5\"/>",
+              false},
+             {"opacity of one", "<rect width=\"80\" height=\"60\" opacity=\"1\"/>", false},
+             {"a shape's opacity", "<rect width=\"80\" height=\"60\" opacity=\"0.5\"/>", true},
+             {"opacity in a style", "<rect width=\"80\" height=\"60\" style=\"opacity: .5\"/>",
+              true},
+             {"a nested group's opacity", "<g><g opacity=\"0.4\">" + plain + "</g></g>", true},
+             {"a filter", "<rect width=\"80\" height=\"60\" filter=\"url(#blur)\"/>", true},
+             {"a clip path", "<rect width=\"80\" height=\"60\" clip-path=\"url(#cut)\"/>", true},
+             {"a mask", "<rect width=\"80\" height=\"60\" mask=\"url(#m)\"/>", true},
+             {"a use", "<use href=\"#tile\"/>", true},
+         }) {
+        ArtDir art("layered");
+        art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+        art.write("a.svg", svgFile(square(100), defs + "<g inkscape:label=\"p\" opacity=\"0.5\">" +
+                                                    c.body + "</g>"));
+        rt::Library lib;
+        lib.load(art.dir);
+        auto p =
+            std::dynamic_pointer_cast<rt::Container>(lib.create("A"))->child<rt::Container>("p");
+        ASSERT_TRUE(p) << c.name;
+        ASSERT_EQ(p->numChildren(), 1) << c.name;
+        auto shape = std::dynamic_pointer_cast<rt::Shape>(p->getChildAt(0));
+        ASSERT_TRUE(shape) << c.name;
+        auto svg = std::dynamic_pointer_cast<const rt::SvgArt>(shape->art());
+        ASSERT_TRUE(svg) << c.name;
+        EXPECT_EQ(svg->layered(), c.layered) << c.name;
     }
 }
 

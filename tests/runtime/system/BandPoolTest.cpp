@@ -1,4 +1,4 @@
-#include "render/BandPool.h"
+#include "system/BandPool.h"
 
 #include <gtest/gtest.h>
 
@@ -32,5 +32,34 @@ TEST_P(BandPoolTest, RunsEveryJobOnceAndReturnsWhenAllAreDone) {
 INSTANTIATE_TEST_SUITE_P(Sizes, BandPoolTest,
                          ::testing::Values(PoolCase{0, 5}, PoolCase{1, 1}, PoolCase{3, 2},
                                            PoolCase{3, 40}, PoolCase{5, 0}));
+
+}  // namespace
+
+namespace {
+
+// Each job is told its thread (0 for the caller), and a thread runs one job at a time: what a
+// job keeps per thread is never shared.
+TEST(BandPool, AJobKnowsItsThreadAndNoThreadRunsTwoJobsAtOnce) {
+    rt::BandPool pool(3);
+    std::vector<std::atomic<int>> busy(4);
+    std::atomic<int> clashes{0}, outside{0};
+    std::vector<std::atomic<int>> ran(4);
+    for (int task = 0; task < 50; ++task)
+        pool.runOnThreads(64, [&](int, int thread) {
+            if (thread < 0 || thread > 3) {
+                outside.fetch_add(1);
+                return;
+            }
+            auto t = static_cast<std::size_t>(thread);
+            if (busy[t].fetch_add(1) != 0) clashes.fetch_add(1);
+            ran[t].fetch_add(1);
+            volatile int spin = 0;
+            for (int i = 0; i < 2000; ++i) spin = spin + i;
+            busy[t].fetch_sub(1);
+        });
+    EXPECT_EQ(outside.load(), 0);
+    EXPECT_EQ(clashes.load(), 0);
+    EXPECT_GT(ran[0].load(), 0) << "the caller takes jobs too";
+}
 
 }  // namespace

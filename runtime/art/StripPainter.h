@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _RsvgHandle RsvgHandle;
+
+namespace rt {
+
+class BandPool;
+class SvgFile;
+
+// Draws large art in strips of rows, side by side on a few threads. librsvg draws a document
+// on one thread at a time, so each thread draws with a parse of the file of its own; the
+// parses of the two files drawn last are kept. The strips follow from the size alone, so the
+// pixels are the same whatever the number of threads. Smaller art is drawn whole on the
+// caller's thread, as it was before strips.
+class StripPainter {
+  public:
+    // From this many pixels and more than kRows rows up, art is drawn in strips of kRows rows.
+    static constexpr long kMinPixels = 256L * 1024;
+    static constexpr int kRows = 128;
+
+    // Draws on one strip: `cr`'s device origin is the top left of the whole pixels; the
+    // drawing adds what librsvg refuses to `problems`.
+    using Draw =
+        std::function<void(cairo_t* cr, RsvgHandle* h, std::vector<std::string>& problems)>;
+
+    // With `threads` below zero, as many threads as the machine has cores to spare (at most
+    // four); with none, the strips are drawn one after another on the caller's thread.
+    explicit StripPainter(int threads = -1);
+    ~StripPainter();
+    StripPainter(const StripPainter&) = delete;
+    StripPainter& operator=(const StripPainter&) = delete;
+
+    // Draws `file` on `width` x `height` premultiplied ARGB32 pixels at `data` (rows `stride`
+    // bytes apart) and returns what librsvg refused, once. Without `strips`, it is drawn whole
+    // on the caller's thread whatever its size.
+    std::vector<std::string> paint(const std::shared_ptr<const SvgFile>& file, unsigned char* data,
+                                   int width, int height, int stride, bool strips,
+                                   const Draw& draw);
+
+  private:
+    BandPool* pool();
+    void keepParses(const std::shared_ptr<const SvgFile>& file, int threads);
+
+    int threads_;
+    std::unique_ptr<BandPool> pool_;
+    bool triedPool_ = false;
+    // The files whose threads hold parses of them, most recently drawn first.
+    std::list<std::weak_ptr<const SvgFile>> parsed_;
+};
+
+}  // namespace rt

@@ -1,0 +1,179 @@
+#include "art/StripPainter.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <librsvg/rsvg.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/SvgFile.h"
+#include "system/DebugLog.h"
+
+namespace {
+
+// Gradients, a group with opacity, a turned stroke and curves that cross many strips: what
+// could come out shifted, cut or seamed at a strip's edge.
+const char* kArt = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="480"
+    viewBox="0 0 640 480">
+  <defs>
+    <radialGradient id="glow" cx="320" cy="240" r="300" gradientUnits="userSpaceOnUse">
+      <stop offset="0" stop-color="#ffcf7a"/><stop offset="1" stop-color="#203050"/>
+    </radialGradient>
+    <linearGradient id="sea" x1="0" y1="200" x2="0" y2="480" gradientUnits="userSpaceOnUse">
+      <stop offset="0" stop-color="#16323a" stop-opacity="0.9"/><stop offset="1" stop-color="#040d10"/>
+    </linearGradient>
+  </defs>
+  <rect x="0" y="0" width="640" height="480" fill="url(#glow)"/>
+  <path d="M0,300 C160,200 320,420 640,260 L640,480 L0,480 Z" fill="url(#sea)"/>
+  <g opacity="0.6">
+    <circle cx="200" cy="180" r="150" fill="#dfe8ff"/>
+    <circle cx="300" cy="220" r="120" fill="#7a3b26"/>
+  </g>
+  <path d="M40,20 L600,460" stroke="#f2f5ff" stroke-width="9" transform="rotate(3 320 240)"/>
+</svg>)svg";
+
+std::shared_ptr<rt::SvgFile> fileOf(const std::string& text, const std::string& label = "art") {
+    auto f = std::make_shared<rt::SvgFile>("/nowhere/" + label + ".svg", label,
+                                           rt::Rect{0, 0, 640, 480});
+    f->setText(text);
+    return f;
+}
+
+struct Pixels {
+    int width, height, stride;
+    std::vector<unsigned char> data;
+    Pixels(int w, int h)
+        : width(w),
+          height(h),
+          stride(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w)),
+          data(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h), 0) {}
+};
+
+// The whole document at the size of `p`, at a fractional offset.
+void place(cairo_t* cr, const Pixels& p) {
+    cairo_translate(cr, 0.37, 0.61);
+    cairo_scale(cr, p.width / 640.0, p.height / 480.0);
+}
+
+Pixels painted(rt::StripPainter& painter, const std::shared_ptr<rt::SvgFile>& file, int w, int h,
+               bool strips = true) {
+    Pixels p(w, h);
+    RsvgRectangle viewport{0, 0, 640, 480};
+    painter.paint(file, p.data.data(), w, h, p.stride, strips,
+                  [&](cairo_t* cr, RsvgHandle* handle, std::vector<std::string>&) {
+                      place(cr, p);
+                      rsvg_handle_render_document(handle, cr, &viewport, nullptr);
+                  });
+    return p;
+}
+
+Pixels drawnWhole(const std::shared_ptr<rt::SvgFile>& file, int w, int h) {
+    Pixels p(w, h);
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(p.data.data(), CAIRO_FORMAT_ARGB32, w, h, p.stride);
+    cairo_t* cr = cairo_create(s);
+    place(cr, p);
+    RsvgRectangle viewport{0, 0, 640, 480};
+    rsvg_handle_render_document(file->handle(), cr, &viewport, nullptr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return p;
+}
+
+int largestDifference(const Pixels& a, const Pixels& b) {
+    int most = 0;
+    for (std::size_t i = 0; i < a.data.size(); ++i)
+        most = std::max(most, std::abs(a.data[i] - b.data[i]));
+    return most;
+}
+
+struct SizeCase {
+    int width, height;
+    bool strips;  // drawn in more than one strip
+};
+
+class StripPainterSizes : public ::testing::TestWithParam<SizeCase> {};
+
+// The strips come from the size alone: the same bytes on one thread and on four. Against one
+// drawing of the whole, cairo's edges and gradients may step a level apart at a strip's top
+// row, no more; below the strips' size it is that drawing itself.
+TEST_P(StripPainterSizes, SameBytesOnAnyThreadsAndTheWholeDrawingWithinALevelOrTwo) {
+    auto [w, h, strips] = GetParam();
+    auto file = fileOf(kArt);
+    rt::StripPainter alone(0), four(3);
+    Pixels one = painted(alone, file, w, h), many = painted(four, file, w, h);
+    ASSERT_EQ(one.data, many.data);
+    Pixels whole = drawnWhole(file, w, h);
+    if (strips)
+        EXPECT_LE(largestDifference(many, whole), 2);
+    else
+        EXPECT_EQ(many.data, whole.data);
+    EXPECT_EQ(file->threadHandlesHeld() > 0, strips);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StripPainterSizes,
+                         ::testing::Values(SizeCase{640, 400, false}, SizeCase{512, 512, true},
+                                           SizeCase{1920, 1441, true}, SizeCase{300, 1500, true},
+                                           SizeCase{2600, 101, false}));
+
+// Art drawn through librsvg's layers is drawn whole, however large: the caller's own drawing.
+TEST(StripPainter, WithoutStripsLargeArtIsTheWholeDrawing) {
+    auto file = fileOf(kArt);
+    rt::StripPainter painter(3);
+    EXPECT_EQ(painted(painter, file, 1920, 1440, false).data, drawnWhole(file, 1920, 1440).data);
+    EXPECT_EQ(file->threadHandlesHeld(), 0u);
+}
+
+// A refusal is said once for the drawing, not once for each strip.
+TEST(StripPainter, SaysWhatWasRefusedOnce) {
+    auto file = fileOf(kArt);
+    rt::StripPainter painter(3);
+    Pixels p(1200, 900);
+    auto said = painter.paint(file, p.data.data(), p.width, p.height, p.stride, true,
+                              [](cairo_t*, RsvgHandle*, std::vector<std::string>& problems) {
+                                  problems.push_back("cannot draw #gone");
+                              });
+    EXPECT_EQ(said, std::vector<std::string>{"cannot draw #gone"});
+}
+
+// Each thread's parse costs about as much memory as the file's own: only the two files drawn
+// last keep theirs, and a file that is gone is simply dropped.
+TEST(StripPainter, OnlyTheTwoFilesDrawnLastKeepTheirThreadsParses) {
+    rt::StripPainter painter(3);
+    auto a = fileOf(kArt, "a"), b = fileOf(kArt, "b"), c = fileOf(kArt, "c");
+    painted(painter, a, 1200, 900);
+    painted(painter, b, 1200, 900);
+    EXPECT_GT(a->threadHandlesHeld(), 0u);
+    EXPECT_GT(b->threadHandlesHeld(), 0u);
+    painted(painter, a, 1200, 900);  // a is the latest again: b is the one before it
+    painted(painter, c, 1200, 900);
+    EXPECT_GT(a->threadHandlesHeld(), 0u);
+    EXPECT_EQ(b->threadHandlesHeld(), 0u);
+    EXPECT_LE(c->threadHandlesHeld(), 3u);
+    a.reset();
+    auto d = fileOf(kArt, "d");
+    painted(painter, d, 1200, 900);
+    EXPECT_GT(c->threadHandlesHeld(), 0u);
+    EXPECT_GT(d->threadHandlesHeld(), 0u);
+}
+
+// A file librsvg refuses draws nothing and says nothing more than its load did.
+TEST(StripPainter, ARefusedFileLeavesThePixelsAlone) {
+    rt::DebugLog::Capture log;
+    auto file = fileOf("<svg><unclosed");
+    rt::StripPainter painter(3);
+    bool drawn = false;
+    Pixels p(1200, 900);
+    auto said =
+        painter.paint(file, p.data.data(), p.width, p.height, p.stride, true,
+                      [&](cairo_t*, RsvgHandle*, std::vector<std::string>&) { drawn = true; });
+    EXPECT_FALSE(drawn);
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(p.data, std::vector<unsigned char>(p.data.size(), 0));
+    EXPECT_EQ(log.warnings().size(), 1u);
+}
+
+}  // namespace
