@@ -38,7 +38,7 @@ std::shared_ptr<Raster> blankRaster(Rect bounds, double scale, double phaseX, do
     r->stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, r->width);
     if (room)
         room->makeRoom(static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(r->height));
-    r->pixels.assign(static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(r->height), 0);
+    r->pixels.resize(static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(r->height));
     return r;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "display/Geometry.h"
@@ -19,6 +22,34 @@ constexpr std::uint8_t kHitAlpha = 128;
 // The scale, at most `scale`, at which `bounds` fits in the bound on a raster's size.
 double fitScale(const Rect& bounds, double scale);
 
+// Memory for a raster's pixels. It comes from calloc, so that pages fresh from the system are
+// zero without being written (and stay out of the resident set until drawn on), and the bytes
+// `resize` adds are left as allocated. A raster's pixels are sized once, when it is made:
+// growing a shrunk buffer within its capacity would keep the bytes that were there.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept {}  // zero already: calloc's
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+using PixelBytes = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
+
 // Premultiplied ARGB32 pixels (cairo's ARGB32 layout) of some art at a display scale. Pixel
 // (0, 0) covers the local point (originX, originY); one local unit is `scale` pixels.
 struct Raster {
@@ -28,7 +59,7 @@ struct Raster {
     double originX = 0;
     double originY = 0;
     double scale = 1;
-    std::vector<std::uint8_t> pixels;
+    PixelBytes pixels;
     // The local area the raster stands for when its pixels were cropped to their ink: what lies
     // in it outside the pixels is empty. Empty when the pixels are the whole area.
     Rect cropped;

@@ -36,7 +36,7 @@ std::shared_ptr<const rt::Raster> OutlineArt::raster(double scale) const {
     r->width = std::max(1, static_cast<int>(std::ceil(b.width * scale)));
     r->height = std::max(1, static_cast<int>(std::ceil(b.height * scale)));
     r->stride = r->width * 4;
-    r->pixels.assign(static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(r->height), 0);
+    r->pixels.resize(static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(r->height));
     const double half = style_.line / 2;
     // Anti-aliasing over about one pixel.
     const double aa = 1 / scale;

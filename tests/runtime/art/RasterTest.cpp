@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -81,12 +82,28 @@ TEST_F(RasterFixture, BoundsAreTheDrawnExtent) {
     near(c->getChildAt(2)->localBounds(), {-40, -40, 40, 20}, 1);  // clipped to the left half
 }
 
+// Pixels are not written when sized, yet start transparent, in the heap's reused memory (small
+// buffers) as in fresh pages (large ones), after buffers full of ink were let go.
+TEST(PixelBytes, SizedBuffersStartTransparent) {
+    for (std::size_t size : {std::size_t{4096}, std::size_t{8} << 20}) {
+        for (int round = 0; round < 3; ++round) {
+            rt::PixelBytes inked(size, 0xff);
+            inked.clear();
+            inked.shrink_to_fit();
+        }
+        rt::PixelBytes fresh;
+        fresh.resize(size);
+        EXPECT_EQ(std::count(fresh.begin(), fresh.end(), 0), static_cast<std::ptrdiff_t>(size))
+            << size;
+    }
+}
+
 TEST_F(RasterFixture, CacheStaysWithinItsBudget) {
     std::vector<std::shared_ptr<const rt::ArtSource>> arts;
     for (auto name : {"Door", "Target", "Panel"})
         for (auto& a : artOf(*lib.build(name))) arts.push_back(a);
     auto first = arts[0]->raster(1);
-    std::vector<std::uint8_t> firstPixels = first->pixels;
+    rt::PixelBytes firstPixels = first->pixels;
     first.reset();
 
     const std::size_t budget = 150 * 1024;
@@ -116,7 +133,7 @@ TEST_F(RasterFixture, PushedOutRastersInUseAreFoundAgain) {
     EXPECT_EQ(lib.cachedBytes(), 0u);
     for (auto& a : arts) a->raster(1);
     EXPECT_EQ(arts[0]->raster(1), held);
-    std::vector<std::uint8_t> pixels = held->pixels;
+    rt::PixelBytes pixels = held->pixels;
     held.reset();
     EXPECT_EQ(arts[0]->raster(1)->pixels, pixels);
     // Cleared, the cache forgets even rasters still in use.
