@@ -492,4 +492,41 @@ TEST_F(RendererFixture, ArtUnderOpaqueArtIsNotRasterised) {
     }
 }
 
+// Opaque art with a transparent margin down its left side but for a ledge at its top.
+class LedgeArt : public rt::ArtSource {
+  public:
+    rt::Rect bounds() const override { return fill_.bounds(); }
+    std::shared_ptr<const rt::Raster> raster(double scale) const override {
+        auto r = std::const_pointer_cast<rt::Raster>(fill_.raster(scale));
+        int margin = static_cast<int>(20 * r->scale), ledge = static_cast<int>(5 * r->scale);
+        for (int y = ledge; y < r->height; ++y)
+            std::fill_n(r->pixels.begin() + static_cast<std::ptrdiff_t>(y) * r->stride, margin * 4,
+                        0);
+        return r;
+    }
+    bool hit(rt::Point local) const override { return fill_.hit(local); }
+
+  private:
+    rt::RectArt fill_{rt::Rect{0, 0, 300, 480}, 0xff208040};
+};
+
+// Placed off the target's blocks, opaque art covers every block its solid part spans, though
+// the blocks of its own raster there are mixed: what lies wholly under that part is not drawn.
+TEST_F(RendererFixture, ArtPlacedOffTheBlocksCoversWhatItsSolidPartHides) {
+    auto art = std::make_shared<CountingArt>(rt::Rect{100, 100, 200, 150});
+    auto under = std::make_shared<rt::Shape>(art);
+    under->setX(-80);  // 6 pixels right of the margin
+    auto ledge = std::make_shared<rt::Shape>(std::make_shared<LedgeArt>());
+    ledge->setX(-7);  // 14 pixels left of the first block
+    stage->addChild(under);
+    stage->addChild(ledge);
+    Surface s(1280, 960);
+    renderInto(s);
+    EXPECT_EQ(art->asked, 0);
+    // Moved into the margin's column, the art shows there and is drawn.
+    under->setX(-95);
+    renderInto(s);
+    EXPECT_GT(art->asked, 0);
+}
+
 }  // namespace
