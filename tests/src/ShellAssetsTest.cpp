@@ -2,6 +2,7 @@
 
 #include "GameAPI.h"
 #include "ShellClasses.h"
+#include "display/Clip.h"
 #include "media/LibrarySound.h"
 #include "src/ShellFixture.h"
 
@@ -68,6 +69,23 @@ TEST_F(ShellAssetsTest, TheShippedScreensCarryTheShellClasses) {
     clickOn("replayBtn");
     EXPECT_EQ(root->currentFrame(), 3);
     EXPECT_EQ(count("gotoMainMenu..."), 2);
+}
+
+// The lamp's glow moves on its own so that it is never resampled: on every frame of the swing
+// its centre is where the lamp's turn takes the lamp's own point under it.
+TEST_F(ShellAssetsTest, TheLampsGlowFollowsItsSwing) {
+    auto intro = std::dynamic_pointer_cast<rt::Clip>(runtime->library().build("Intro"));
+    ASSERT_TRUE(intro);
+    for (int frame = 106; frame < 170; ++frame) {
+        intro->gotoAndStop(frame);
+        auto lamp = intro->child<rt::DisplayObject>("lamp");
+        auto glow = intro->child<rt::DisplayObject>("lampLight");
+        ASSERT_TRUE(lamp && glow) << frame;
+        EXPECT_EQ(glow->rotation(), 0) << frame;
+        rt::Point a = lamp->localToGlobal({130, 150}), b = glow->localToGlobal({130, 150});
+        EXPECT_NEAR(a.x, b.x, 0.05) << frame;
+        EXPECT_NEAR(a.y, b.y, 0.05) << frame;
+    }
 }
 
 TEST_F(ShellAssetsTest, ThePreloaderRunsFromTheLastReportToTheMenu) {
