@@ -68,35 +68,25 @@ std::vector<std::string> StripPainter::paint(const std::shared_ptr<const SvgFile
         return problems;
     }
     int count = (height + kRows - 1) / kRows;
-    auto rowsOf = [&](int i) { return std::min(kRows, height - i * kRows); };
-    BandPool* threads = pool();
-    if (!threads) {
-        for (int i = 0; i < count; ++i) {
-            std::vector<std::string> said;
-            drawStrip(i * kRows, rowsOf(i), main, said);
-            if (i == 0) problems = std::move(said);
-        }
-        return problems;
-    }
-    keepParses(file, threads->workers());
-    // A strip whose thread could not parse the file is drawn afterwards with the caller's.
-    std::vector<char> missed(static_cast<std::size_t>(count), 0);
-    threads->runOnThreads(count, [&](int i, int thread) {
-        RsvgHandle* h = thread == 0 ? main : file->threadHandle(thread);
-        if (!h) {
-            missed[static_cast<std::size_t>(i)] = 1;
-            return;
-        }
+    // What librsvg refuses is the same for every strip: the first one's is said.
+    auto drawPart = [&](int i, RsvgHandle* h) {
         std::vector<std::string> said;
-        drawStrip(i * kRows, rowsOf(i), h, said);
+        drawStrip(i * kRows, std::min(kRows, height - i * kRows), h, said);
         if (i == 0) problems = std::move(said);
-    });
+    };
+    // Strips whose thread could not parse the file are drawn afterwards with the caller's.
+    std::vector<char> missed(static_cast<std::size_t>(count), 1);
+    if (BandPool* threads = pool()) {
+        keepParses(file, threads->workers());
+        threads->runOnThreads(count, [&](int i, int thread) {
+            RsvgHandle* h = thread == 0 ? main : file->threadHandle(thread);
+            if (!h) return;
+            drawPart(i, h);
+            missed[static_cast<std::size_t>(i)] = 0;
+        });
+    }
     for (int i = 0; i < count; ++i)
-        if (missed[static_cast<std::size_t>(i)]) {
-            std::vector<std::string> said;
-            drawStrip(i * kRows, rowsOf(i), main, said);
-            if (i == 0) problems = std::move(said);
-        }
+        if (missed[static_cast<std::size_t>(i)]) drawPart(i, main);
     return problems;
 }
 

@@ -42,6 +42,16 @@ rt::Raster patterned(int width, int height) {
     return r;
 }
 
+// A raster of unpadded rows, every byte `byte`.
+rt::Raster filled(int width, int height, std::uint8_t byte) {
+    rt::Raster r;
+    r.width = width;
+    r.height = height;
+    r.stride = width * 4;
+    r.pixels.assign(static_cast<std::size_t>(r.stride) * static_cast<std::size_t>(height), byte);
+    return r;
+}
+
 // Runs the jobs last first, one at a time: a strip must not depend on the ones before it.
 void backwards(int count, const std::function<void(int)>& job) {
     for (int i = count; i-- > 0;) job(i);
@@ -80,11 +90,7 @@ TEST(TileMap, MeasuredInStripsOrWholeItFindsEveryBlockAsItIs) {
 
 // The box of opaque blocks: none in art without an opaque block, the blocks themselves otherwise.
 TEST(TileMap, OpaqueBlocksAreBoxed) {
-    rt::Raster r;
-    r.width = 5 * T;
-    r.height = 4 * T;
-    r.stride = r.width * 4;
-    r.pixels.assign(static_cast<std::size_t>(r.stride) * r.height, 0);
+    rt::Raster r = filled(5 * T, 4 * T, 0);
     TileMap empty(r);
     EXPECT_EQ(empty.opaqueColumn1(), 0);
     EXPECT_EQ(empty.opaqueRow1(), 0);
@@ -109,11 +115,7 @@ TEST(TileMap, OpaqueBlocksAreBoxed) {
 // Opaque stops where a rectangle meets a pixel that is not opaque, not at the edge of the mixed
 // block that holds it: art whose solid part starts inside a block covers the pixels after it.
 TEST(TileMap, AMixedBlockIsOpaqueWhereItsPixelsAre) {
-    rt::Raster r;
-    r.width = 3 * T;
-    r.height = 2 * T;
-    r.stride = r.width * 4;
-    r.pixels.assign(static_cast<std::size_t>(r.stride) * r.height, 0xff);
+    rt::Raster r = filled(3 * T, 2 * T, 0xff);
     auto clear = [&](int x, int y) {
         std::fill_n(r.pixels.begin() + static_cast<std::ptrdiff_t>(y) * r.stride + x * 4, 4, 0);
     };

@@ -33,10 +33,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BandPoolTest,
                          ::testing::Values(PoolCase{0, 5}, PoolCase{1, 1}, PoolCase{3, 2},
                                            PoolCase{3, 40}, PoolCase{5, 0}));
 
-}  // namespace
-
-namespace {
-
 // Each job is told its thread (0 for the caller), and a thread runs one job at a time: what a
 // job keeps per thread is never shared.
 TEST(BandPool, AJobKnowsItsThreadAndNoThreadRunsTwoJobsAtOnce) {
