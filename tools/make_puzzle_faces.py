@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Write the faces of the two code puzzles into assets/art/puzzles/.
 
-The dial wheel of the radio (one symbol, nine frames: frame f shows the digit f - 1) and the
+The dial wheel of the radio (one symbol, ten frames: frame f shows the digit f - 1) and the
 ten keys of the safe keypad (one symbol per face, SafeKey1 ... SafeKey10, two frames: 1
 released, 2 pressed) repeat one drawing with a different number, so they are written from
 here rather than by hand. Run it again after changing the drawing:
@@ -22,13 +22,13 @@ HEAD = '''<?xml version="1.0" encoding="UTF-8"?>
      width="%d" height="%d" viewBox="0 0 %d %d" data-frames="%d">
 '''
 
-FACES = 9  # the wheel's digits 0 .. 8
+FACES = 10  # the wheel's digits 0 .. 9
 
 
 def wheel():
     w, h = 64, 104
     s = [HEAD % ("one number wheel of the radio's tuning dial, 64 x 104 from the origin. "
-                 "Frame f shows the digit f - 1 (0 to 8) in the reading window, with its "
+                 "Frame f shows the digit f - 1 (0 to 9) in the reading window, with its "
                  "neighbours on the drum above and below.", w, h, w, h, FACES)]
     s.append('''  <defs>
     <linearGradient id="drum" x1="0" y1="0" x2="0" y2="104" gradientUnits="userSpaceOnUse">

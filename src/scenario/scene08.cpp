@@ -54,11 +54,13 @@ double scene08::nextRandom() {
 
 scene08::Digits scene08::randomize() {
     Digits digits{};
-    for (auto& d : digits) {
-        // r < 1, so the floor is at most FACES - 1; the bound only guards the arithmetic.
-        d = std::min(FACES - 1, static_cast<int>(std::floor(FACES * nextRandom())));
-    }
+    for (auto& d : digits) d = startingDigit(nextRandom());
     return digits;
+}
+
+int scene08::startingDigit(double r) {
+    // r < 1, so 9 r + 0.5 stays below 9.5; the bounds only guard a source out of its range.
+    return std::clamp(static_cast<int>(std::floor(9 * r + 0.5)), 0, FACES - 1);
 }
 
 void scene08::randomizeInitialCode() {

@@ -11,12 +11,12 @@
 namespace scenario {
 
 // The radio dial: four wheels `b0` to `b3`, one per digit of the frequency. A click turns a
-// wheel one face on; the dial is solved once the wheels show `code`. A wheel has nine faces,
-// the digits 0 to 8 on frames 1 to 9.
+// wheel one face on, from 9 back to 0; the dial is solved once the wheels show `code`. A wheel
+// has ten faces, the digits 0 to 9 on frames 1 to 10.
 class scene08 : public rt::Clip {
   public:
     static constexpr int WHEELS = 4;
-    static constexpr int FACES = 9;
+    static constexpr int FACES = 10;
     using Digits = std::array<int, WHEELS>;
 
     scene08();
@@ -27,11 +27,13 @@ class scene08 : public rt::Clip {
     bool solved() const { return solved_; }
     const Digits& code() const { return code_; }
 
-    // A random starting combination from the runtime's random source: each digit is
-    // floor(FACES * r) with r uniform in [0, 1), so 0 to 8 equally likely. The draw thus
-    // covers exactly the nine faces a click cycles through, and no wheel starts on a face
-    // that it could never show again.
+    // A random starting combination from the runtime's random source, one startingDigit per
+    // wheel.
     Digits randomize();
+    // The digit a wheel starts on for r in [0, 1): the nearest whole number to 9 r, halves
+    // rounding up, so 0 to 9 with 0 and 9 half as likely as the others. Every digit drawn is
+    // a face that the wheel's clicks come back to.
+    static int startingDigit(double r);
     // Shows a random combination that is not the solution.
     void randomizeInitialCode();
 

@@ -31,13 +31,13 @@ TEST_F(BrokenPuzzleArtTest, DialNamesEachBrokenWheel) {
     auto dial = place<scenario::scene08>("scene08");
     ASSERT_TRUE(dial);
     EXPECT_EQ(log.take(), (Lines{
-                              "[!] : [scene08] : {frame1} : Part 'b1' has 5 frames, not 9.",
+                              "[!] : [scene08] : {frame1} : Part 'b1' has 5 frames, not 10.",
                               "[!] : [scene08] : {frame1} : Part 'b3' is missing from the art.",
                           }));
     auto b0 = part(dial, 0);
     int before = b0->currentFrame();
     click(b0);
-    EXPECT_EQ(b0->currentFrame(), before % 9 + 1);
+    EXPECT_EQ(b0->currentFrame(), before % 10 + 1);
     EXPECT_FALSE(dial->solved());
 }
 
@@ -71,7 +71,7 @@ TEST(PuzzleWithoutArt, NamesEveryPartAndStaysUnsolved) {
     for (int n = 0; n < 20; ++n)
         for (int digit : dial->randomize()) {
             EXPECT_GE(digit, 0);
-            EXPECT_LE(digit, 8);
+            EXPECT_LE(digit, 9);
         }
 }
 

@@ -189,11 +189,11 @@ TEST_F(ShipArtTest, ThePuzzlesHoldClickableWheelsAndKeysWithTheirFaces) {
         auto wheel = dial->child<rt::Clip>("b" + std::to_string(k));
         ASSERT_TRUE(wheel) << k;
         EXPECT_EQ(wheel->className(), "DialWheel");
-        EXPECT_EQ(wheel->totalFrames(), 9) << "one face per digit 0 to 8";
+        EXPECT_EQ(wheel->totalFrames(), 10) << "one face per digit 0 to 9";
         EXPECT_GT(wheel->x(), lastX) << "wheels run left to right in the order of the digits";
         lastX = wheel->x();
         // Every face takes the click on the wheel itself.
-        for (int f = 1; f <= 9; ++f) {
+        for (int f = 1; f <= 10; ++f) {
             wheel->gotoAndStop(f);
             EXPECT_TRUE(clickable(wheel, {kBackArrow})) << "b" << k << " face " << f;
         }

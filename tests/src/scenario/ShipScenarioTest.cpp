@@ -170,7 +170,7 @@ std::uint64_t seedDrawingTheSolution() {
     for (std::uint64_t seed = 0;; ++seed) {
         rt::Random random(seed);
         scenario::scene08::Digits d{};
-        for (auto& digit : d) digit = static_cast<int>(random.next() * scenario::scene08::FACES);
+        for (auto& digit : d) digit = scenario::scene08::startingDigit(random.next());
         if (d == solution) return seed;
     }
 }
