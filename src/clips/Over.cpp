@@ -10,14 +10,23 @@ Over::Over() {
 }
 
 void Over::frame1() {
-    // The animation loops through frame 1; the delay counts from the first showing only, and
-    // a later pass must not replace (and so cancel) the running timer.
+    // Played once, so that the call is not sent again over the rescue.
+    if (totalFrames() > 1)
+        addFrameScript(totalFrames(), &Over::lastFrame);
+    else
+        stop();
+    // The delay counts from the first showing only: a later pass through frame 1 must not
+    // replace (and so cancel) the running timer.
     if (timer) return;
     auto runtime = this->runtime();
     if (!runtime) return;
     timer = rt::Timer::create(runtime->schedulerPtr(), DELAY_MS, 1);
     timer->addEventListener(rt::Event::TIMER, sharedAs<Over>(), &Over::onTimer);
     timer->start();
+}
+
+void Over::lastFrame() {
+    stop();
 }
 
 void Over::onTimer(rt::TimerEvent&) {

@@ -275,9 +275,33 @@ TEST_F(ShellTest, GameOverShowsTheSystemPointerAndAdvancesAfterTwoSeconds) {
     EXPECT_TRUE(find("replayBtn"));
 }
 
-TEST_F(ShellTest, GameOverDelayCountsFromTheFirstShowingWhileTheAnimationLoops) {
+TEST_F(ShellTest, GameOverPlaysOnceAndStopsOnItsLastFrameWhileItsLoopTurnsOn) {
     startToMenu();
-    runtime->stage().setFrameRate(60);  // the 48 frames loop before 2000 ms are up
+    runtime->startTicks();
+    mayday::GameAPI::gotoGameOver();
+    auto over = find<clips::Over>("over");
+    ASSERT_TRUE(over);
+    auto loop = over->child<rt::Clip>("loop");
+    ASSERT_TRUE(loop);
+    auto timer = over->timer;
+    // 24 frames a second: the 48 frames are through after two seconds, Replay comes.
+    runtime->scheduler().advanceBy(2500);
+    EXPECT_EQ(root->currentFrame(), 7);
+    EXPECT_EQ(over->currentFrame(), 48);
+    EXPECT_FALSE(over->isPlaying());
+    EXPECT_TRUE(loop->isPlaying());
+    runtime->scheduler().advanceBy(3000);
+    EXPECT_EQ(over->currentFrame(), 48) << "the opening is not played again";
+    EXPECT_EQ(over->child<rt::Clip>("loop"), loop);
+    int before = loop->currentFrame();
+    runtime->scheduler().advanceBy(1000.0 / 24);  // one frame
+    EXPECT_EQ(loop->currentFrame(), before % 4 + 1);
+    EXPECT_EQ(over->timer, timer);
+}
+
+TEST_F(ShellTest, GameOverDelayCountsFromTheFirstShowingWhateverTheFrameRate) {
+    startToMenu();
+    runtime->stage().setFrameRate(60);  // the 48 frames are through before 2000 ms are up
     runtime->startTicks();
     mayday::GameAPI::gotoGameOver();
     runtime->scheduler().advanceBy(1990);

@@ -110,7 +110,11 @@ inline std::shared_ptr<mayday::GameApplication> buildRoot() {
           {{4, 4}},
           [] { return clip<clips::Intro>(170, {control<clips::SkipButton>("skipBtn", SKIP)}); }},
          {"game", {{5, 5}}, game},
-         {"over", {{6, 7}}, [] { return clip<clips::Over>(48); }},
+         {"over",
+          {{6, 7}},
+          [] {
+              return clip<clips::Over>(48, {{"loop", {}, [] { return clip(4); }}});
+          }},
          control<clips::ReplayButton>("replayBtn", REPLAY, {{7, 7}})},
         {{3, "menu"}, {4, "intro"}, {5, "game"}, {6, "over"}, {7, "more"}});
 }

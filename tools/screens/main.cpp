@@ -1,7 +1,7 @@
 // Plays the game headless through its screens and writes the README's screenshots: the menu,
-// an intro frame, the game screen, the game-over screen and the Replay frame; then the ship
-// as the shipped walkthrough plays it: every view in each of its states, and the two puzzles
-// solved.
+// an intro frame, the game screen, the call going out, the rescue and the Replay frame; then
+// the ship as the shipped walkthrough plays it: every view in each of its states, the dial
+// with a wheel on 9, and the two puzzles solved.
 //   mayday_screens OUTDIR [WxH]
 #include <cstdio>
 #include <fstream>
@@ -45,8 +45,9 @@ void shellScreens(const std::shared_ptr<rt::Runtime>& rt, const std::string& out
         "/game.png\n");
     // The rescue is reached by winning on the radio; here the screen is called directly.
     mayday::GameApplication::gotoGameOver();
-    run("wait 1000\nscreenshot " + out + "/over.png\nwait 1500\nmove replayBtn\nscreenshot " + out +
-        "/replay.png\n");
+    // The call goes out first (all three words said by 1400 ms), then the rescue and Replay.
+    run("wait 1400\nscreenshot " + out + "/over-call.png\nwait 1600\nscreenshot " + out +
+        "/over.png\nmove replayBtn\nscreenshot " + out + "/replay.png\n");
     mayday::GameAPI::gotoMainMenu();
 }
 
@@ -120,6 +121,22 @@ void shipScreens(const std::shared_ptr<rt::Runtime>& rt, const std::string& out)
             }
         }
         runner.runLine(line, number);
+        // The first time a click has turned a wheel of the dial to its last face, 9.
+        if (partClicked(line, "click game.views.view_08.puzzle.b") >= 0 && !taken.count("dial-9")) {
+            auto dial = std::dynamic_pointer_cast<scenario::scene08>(
+                game::Game::getViewStoreChild("view_08", "puzzle"));
+            for (int k = 0; dial && k < scenario::scene08::WHEELS; ++k) {
+                auto wheel = dial->child<rt::Clip>("b" + std::to_string(k));
+                if (wheel && wheel->currentFrame() == scenario::scene08::FACES) {
+                    taken.insert("dial-9");
+                    // The pointer aside, off the face it would hide; the next click moves it.
+                    runner.runLine("move 480 330", number);
+                    runner.runLine("tick 1", number);
+                    shot("dial-9");
+                    break;
+                }
+            }
+        }
     }
 }
 
