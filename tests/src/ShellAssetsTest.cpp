@@ -88,6 +88,44 @@ TEST_F(ShellAssetsTest, TheLampsGlowFollowsItsSwing) {
     }
 }
 
+// The rescue opens on the call going out: the panel first, then MAYDAY three times and the
+// ship's name, one after another, all said before the panel fades; on the last frame, where
+// the clip stops, only the rescue is left, turning on its own timeline.
+TEST_F(ShellAssetsTest, TheRescueOpensOnTheCallGoingOut) {
+    auto over = std::dynamic_pointer_cast<rt::Clip>(runtime->library().build("Over"));
+    ASSERT_TRUE(over);
+    const std::vector<std::string> said{"mayday1", "mayday2", "mayday3", "serena"};
+    std::vector<int> saidAt(said.size(), 0);
+    int fadeFrom = 0;
+    for (int frame = 1; frame <= over->totalFrames(); ++frame) {
+        over->gotoAndStop(frame);
+        auto call = over->child<rt::DisplayObject>("call");
+        if (frame == 1) {
+            ASSERT_TRUE(call);
+            EXPECT_EQ(call->alpha(), 1);
+            ASSERT_TRUE(over->child<rt::DisplayObject>("txGlow"));
+        }
+        if (call && call->alpha() < 1 && !fadeFrom) fadeFrom = frame;
+        for (std::size_t i = 0; i < said.size(); ++i) {
+            auto word = over->child<rt::DisplayObject>(said[i]);
+            if (word && word->alpha() == 1 && !saidAt[i]) saidAt[i] = frame;
+        }
+    }
+    for (std::size_t i = 0; i < said.size(); ++i) {
+        EXPECT_GT(saidAt[i], i ? saidAt[i - 1] : 1) << said[i];
+        EXPECT_LT(saidAt[i], fadeFrom) << said[i];
+    }
+    // The last frame: the call gone, the rescue looping by itself.
+    EXPECT_FALSE(over->child<rt::DisplayObject>("call"));
+    for (auto& name : said) EXPECT_FALSE(over->child<rt::DisplayObject>(name)) << name;
+    auto rescue = over->child<rt::Clip>("rescue");
+    ASSERT_TRUE(rescue);
+    EXPECT_EQ(rescue->totalFrames(), 48);
+    EXPECT_TRUE(rescue->child<rt::DisplayObject>("heli"));
+    // Replay comes after two seconds at 24 frames a second: the call is through by then.
+    EXPECT_LE(saidAt.back(), 48);
+}
+
 TEST_F(ShellAssetsTest, ThePreloaderRunsFromTheLastReportToTheMenu) {
     startRoot();
     GameApplication::showProgress(1024, 1024);
