@@ -1,13 +1,15 @@
 #pragma once
 
+#include <string_view>
+
 #include "display/Container.h"
 
 namespace clips {
 
-// Makes the child `hit` stand for `owner` in pointer hit tests. The hit shape is for the
+// Makes the child `name` stand for `owner` in pointer hit tests. The hit shape is for the
 // pointer only: it is not drawn and is no pointer target of its own.
-inline void useHitChild(rt::Container& owner) {
-    auto hit = owner.getChildByName("hit");
+inline void useHitChild(rt::Container& owner, std::string_view name = "hit") {
+    auto hit = owner.getChildByName(name);
     if (!hit) return;
     hit->setVisible(false);
     hit->setMouseEnabled(false);

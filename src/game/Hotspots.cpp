@@ -7,6 +7,7 @@
 #include "Runtime.h"
 #include "SparkleEffect.h"
 #include "clips/Cursor.h"
+#include "clips/HitArea.h"
 #include "game/Game.h"
 #include "game/Inventory.h"
 #include "game/Log.h"
@@ -78,6 +79,9 @@ std::shared_ptr<Game::Binding> Game::bindHotspot(const Hotspot& button, const ch
         debugLog(std::string("[!] : [Game] : {") + operation + "} : Listener for this button '" +
                  button->name() + "' already exists.");
     button->setTabEnabled(false);
+    // The art's "mcHit" takes the clicks where there is one: the item as it is seen, its holes
+    // and gaps too, rather than only its inked pixels.
+    clips::useHitChild(*button, "mcHit");
     auto binding = std::make_shared<Binding>();
     binding->condition = std::move(condition);
     binding->gate = std::move(gate);

@@ -60,11 +60,15 @@ void draw(rt::Container& into, const std::vector<rt::Rect>& rects, const Outline
     }
 }
 
-// The box of where `object` is drawn to take the pointer (stage units): its bounds can reach
-// past its art (an element whose ink librsvg measures loosely), so the shape is sampled.
+// The box of where `object` takes the pointer (stage units): the shape of its hit area when it
+// has one, so that the outline is the click's area, else its own shape. Bounds can reach past
+// the art (an element whose ink librsvg measures loosely), so the shape is sampled.
 rt::Rect drawnBox(const rt::DisplayObject& object, const rt::Stage& stage) {
+    const auto* c = dynamic_cast<const rt::Container*>(&object);
+    const std::shared_ptr<rt::DisplayObject> area = c ? c->hitArea() : nullptr;
+    const rt::DisplayObject& shape = area ? *area : object;
     const rt::Rect b =
-        object.boundsIn(nullptr).intersected({0, 0, stage.stageWidth(), stage.stageHeight()});
+        shape.boundsIn(nullptr).intersected({0, 0, stage.stageWidth(), stage.stageHeight()});
     if (b.empty()) return b;
     constexpr int n = 64;
     const double sx = b.width / n, sy = b.height / n;
@@ -72,7 +76,7 @@ rt::Rect drawnBox(const rt::DisplayObject& object, const rt::Stage& stage) {
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             const double x = b.x + (i + 0.5) * sx, y = b.y + (j + 0.5) * sy;
-            if (!object.hitTestPoint(x, y, true)) continue;
+            if (!shape.hitTestPoint(x, y, true)) continue;
             l = std::min(l, x - sx / 2);
             t = std::min(t, y - sy / 2);
             r = std::max(r, x + sx / 2);
@@ -213,6 +217,33 @@ std::optional<rt::Point> PlayerAids::pointerPoint(const rt::DisplayObject& objec
     return best;
 }
 
+std::vector<std::shared_ptr<rt::DisplayObject>> PlayerAids::revealed() const {
+    std::vector<std::shared_ptr<rt::DisplayObject>> out;
+    auto view = game::Game::currentView();
+    auto store = view ? view->getStore() : nullptr;
+    if (!store) return out;
+    const auto hotspots = game::Game::reactiveHotspots();
+    // Depth first through the view, so that the order is the order of drawing. What answers a
+    // click without a binding (a puzzle's keys and drums) counts while the pointer reaches it,
+    // as it does for Tab.
+    std::function<void(const std::shared_ptr<rt::DisplayObject>&)> visit =
+        [&](const std::shared_ptr<rt::DisplayObject>& object) {
+            auto c = std::dynamic_pointer_cast<rt::Container>(object);
+            if (!c || !c->visible()) return;
+            if (c != store) {
+                const bool control =
+                    game::Game::isBoundHotspot(*c)
+                        ? std::find(hotspots.begin(), hotspots.end(), c) != hotspots.end()
+                        : c->mouseEnabled() && c->hasEventListener(rt::Event::CLICK) && shows(*c) &&
+                              pointerPoint(*c);
+                if (control) out.push_back(c);
+            }
+            for (const auto& child : c->children()) visit(child);
+        };
+    visit(store);
+    return out;
+}
+
 std::vector<std::shared_ptr<rt::DisplayObject>> PlayerAids::focusables() const {
     std::vector<std::shared_ptr<rt::DisplayObject>> screen, bar, arrows, rest;
     auto stage = this->stage();
@@ -296,7 +327,7 @@ void PlayerAids::refresh() {
     const bool twoFingers = rt && rt->app().touchCount() >= 2;
     revealing_ = (held_ || twoFingers) && settings_.hotspotReveal && gameScreenShows();
     if (revealing_)
-        for (const auto& h : game::Game::reactiveHotspots()) rects.push_back(outlineOf(*h));
+        for (const auto& c : revealed()) rects.push_back(outlineOf(*c));
     if (!sameRects(rects, outlined_)) {
         outlined_ = rects;
         draw(*outlines_, outlined_, revealStyle());

@@ -15,7 +15,7 @@ class Runtime;
 namespace gui {
 
 // The two aids for players who cannot search the picture with a mouse: holding Space
-// outlines every hotspot of the current view that would react to a click now, and the
+// outlines everything in the current view that would react to a click now, and the
 // keyboard plays the game (Tab and Shift+Tab move a focus ring through the screen's controls,
 // then the bar's icons and the arrows; Enter clicks the focused one; left, right and down take
 // the left, right and back arrows). A layer on top of the stage that never takes the pointer;
@@ -34,6 +34,9 @@ class PlayerAids : public rt::Container {
     // Whether the outlines show now, and what they outline (stage units).
     bool revealing() const { return revealing_; }
     std::vector<rt::Rect> outlined() const { return outlined_; }
+    // What the reveal outlines now: the current view's hotspots that would react to a click,
+    // and whatever else in it answers one (a close-up's keys and drums), in drawing order.
+    std::vector<std::shared_ptr<rt::DisplayObject>> revealed() const;
     // The controls Tab goes through now, in order.
     std::vector<std::shared_ptr<rt::DisplayObject>> focusables() const;
     std::shared_ptr<rt::DisplayObject> focused() const { return focused_.lock(); }

@@ -177,6 +177,44 @@ TEST_F(ShipArtTest, EveryViewStateHasItsChildrenAndClickableHotspotsClearOfTheAr
     }
 }
 
+// Every hotspot carries its click area, "mcHit": hidden, with its origin at its top-left
+// corner (the sparkle reads its x, y, width and height), over all of the hotspot's opaque art
+// and clear of the arrows.
+TEST_F(ShipArtTest, EveryHotspotHasAnMcHitOverItsWholeArt) {
+    for (const auto& s : kViewStates) {
+        SCOPED_TRACE(std::string(s.symbol) + " frame " + std::to_string(s.frame));
+        auto view = place(s.symbol, s.frame);
+        ASSERT_TRUE(view);
+        for (auto& name : s.hotspots) {
+            if (name == "puzzle") continue;
+            SCOPED_TRACE(name);
+            auto spot = view->child<rt::Container>(name);
+            ASSERT_TRUE(spot);
+            EXPECT_EQ(spot->x(), 0);
+            EXPECT_EQ(spot->y(), 0);
+            auto hit = spot->getChildByName("mcHit");
+            ASSERT_TRUE(hit) << "no mcHit";
+            EXPECT_FALSE(hit->visible());
+            const rt::Rect local = hit->localBounds();
+            EXPECT_NEAR(local.x, 0, 0.5);
+            EXPECT_NEAR(local.y, 0, 0.5);
+            const rt::Rect area = hit->boundsIn(nullptr);
+            for (auto& r : s.arrows) EXPECT_TRUE(area.intersected(r).empty());
+            const rt::Rect art = spot->boundsIn(nullptr);
+            int outside = 0;
+            rt::Point first{};
+            for (double y = art.y + 0.5; y < art.bottom(); y += 1) {
+                for (double x = art.x + 0.5; x < art.right(); x += 1) {
+                    if (!spot->hitTestPoint(x, y, true) || hit->hitTestPoint(x, y, true)) continue;
+                    if (outside++ == 0) first = {x, y};
+                }
+            }
+            EXPECT_EQ(outside, 0) << "art outside mcHit, first at " << first.x << ", " << first.y;
+        }
+        stage->removeChild(*view);
+    }
+}
+
 TEST_F(ShipArtTest, ThePuzzlesHoldClickableWheelsAndKeysWithTheirFaces) {
     auto view08 = place("View_08");
     ASSERT_TRUE(view08);
