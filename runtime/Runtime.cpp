@@ -17,7 +17,7 @@ Runtime::Runtime()
       gameCenter_(std::make_shared<SimulatedGameCenterService>(trace_, scheduler_, device_)),
       gameCircle_(std::make_shared<SimulatedGameCircleService>(trace_, scheduler_)),
       analytics_(trace_),
-      sharing_(std::make_shared<SimulatedSharingService>(trace_, device_, stage_)),
+      sharing_(std::make_shared<SimulatedSharingService>(trace_, device_, stage_, scheduler_)),
       notifications_(std::make_shared<SimulatedNotificationService>(trace_, scheduler_, stage_)),
       rating_(std::make_shared<SimulatedRatingService>(trace_, stage_)) {}
 

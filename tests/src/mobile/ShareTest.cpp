@@ -197,9 +197,13 @@ TEST_F(ShareTest, GenericShareCarriesTheLinkOnlyWhenOneWasSet) {
     EXPECT_EQ(linesStarting("share.generic").back(),
               "share.generic " + rt::quoteText(s.genericTitle.other) + " " +
                   rt::quoteText(s.genericMessage.other) + " true none 10 10");
+    // The bridge answers after the call has returned, as a platform's callback does.
     EXPECT_EQ(console, (std::vector<std::string>{"Sending generic share img intent...",
-                                                 "Generic share with image completed.",
                                                  "Did send generic share img intent."}));
+    runtime->scheduler().advanceBy(0);
+    EXPECT_EQ(console, (std::vector<std::string>{"Sending generic share img intent...",
+                                                 "Did send generic share img intent.",
+                                                 "Generic share with image completed."}));
     hub().addShareIcons("https://example.org/app");
     hub().sendGenericMessageWithImage();
     EXPECT_NE(linesStarting("share.generic")
