@@ -17,7 +17,7 @@ Runtime::Runtime()
       gameCenter_(std::make_shared<SimulatedGameCenterService>(trace_, scheduler_, device_)),
       gameCircle_(std::make_shared<SimulatedGameCircleService>(trace_, scheduler_)),
       analytics_(trace_),
-      sharing_(std::make_shared<SimulatedSharingService>(trace_, device_, stage_)),
+      sharing_(std::make_shared<SimulatedSharingService>(trace_, device_, stage_, scheduler_)),
       notifications_(std::make_shared<SimulatedNotificationService>(trace_, scheduler_, stage_)),
       rating_(std::make_shared<SimulatedRatingService>(trace_, stage_)) {}
 
@@ -27,6 +27,11 @@ std::shared_ptr<Runtime> Runtime::create() {
     r->library_.setRuntime(r);
     r->mixer_ = std::make_shared<HeadlessMixer>(r->trace_, r->scheduler_);
     r->fpsOverlay_ = std::make_unique<FpsOverlay>(r->stage_, r->scheduler_);
+    r->notice_ = std::make_shared<StageNotice>(r->stage_, r->scheduler_);
+    std::weak_ptr<StageNotice> notice = r->notice_;
+    r->browser_.setFailureHandler([notice](const std::string&) {
+        if (auto n = notice.lock()) n->show(NO_BROWSER_NOTICE);
+    });
     std::weak_ptr<Stage> stage = r->stage_;
     r->capture_.setRenderer([stage](const std::string& path, int w, int h) {
         auto s = stage.lock();
@@ -37,8 +42,12 @@ std::shared_ptr<Runtime> Runtime::create() {
 
 void Runtime::startTicks() {
     std::weak_ptr<Stage> stage = stage_;
+    std::weak_ptr<Runtime> self = weak_from_this();
     scheduler_->startTicks(
-        [stage] {
+        [stage, self] {
+            // An opener that ended with a failure since the last tick is heard of here, on
+            // the game's thread.
+            if (auto r = self.lock()) r->browser().deliverFailures();
             if (auto s = stage.lock()) s->tick();
         },
         [stage] {

@@ -14,6 +14,7 @@
 #include "services/SimulatedNotificationService.h"
 #include "services/SimulatedRatingService.h"
 #include "services/SimulatedSharingService.h"
+#include "services/StageNotice.h"
 #include "system/App.h"
 #include "system/Browser.h"
 #include "system/Console.h"
@@ -33,6 +34,8 @@ namespace rt {
 // DisplayObject::runtime(); it outlives nothing it does not own.
 class Runtime : public std::enable_shared_from_this<Runtime> {
   public:
+    // The notice of an open that failed.
+    static constexpr const char* NO_BROWSER_NOTICE = "No web browser could open the link.";
     static std::shared_ptr<Runtime> create();
 
     Stage& stage() { return *stage_; }
@@ -69,6 +72,9 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     const std::shared_ptr<SimulatedDialogService>& dialogsPtr() const { return dialogs_; }
     // The frame-rate overlay (hidden until shown).
     FpsOverlay& fpsOverlay() { return *fpsOverlay_; }
+    // What the platform says to the player for a moment: where a screenshot went, a link
+    // that no browser could open.
+    StageNotice& notice() { return *notice_; }
     // The game-service bridges (simulated).
     SimulatedGameCenterService& gameCenter() { return *gameCenter_; }
     SimulatedGameCircleService& gameCircle() { return *gameCircle_; }
@@ -99,6 +105,7 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     ScriptHooks scriptHooks_;
     std::shared_ptr<Mixer> mixer_;
     std::unique_ptr<FpsOverlay> fpsOverlay_;
+    std::shared_ptr<StageNotice> notice_;
     std::shared_ptr<SimulatedDialogService> dialogs_;
     std::shared_ptr<SimulatedGameCenterService> gameCenter_;
     std::shared_ptr<SimulatedGameCircleService> gameCircle_;

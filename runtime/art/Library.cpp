@@ -447,6 +447,13 @@ void Library::readFirst(const std::vector<std::string>& names) {
 bool Library::isRead(std::string_view name) const {
     return state_->isRead(name);
 }
+bool Library::readNow(std::string_view name) {
+    if (isRead(name) || !hasSymbol(name)) return isRead(name);
+    state_->readFirst({std::string(name)});
+    while (!isRead(name) && state_->step()) {
+    }
+    return isRead(name);
+}
 bool Library::loaded() const {
     return state_->done;
 }

@@ -47,6 +47,10 @@ class Library {
     void readFirst(const std::vector<std::string>& names);
     // Whether the symbol's file has been read, so that build() gives its art.
     bool isRead(std::string_view name) const;
+    // Reads the symbol's file at once if the preloader has not reached it yet, for what is
+    // asked for before the art is through; returns whether it is read. Throws ArtError as
+    // loadNext does.
+    bool readNow(std::string_view name);
     std::uint64_t bytesLoaded() const;
     std::uint64_t totalBytes() const;
 

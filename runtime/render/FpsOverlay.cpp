@@ -37,9 +37,14 @@ FpsOverlay::~FpsOverlay() {
 }
 
 void FpsOverlay::setShown(bool shown) {
+    auto stage = stage_.lock();
+    if (shown && shown_) {
+        // Shown again: it comes back to the top at once, not only at the next tick.
+        if (stage) stage->addChild(view_);
+        return;
+    }
     if (shown == shown_) return;
     shown_ = shown;
-    auto stage = stage_.lock();
     if (!stage) return;
     if (shown) {
         windowStart_ = -1;

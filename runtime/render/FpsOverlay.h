@@ -20,6 +20,7 @@ class FpsOverlay {
     FpsOverlay(const FpsOverlay&) = delete;
     FpsOverlay& operator=(const FpsOverlay&) = delete;
 
+    // Showing a shown overlay puts it on top of the stage again.
     void setShown(bool shown);
     bool shown() const { return shown_; }
     void toggle() { setShown(!shown_); }

@@ -41,7 +41,13 @@ std::shared_ptr<Container> AdPlaceholder::build(Runtime& runtime, Rect rect, std
     text->setText(label_);
     text->setMouseEnabled(false);
     view->addChild(text);
-    runtime.stage().addChild(view);
+    // A native dialog stays above the ads that come while it is open, so that it can be
+    // answered.
+    const int dialog = runtime.dialogs().lowestLayerIndex();
+    if (dialog >= 0)
+        runtime.stage().addChildAt(view, dialog);
+    else
+        runtime.stage().addChild(view);
     view_ = view;
     return view;
 }

@@ -14,6 +14,7 @@ class Runtime;
 // What a simulated ad SDK puts on screen: a labelled rectangle of the ad's size at its place
 // (a banner), or a layer over the whole stage that a click closes (an interstitial). Devices
 // without ad SDKs (the desktop profile) get nothing on screen; their services only trace.
+// An ad goes on top of the stage, but beneath an open native dialog.
 class AdPlaceholder {
   public:
     // Whether the device has ad SDKs at all: every profile but the desktop build's.

@@ -58,6 +58,17 @@ std::shared_ptr<Container> SimulatedDialogService::makeLayer(
     return form.build(stage ? stage->stageWidth() : 640, stage ? stage->stageHeight() : 480);
 }
 
+int SimulatedDialogService::lowestLayerIndex() const {
+    auto stage = stage_.lock();
+    if (!stage) return -1;
+    int lowest = -1;
+    for (const auto& o : open_) {
+        const int i = stage->getChildIndex(*o.layer);
+        if (i >= 0 && (lowest < 0 || i < lowest)) lowest = i;
+    }
+    return lowest;
+}
+
 bool SimulatedDialogService::closeTopmost(int position) {
     if (open_.empty()) return false;
     const auto& top = open_.back();

@@ -30,6 +30,9 @@ class SimulatedDialogService : public DialogService {
 
     // How many dialogs are open.
     std::size_t openCount() const { return open_.size(); }
+    // The stage index of the lowest open dialog, where what may not cover a dialog (an ad)
+    // goes in; -1 when none is open on the stage.
+    int lowestLayerIndex() const;
     // Closes the topmost dialog with the button at `position`; false when no dialog is open
     // or it has no such button.
     bool closeTopmost(int position);

@@ -5,6 +5,7 @@
 #include "services/ServiceForm.h"
 #include "system/Device.h"
 #include "system/Trace.h"
+#include "time/Scheduler.h"
 
 namespace rt {
 
@@ -107,7 +108,8 @@ void SimulatedSharingService::shareGeneric(const std::string& title, const std::
                                            bool flag, const Image& image, double x, double y,
                                            std::function<void()> done) {
     trace_.write("share", "generic", {title, message, flag, imageArg(image), x, y});
-    if (done) done();
+    auto scheduler = scheduler_.lock();
+    if (done && scheduler) scheduler->callLater(0, std::move(done), weak_from_this());
 }
 
 void SimulatedSharingService::showForm(const std::string& heading, const std::string& text,

@@ -9,6 +9,7 @@ namespace rt {
 
 class Container;
 class Device;
+class Scheduler;
 class Stage;
 class Trace;
 
@@ -19,11 +20,16 @@ class Trace;
 // shows as its size ("640x480") or none. An open composer shows as a form on the stage
 // ("@stage.composer") until its outcome is reported, by `finishMail` or `finishComposer` or by
 // its buttons: `cancelBtn`, `saveBtn` and `sendBtn` for e-mail, `cancelBtn` and `postBtn` for
-// a social service. The generic share reports done at once.
+// a social service. The generic share reports done on the next turn of the clock, as a
+// platform's callback comes after the call that asked for it has returned.
 class SimulatedSharingService : public SharingService {
   public:
-    SimulatedSharingService(Trace& trace, const Device& device, std::weak_ptr<Stage> stage)
-        : trace_(trace), device_(device), stage_(std::move(stage)) {}
+    SimulatedSharingService(Trace& trace, const Device& device, std::weak_ptr<Stage> stage,
+                            std::weak_ptr<Scheduler> scheduler)
+        : trace_(trace),
+          device_(device),
+          stage_(std::move(stage)),
+          scheduler_(std::move(scheduler)) {}
 
     bool isSupported() const override;
     void create() override;
@@ -64,6 +70,7 @@ class SimulatedSharingService : public SharingService {
     const Device& device_;
     Availability overrides_;
     std::weak_ptr<Stage> stage_;
+    std::weak_ptr<Scheduler> scheduler_;
     std::shared_ptr<Container> form_;
 };
 

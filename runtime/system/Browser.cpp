@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,7 +16,23 @@ extern char** environ;
 
 namespace rt {
 
-bool Browser::open(const std::string& address, const std::string& window) {
+// What the reaper threads hand back to the game's thread: the tickets of the openers that
+// ended, and whether each failed. Shared with them, so that a browser gone before its opener
+// ended leaves them nothing dangling; nothing of the game's crosses to them.
+struct Browser::Pending {
+    std::mutex lock;
+    std::vector<std::pair<std::uint64_t, bool>> ended;
+};
+
+Browser::Browser(Trace& trace) : trace_(trace), pending_(std::make_shared<Pending>()) {}
+
+void Browser::fail(const std::string& address, const std::function<void()>& failed) {
+    if (failed) failed();
+    if (onFailure_) onFailure_(address);
+}
+
+bool Browser::open(const std::string& address, const std::string& window,
+                   std::function<void()> failed) {
     trace_.write("browser", "open", {address, window});
     if (!launching_) return false;
     // An address starting with '-' would reach the opener as an option; one holding a control
@@ -25,6 +43,7 @@ bool Browser::open(const std::string& address, const std::string& window) {
     });
     if (address.empty() || address[0] == '-' || control) {
         DebugLog::warn("not opening " + quoteText(address) + ": not an address");
+        fail(address, failed);
         return false;
     }
     std::vector<char*> argv = {const_cast<char*>(opener_.c_str()),
@@ -33,15 +52,44 @@ bool Browser::open(const std::string& address, const std::string& window) {
     int err = posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, argv.data(), environ);
     if (err != 0) {
         DebugLog::warn("cannot start " + opener_ + " to open " + quoteText(address));
+        fail(address, failed);
         return false;
     }
+    const std::uint64_t ticket = nextTicket_++;
+    requests_[ticket] = {address, std::move(failed)};
     // Reaped in the background so that neither the game waits nor a zombie stays.
-    std::thread([pid] {
+    std::thread([pid, ticket, pending = pending_] {
+        const auto started = std::chrono::steady_clock::now();
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        const auto took = std::chrono::steady_clock::now() - started;
+        const bool failure = !(WIFEXITED(status) && WEXITSTATUS(status) == 0) &&
+                             took < std::chrono::milliseconds(FAILURE_WINDOW_MS);
+        std::lock_guard<std::mutex> hold(pending->lock);
+        pending->ended.emplace_back(ticket, failure);
     }).detach();
     return true;
+}
+
+bool Browser::deliverFailures() {
+    std::vector<std::pair<std::uint64_t, bool>> ended;
+    {
+        std::lock_guard<std::mutex> hold(pending_->lock);
+        ended.swap(pending_->ended);
+    }
+    bool any = false;
+    for (const auto& [ticket, failure] : ended) {
+        auto it = requests_.find(ticket);
+        if (it == requests_.end()) continue;
+        Request request = std::move(it->second);
+        requests_.erase(it);
+        if (!failure) continue;
+        any = true;
+        DebugLog::warn(opener_ + " could not open " + quoteText(request.address));
+        fail(request.address, request.failed);
+    }
+    return any;
 }
 
 }  // namespace rt

@@ -66,6 +66,19 @@ std::string picturesFolder() {
     return picturesFolder(home, config);
 }
 
+std::string shownPath(const std::string& path, const std::string& home) {
+    std::string h = home;
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    if (h.empty() || h == "/" || path.compare(0, h.size(), h) != 0) return path;
+    if (path.size() == h.size()) return "~";
+    if (path[h.size()] != '/') return path;  // /home/ann is not in /home/an
+    return "~" + path.substr(h.size());
+}
+
+std::string shownPath(const std::string& path) {
+    return shownPath(path, homeFolder());
+}
+
 std::string unwritableFolder(const std::string& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);

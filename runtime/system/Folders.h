@@ -13,6 +13,11 @@ std::string picturesFolder(const std::string& home, const std::string& configHom
 // HOME/.config).
 std::string picturesFolder();
 
+// A path as the player reads it: one in the home folder starts with "~".
+std::string shownPath(const std::string& path, const std::string& home);
+// The same with this process's home folder.
+std::string shownPath(const std::string& path);
+
 // Creates `dir` when missing and checks that files can be made in it: empty when they can,
 // otherwise why not.
 std::string unwritableFolder(const std::string& dir);

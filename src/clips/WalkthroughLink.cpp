@@ -41,19 +41,23 @@ std::string walkthroughAddress() {
 void openWalkthrough(const rt::DisplayObject& from, std::string_view logClass) {
     std::string address = walkthroughAddress();
     if (address.empty()) return;
-    bool failed = true;
-    if (auto runtime = from.runtime()) {
-        try {
-            auto& browser = runtime->browser();
-            // Without launching (headless) the request is only traced, which is no failure.
-            bool started = browser.open(address, "_blank");
-            failed = browser.launching() && !started;
-        } catch (const std::exception&) {
-        }
+    auto unreachable = [line = "[X] : [" + std::string(logClass) +
+                               "] : Because of error URL is unreachable."] {
+        game::debugLog(line);
+    };
+    auto runtime = from.runtime();
+    if (!runtime) {
+        unreachable();
+        return;
     }
-    if (failed)
-        game::debugLog("[X] : [" + std::string(logClass) +
-                       "] : Because of error URL is unreachable.");
+    try {
+        // Without launching (headless) the request is only traced, which is no failure. A
+        // failure is told at once when the opener cannot start, or later when it finds no
+        // browser; the platform then also says so on the stage.
+        runtime->browser().open(address, "_blank", unreachable);
+    } catch (const std::exception&) {
+        unreachable();
+    }
 }
 
 }  // namespace clips

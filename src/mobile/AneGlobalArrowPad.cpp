@@ -42,11 +42,7 @@ std::shared_ptr<rt::Container> AneGlobal::makeArrowPad(double x, double y, doubl
     std::shared_ptr<rt::Container> pad;
     if (library.hasSymbol(PAD_SYMBOL)) {
         // A pad asked for while the preloader still reads the art: its file is read now.
-        if (!library.isRead(PAD_SYMBOL)) {
-            library.readFirst({std::string(PAD_SYMBOL)});
-            while (!library.isRead(PAD_SYMBOL) && library.loadNext()) {
-            }
-        }
+        library.readNow(PAD_SYMBOL);
         pad = std::dynamic_pointer_cast<rt::Container>(library.create(PAD_SYMBOL));
     }
     if (!pad) {

@@ -146,6 +146,8 @@ std::shared_ptr<rt::DisplayObject> AneGlobal::getGamecenterBadge() {
         if (!rt) return nullptr;
         std::shared_ptr<rt::DisplayObject> badge;
         try {
+            // Kept for the run: its art must be read before it is made, not after.
+            rt->library().readNow("GamecenterMc");
             badge = rt->library().create("GamecenterMc");
         } catch (const rt::ArtError& e) {
             // A build without the badge's art gets no badge, and says why.

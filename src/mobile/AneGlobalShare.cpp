@@ -65,6 +65,9 @@ std::shared_ptr<rt::Clip> AneGlobal::addShareIcons(const std::string& appURL) {
     log("Social sharing bridge created.");
     _appUrlToShare = appURL;
 
+    // A panel asked for while the preloader still reads the art: its file is read now, or
+    // the panel would come without its buttons.
+    rt->library().readNow("ShareIcons");
     auto panel = rt->library().create<rt::Clip>("ShareIcons");
     if (!panel) panel = std::make_shared<rt::Clip>();
     panel->addEventListener(rt::MouseEvent::CLICK, _ins, &AneGlobal::shareIconsHandler);
@@ -343,7 +346,11 @@ void AneGlobal::moreGames(const std::string& account, const std::string& iosAcco
 std::shared_ptr<rt::Clip> AneGlobal::getSaveImgBtn() {
     if (saveImgBtn) return saveImgBtn;
     auto rt = runtime();
-    if (rt) saveImgBtn = rt->library().create<rt::Clip>("SaveImageBtn");
+    if (rt) {
+        // Kept for the run: its art must be read before it is made, not after.
+        rt->library().readNow("SaveImageBtn");
+        saveImgBtn = rt->library().create<rt::Clip>("SaveImageBtn");
+    }
     if (!saveImgBtn) saveImgBtn = std::make_shared<rt::Clip>();
     enableSaveImage(saveImgBtn);
     return saveImgBtn;

@@ -415,16 +415,24 @@ class SdlWindow {
         acquireSurface();
     }
 
-    // A numbered PNG in the screenshot folder, never over an earlier one.
+    // A numbered PNG in the screenshot folder, never over an earlier one. The stage says for
+    // a moment where it went (or why not); that notice is not in the next picture, while
+    // another one (a link no browser opened) is, as the player sees it.
     void writeScreenshot() {
+        auto& notice = runtime_.notice();
+        if (!shotNotice_.empty() && notice.text() == shotNotice_) notice.clear();
         std::string why;
         std::string path = writeUnused(
             shotDir_, "mayday", nextShot_,
             [this](const std::string& p) { return runtime_.capture().write(p); }, why);
-        if (path.empty())
+        if (path.empty()) {
             DebugLog::warn("cannot write a screenshot in \"" + shotDir_ + "\": " + why);
-        else
+            shotNotice_ = "No screenshot: " + shownPath(shotDir_) + " cannot be written.";
+        } else {
             DebugLog::warn("screenshot " + path);
+            shotNotice_ = "Screenshot saved: " + shownPath(path);
+        }
+        notice.show(shotNotice_);
     }
 
     void updateCursor() {
@@ -458,6 +466,7 @@ class SdlWindow {
     int windowedWidth_ = 640, windowedHeight_ = 480;
     std::string shotDir_;
     int nextShot_ = 1;
+    std::string shotNotice_;  // what the last screenshot said on the stage
     bool active_ = true;
     bool scripted_ = false;
     bool pointerMoved_ = false;  // since the last display tick

@@ -127,4 +127,51 @@ TEST_F(BrowserFixture, RefusesAnAddressWithAControlCharacter) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// Every way an open can fail reaches the open's own `failed` and then the platform's
+// handler, once, on the caller's thread: at once when the opener cannot start or the address
+// is refused, later (from deliverFailures) when the opener ends with a failure, as xdg-open
+// does when it finds no browser. An opener that succeeds reports nothing.
+TEST_F(BrowserFixture, FailuresAreReportedOnceToTheCallerAndThePlatform) {
+    fs::path noBrowser = dir / "no-browser";
+    std::ofstream(noBrowser) << "#!/bin/sh\nexit 3\n";
+    fs::permissions(noBrowser, fs::perms::owner_all);
+    struct Case {
+        const char* what;
+        std::string opener;
+        std::string address;
+        bool started;
+        int failures;
+    };
+    const std::vector<Case> cases = {
+        {"no opener", "no-such-opener-program", "https://example.org", false, 1},
+        {"refused address", (dir / "opener").string(), "-x", false, 1},
+        {"opener finds no browser", noBrowser.string(), "https://example.org", true, 1},
+        {"opener succeeds", (dir / "opener").string(), "https://example.org", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::DebugLog::Capture log;
+        rt::Browser b(trace);
+        b.setLaunching(true);
+        b.setOpener(c.opener);
+        const std::thread::id caller = std::this_thread::get_id();
+        std::vector<std::string> heard;
+        b.setFailureHandler([&](const std::string& address) {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            heard.push_back("platform " + address);
+        });
+        EXPECT_EQ(b.open(c.address, "_blank", [&] { heard.push_back("caller"); }), c.started);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (b.awaiting() && std::chrono::steady_clock::now() < deadline) {
+            b.deliverFailures();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(b.awaiting());
+        std::vector<std::string> expected;
+        for (int i = 0; i < c.failures; ++i) expected = {"caller", "platform " + c.address};
+        EXPECT_EQ(heard, expected);
+        EXPECT_FALSE(b.deliverFailures()) << "reported once";
+    }
+}
+
 }  // namespace

@@ -109,4 +109,19 @@ TEST_F(FoldersFixture, WriteUnusedNeverReplacesAFile) {
     EXPECT_NE(why, "");
 }
 
+TEST(ShownPath, TheHomeFolderShowsAsATilde) {
+    struct Case {
+        const char* path;
+        const char* home;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"/home/ann/Pictures/mayday-0001.png", "/home/ann", "~/Pictures/mayday-0001.png"},
+          Case{"/home/ann/x.png", "/home/ann/", "~/x.png"}, Case{"/home/ann", "/home/ann", "~"},
+          Case{"/home/anna/x.png", "/home/ann", "/home/anna/x.png"},
+          Case{"/tmp/x.png", "/home/ann", "/tmp/x.png"}, Case{"/tmp/x.png", "/", "/tmp/x.png"},
+          Case{"/tmp/x.png", "", "/tmp/x.png"}})
+        EXPECT_EQ(rt::shownPath(c.path, c.home), c.shown) << c.path << " in " << c.home;
+}
+
 }  // namespace

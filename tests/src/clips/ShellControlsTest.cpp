@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "GameAPI.h"
 #include "InventoryAPI.h"
 #include "clips/WalkthroughLink.h"
 #include "game/Game.h"
+#include "services/SharedStage.h"
 #include "src/ShellFixture.h"
 
 namespace {
@@ -164,8 +168,31 @@ TEST_F(ControlsTest, AFailedOpenIsLoggedUnderEachControlsNameAndSwallowed) {
     EXPECT_EQ(logLines(), (Lines{"[X] : [WalkthroughButton] : Because of error URL is unreachable.",
                                  "[X] : [LogoButton] : Because of error URL is unreachable."}));
     EXPECT_EQ(root->currentFrame(), 3);
+    EXPECT_EQ(runtime->notice().text(), rt::Runtime::NO_BROWSER_NOTICE) << "said on the stage";
     click(shelltest::WALKTHROUGH);  // still usable
     EXPECT_EQ(count("[X] : [WalkthroughButton] : Because of error URL is unreachable."), 2);
+}
+
+// An opener that starts but finds no browser (xdg-open's failure) is heard of on a later
+// display tick: the same line, and the same notice on the stage.
+TEST_F(ControlsTest, AnOpenerThatFindsNoBrowserIsReportedOnALaterTick) {
+    startToMenu();
+    runtime->startTicks();
+    runtime->browser().setLaunching(true);
+    runtime->browser().setOpener("false");
+    clearLog();
+    click(shelltest::WALKTHROUGH);
+    EXPECT_EQ(runtime->notice().text(), "");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (runtime->browser().awaiting() && std::chrono::steady_clock::now() < deadline) {
+        runtime->scheduler().runTicks(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(logLines(),
+              Lines{"[X] : [WalkthroughButton] : Because of error URL is unreachable."});
+    EXPECT_EQ(runtime->notice().text(), rt::Runtime::NO_BROWSER_NOTICE);
+    runtime->scheduler().advanceBy(rt::StageNotice::SHOWN_MS);
+    EXPECT_EQ(runtime->notice().text(), "") << "for a moment";
 }
 
 TEST_F(ControlsTest, MoreGamesFacebookAndLogoClicksChangeNothing) {
@@ -210,6 +237,47 @@ TEST_F(ControlsTest, ReplayGoesToTheMenuAndSkipToTheGame) {
     runtime->pointer().press();
     runtime->pointer().release();
     EXPECT_EQ(root->currentFrame(), 3);
+}
+
+// On the desktop, Escape (the window sends it as the back key) on the intro is Skip; it does
+// nothing on the other screens, and a phone's Back key stays the quit dialog's.
+TEST_F(ControlsTest, EscapeOnTheIntroSkipsOnTheDesktopOnly) {
+    struct Case {
+        const char* device;
+        int keyCode;
+        const char* keyName;
+        int frameAfter;
+    };
+    for (const Case& c :
+         {Case{"desktop", rt::KeyboardEvent::BACK, "back", 5}, Case{"desktop", 27, "escape", 5},
+          Case{"host", 27, "escape", 4}, Case{"android", rt::KeyboardEvent::BACK, "back", 4},
+          Case{"iphone", 27, "escape", 4}}) {
+        SCOPED_TRACE(std::string(c.device) + " " + c.keyName);
+        resetGameState();
+        runtime = rt::Runtime::create();
+        runtime->device() = *rt::Device::profile(c.device);
+        rt::SharedStage::set(runtime->stagePtr());  // where the hub reads the device
+        runtime->trace().setObserver([this](const std::string& l) { trace.push_back(l); });
+        startToMenu();
+        // Android's Back asks whether to quit, here and on the intro: the answer is Cancel.
+        auto cancelQuit = [&] {
+            const bool asked = runtime->dialogs().openCount() > 0;
+            if (asked) runtime->dialogs().closeTopmost(1);
+            return asked;
+        };
+        runtime->app().pressKey(c.keyCode, c.keyName);
+        EXPECT_EQ(root->currentFrame(), 3) << "the menu stays";
+        cancelQuit();
+        click(shelltest::PLAY);
+        ASSERT_EQ(root->currentFrame(), 4);
+        runtime->app().pressKey(c.keyCode, c.keyName);
+        EXPECT_EQ(root->currentFrame(), c.frameAfter);
+        EXPECT_EQ(cancelQuit(), std::string(c.device) == "android");
+        if (c.frameAfter == 5) {
+            runtime->app().pressKey(c.keyCode, c.keyName);
+            EXPECT_EQ(root->currentFrame(), 5) << "the game stays";
+        }
+    }
 }
 
 // The game screen with a GameMusic on the headless mixer.

@@ -327,4 +327,18 @@ TEST_F(AneGlobalTest, TheConsoleShowsOnTopAndComesBackThere) {
     EXPECT_EQ(stage().getChildIndex(*h.logText()), stage().numChildren() - 1);
 }
 
+// Each devMode puts the overlay on top at once, the second as the first, before any tick could.
+TEST_F(AneGlobalTest, EveryDevModeBringsTheFrameRateOverlayToTheTop) {
+    auto topName = [this] { return stage().getChildAt(stage().numChildren() - 1)->name(); };
+    hub().devMode();
+    EXPECT_EQ(topName(), "fpsOverlay");
+    auto later = std::make_shared<rt::Container>();
+    later->setName("later");
+    stage().addChild(later);
+    EXPECT_EQ(topName(), "later");
+    hub().devMode();
+    EXPECT_EQ(topName(), "fpsOverlay");
+    EXPECT_EQ(stage().numChildren(), 2) << "the overlay is on the stage once";
+}
+
 }  // namespace

@@ -145,6 +145,30 @@ TEST_F(LifecycleTest, AnAlertsOkDoesNotQuit) {
     EXPECT_TRUE(runtime->app().exiting());
 }
 
+// An ad that comes while the quit dialog is open lies beneath it, as under a native dialog:
+// the dialog's OK still takes a real click and quits.
+TEST_F(LifecycleTest, AdsShownWhileTheQuitDialogIsOpenStayBeneathIt) {
+    start();
+    hub().init_pellam_init();
+    runtime->app().pressKey(rt::KeyboardEvent::BACK, "back");
+    auto dialog = std::dynamic_pointer_cast<rt::Container>(stage().getChildByName("dialog"));
+    ASSERT_TRUE(dialog);
+    hub().pellam_showBanner(5);  // a banner across the middle, where the dialog's buttons are
+    hub().init_pellam_inter();   // and an interstitial over the whole stage
+    ASSERT_TRUE(stage().getChildByName("rotationInterstitial"));
+    EXPECT_EQ(stage().getChildAt(stage().numChildren() - 1).get(), dialog.get());
+
+    auto ok = dialog->getChildByName("b0");
+    ASSERT_TRUE(ok);
+    const rt::Rect r = ok->boundsIn(nullptr);
+    auto& pointer = runtime->pointer();
+    pointer.moveTo(r.x + r.width / 2, r.y + r.height / 2);
+    pointer.press();
+    pointer.release();
+    EXPECT_TRUE(runtime->app().exiting());
+    EXPECT_TRUE(stage().getChildByName("rotationInterstitial")) << "the ad stays for its own click";
+}
+
 TEST_F(LifecycleTest, ChineseLocalesGetTheChineseTitle) {
     for (std::string lang : {"zh-TW", "zh", "zh-CN", "fr"}) {
         SCOPED_TRACE(lang);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "HubFixture.h"
 #include "display/ArtSource.h"
@@ -197,9 +198,13 @@ TEST_F(ShareTest, GenericShareCarriesTheLinkOnlyWhenOneWasSet) {
     EXPECT_EQ(linesStarting("share.generic").back(),
               "share.generic " + rt::quoteText(s.genericTitle.other) + " " +
                   rt::quoteText(s.genericMessage.other) + " true none 10 10");
+    // The bridge answers after the call has returned, as a platform's callback does.
     EXPECT_EQ(console, (std::vector<std::string>{"Sending generic share img intent...",
-                                                 "Generic share with image completed.",
                                                  "Did send generic share img intent."}));
+    runtime->scheduler().advanceBy(0);
+    EXPECT_EQ(console, (std::vector<std::string>{"Sending generic share img intent...",
+                                                 "Did send generic share img intent.",
+                                                 "Generic share with image completed."}));
     hub().addShareIcons("https://example.org/app");
     hub().sendGenericMessageWithImage();
     EXPECT_NE(linesStarting("share.generic")
@@ -314,6 +319,51 @@ TEST_F(ShareTest, RatingAppIdFollowsTheSystem) {
     runtime->rating().failNextStart("broken");
     hub().initRateApp("game");
     EXPECT_EQ(console.back(), "ERROR::broken");
+}
+
+// The preloader reads the art a file at a time. What the hub makes while it is still at it
+// has its art and answers a real click; the save-image button and the badge are kept for the
+// run, so one made empty would stay dead.
+TEST_F(ShareTest, HubControlsMadeWhileTheArtIsStillReadAnswerClicks) {
+    struct Case {
+        const char* what;
+        const char* symbol;
+        std::function<std::shared_ptr<rt::DisplayObject>()> make;
+        const char* button;  // the child to click, or none for the control itself
+        std::function<bool()> answered;
+    };
+    const std::vector<Case> cases = {
+        {"share panel", "ShareIcons", [this] { return hub().addShareIcons("https://x.org"); },
+         "fbBtn", [this] { return !linesStarting("share.social facebook").empty(); }},
+        {"save image", "SaveImageBtn", [this] { return hub().getSaveImgBtn(); }, nullptr,
+         [this] { return logged("SaveImageToCameraRoll..."); }},
+        {"badge", "GamecenterMc", [this] { return hub().getGamecenterBadge(); }, nullptr,
+         [this] { return logged("################# Show GameCenter ###################"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        useDevice("iphone");
+        runtime->library().beginLoad(MAYDAY_SOURCE_DIR "/assets/art");
+        ASSERT_FALSE(runtime->library().isRead(c.symbol));
+        auto control = c.make();
+        ASSERT_TRUE(control);
+        stage().addChild(control);
+        auto target = control;
+        if (c.button) {
+            auto panel = std::dynamic_pointer_cast<rt::Container>(control);
+            target = panel ? panel->getChildByName(c.button) : nullptr;
+            ASSERT_TRUE(target) << "no " << c.button;
+        }
+        const rt::Rect r = target->boundsIn(nullptr);
+        ASSERT_FALSE(r.empty());
+        auto& pointer = runtime->pointer();
+        pointer.moveTo(r.x + r.width / 2, r.y + r.height / 2);
+        pointer.press();
+        pointer.release();
+        EXPECT_TRUE(c.answered());
+        EXPECT_FALSE(runtime->library().loaded()) << "only what the control needs is read";
+        log.take();
+    }
 }
 
 TEST_F(ShareTest, TheSaveImageButtonIsMadeOnceAndLogsItsClick) {

@@ -15,6 +15,7 @@
 #include "backend/sdl/SdlWindow.h"
 #include "display/Clip.h"
 #include "display/Shape.h"
+#include "system/Folders.h"
 
 namespace {
 
@@ -253,6 +254,43 @@ TEST_F(WindowRun, ScreenshotsNeverReplaceEarlierOnes) {
     EXPECT_EQ(slurp(dir / "mayday-0001.png"), "from an earlier run");
     EXPECT_EQ(pngSize(dir / "mayday-0002.png"), std::make_pair(640, 480));
     EXPECT_EQ(pngSize(dir / "mayday-0003.png"), std::make_pair(640, 480));
+}
+
+std::uint32_t pixelAt(const fs::path& p, int x, int y) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(p.c_str());
+    std::uint32_t argb = 0;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(s);
+        const unsigned char* row =
+            cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        argb = reinterpret_cast<const std::uint32_t*>(row)[x];
+    }
+    cairo_surface_destroy(s);
+    return argb;
+}
+
+// F12 says on the stage for a moment where the picture went; the next picture shows the game,
+// not that notice, while another notice on the stage is in the picture as the player sees it.
+TEST_F(WindowRun, F12SaysWhereThePictureWentAndKeepsItOutOfTheNext) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto green = std::make_shared<rt::Clip>();
+    green->addChild(std::make_shared<rt::Shape>(
+        std::make_shared<rt::RectArt>(rt::Rect{0, 0, 640, 480}, 0xff00ff00)));
+    rt->stage().addChild(green);
+    std::string said;
+    rt->notice().show("No web browser could open the link.");
+    if (run({[] { push(key(SDL_SCANCODE_F12)); }, [&] { said = rt->notice().text(); },
+             [] { push(key(SDL_SCANCODE_F12)); }, [] {}}) != 0)
+        GTEST_SKIP() << "no SDL video";
+    EXPECT_EQ(said, "Screenshot saved: " + rt::shownPath((dir / "mayday-0001.png").string()));
+    EXPECT_EQ(rt->notice().text(),
+              "Screenshot saved: " + rt::shownPath((dir / "mayday-0002.png").string()));
+    auto notice = rt->stage().getChildByName("notice");
+    ASSERT_TRUE(notice);
+    const rt::Rect r = notice->boundsIn(nullptr);
+    const int x = static_cast<int>(r.x + r.width / 2), y = static_cast<int>(r.y + r.height / 2);
+    EXPECT_NE(pixelAt(dir / "mayday-0001.png", x, y), 0xff00ff00u) << "the link's notice shows";
+    EXPECT_EQ(pixelAt(dir / "mayday-0002.png", x, y), 0xff00ff00u) << "the first F12's does not";
 }
 
 // Full screen asked of a display without a window manager: nobody resizes the window, and what
