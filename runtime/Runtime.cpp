@@ -37,14 +37,20 @@ std::shared_ptr<Runtime> Runtime::create() {
 
 void Runtime::startTicks() {
     std::weak_ptr<Stage> stage = stage_;
+    std::weak_ptr<Runtime> self = weak_from_this();
     scheduler_->startTicks(
-        [stage] {
-            if (auto s = stage.lock()) s->tick();
+        [self] {
+            if (auto r = self.lock()) r->tick();
         },
         [stage] {
             auto s = stage.lock();
             return s ? s->frameRate() : 24.0;
         });
+}
+
+void Runtime::tick() {
+    stage_->tick();
+    pointer_.refresh();
 }
 
 }  // namespace rt
