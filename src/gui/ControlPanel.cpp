@@ -132,9 +132,10 @@ void ControlPanel::showHint(const std::string& title) {
     if (!hint) return;
     hint->showHint();
     hint->setText(title.empty() ? "Undefined" : title);
-    // The label goes above the bar, where it hides none of the slots.
+    // The label goes just above the strip's window, where it hides none of the slots.
     std::optional<double> top;
-    if (_instance && _instance->stage()) top = _instance->boundsIn(nullptr).y;
+    if (auto mask = _instance ? _instance->iconsMask() : nullptr; mask && mask->stage())
+        top = mask->boundsIn(nullptr).y - HINTGAP;
     hint->keepAbove(top);
 }
 

@@ -260,13 +260,14 @@ TEST_F(BarTest, TheHintFollowsTheSlotsThatChangeUnderARestingPointer) {
     EXPECT_FALSE(hint->visible());
 }
 
-// Over any slot the label sits above the strip, wholly on the stage, and hides no slot.
+// Over any slot the label sits above the strip's window, wholly on the stage, and hides no
+// slot.
 TEST_F(BarTest, TheHintCoversNoSlotAndStaysOnTheStage) {
     for (auto name : {"itemRope", "itemHook", "itemLamp", "itemKey", "itemHookPic"})
         Inventory::addItem(name);
     tick(3);
     const rt::Rect stage{0, 0, 640, 480};
-    const double barTop = bar->boundsIn(nullptr).y;
+    const double window = bar->iconsMask()->boundsIn(nullptr).y;
     for (int n = 0; n < 5; ++n) {
         for (double dy : {2.0, 34.0, 66.0}) {
             SCOPED_TRACE("slot " + std::to_string(n) + " at " + std::to_string(dy));
@@ -276,7 +277,7 @@ TEST_F(BarTest, TheHintCoversNoSlotAndStaysOnTheStage) {
             ASSERT_TRUE(hint->visible());
             const rt::Rect label = hint->boundsIn(nullptr);
             EXPECT_EQ(label.intersected(stage), label);
-            EXPECT_LE(label.bottom(), barTop);
+            EXPECT_LE(label.bottom(), window);
             for (int k = 0; k < 5; ++k)
                 EXPECT_TRUE(label.intersected(icon(k)->boundsIn(nullptr)).empty());
             // It keeps near the pointer: right above it, or as near as the stage lets it.
