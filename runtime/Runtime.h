@@ -81,7 +81,7 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     // Starts the display ticks at the stage's frame rate.
     void startTicks();
     // One display tick: the stage's, then the resting pointer looks at what now lies under
-    // it, so that the cursor and the hint never show what was there before.
+    // it, so that pointer out and over never lag behind a change there.
     void tick();
 
   private:

@@ -177,8 +177,8 @@ std::shared_ptr<ItemIcon> ControlPanel::makeIcon(const std::string& name, unsign
             picture->setHeight(ICONSIZE);
             picture->setWidth(w * ICONSIZE / h);
         }
-        // Centred by what it draws: art that does not begin at its origin (a nozzle reaching
-        // left or up) would otherwise be pushed out of the slot by as much.
+        // Centred by what it draws: a drawing that does not begin at its origin would
+        // otherwise sit off centre by as much, past the slot's frame.
         const rt::Rect drawn = picture->localMatrix().apply(picture->localBounds());
         const double ox = drawn.x - picture->x(), oy = drawn.y - picture->y();
         picture->setPosition((SLOTSIZE - ICONSIZE) / 2 + (ICONSIZE - picture->width()) / 2 - ox,
