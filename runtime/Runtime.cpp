@@ -44,16 +44,21 @@ void Runtime::startTicks() {
     std::weak_ptr<Stage> stage = stage_;
     std::weak_ptr<Runtime> self = weak_from_this();
     scheduler_->startTicks(
-        [stage, self] {
-            // An opener that ended with a failure since the last tick is heard of here, on
-            // the game's thread.
-            if (auto r = self.lock()) r->browser().deliverFailures();
-            if (auto s = stage.lock()) s->tick();
+        [self] {
+            if (auto r = self.lock()) r->tick();
         },
         [stage] {
             auto s = stage.lock();
             return s ? s->frameRate() : 24.0;
         });
+}
+
+void Runtime::tick() {
+    // An opener that ended with a failure since the last tick is heard of here, on the game's
+    // thread.
+    browser().deliverFailures();
+    stage_->tick();
+    pointer_.refresh();
 }
 
 }  // namespace rt

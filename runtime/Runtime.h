@@ -86,6 +86,9 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
 
     // Starts the display ticks at the stage's frame rate.
     void startTicks();
+    // One display tick: the stage's, then the resting pointer looks at what now lies under
+    // it, so that pointer out and over never lag behind a change there.
+    void tick();
 
   private:
     Runtime();

@@ -7,6 +7,8 @@
 #include "InventoryAPI.h"
 #include "Runtime.h"
 #include "backend/headless/DisplayPath.h"
+#include "clips/Hint.h"
+#include "game/Game.h"
 #include "gui/ControlPanel.h"
 
 namespace mayday {
@@ -114,6 +116,12 @@ void registerScriptAPI(const std::shared_ptr<rt::Runtime>& runtime) {
         Reader(a, 0);
         auto name = gui::ControlPanel::selected();
         return name ? rt::ScriptValue{*name} : rt::ScriptValue{rt::ScriptValue::None{}};
+    });
+
+    hooks.setApiOperation("Hint.text", [](const Args& a) -> Result {
+        Reader(a, 0);
+        auto hint = game::Game::hint();
+        return rt::ScriptValue{hint ? hint->text() : std::string()};
     });
 
     hooks.setApiOperation("GameAPI.registerView", [](const Args& a) -> Result {

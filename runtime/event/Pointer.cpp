@@ -67,16 +67,25 @@ void Pointer::moveTo(double x, double y) {
     pos_ = {x, y};
     stage->setMousePosition(x, y);
     stage->setMouseInside(true);
-    auto target = targetAt(pos_);
+    hover(targetAt(pos_));
+}
+
+void Pointer::refresh() {
+    auto stage = stage_.lock();
+    if (!stage || !stage->mouseInside()) return;
+    hover(targetAt(pos_));
+}
+
+void Pointer::hover(const std::shared_ptr<DisplayObject>& target) {
     auto old = over_.lock();
     if (target == old) return;
     over_ = target;
     if (old) {
-        MouseEvent out(Event::MOUSE_OUT, x, y);
+        MouseEvent out(Event::MOUSE_OUT, pos_.x, pos_.y);
         old->dispatchEvent(out);
     }
     if (target) {
-        MouseEvent over(Event::MOUSE_OVER, x, y);
+        MouseEvent over(Event::MOUSE_OVER, pos_.x, pos_.y);
         target->dispatchEvent(over);
     }
 }

@@ -1,5 +1,7 @@
 #include "clips/Hint.h"
 
+#include <algorithm>
+
 #include "display/Stage.h"
 #include "game/Game.h"
 
@@ -45,7 +47,18 @@ void Hint::updatePosition(rt::Event&) {
     // Off the stage there is no pointer to follow.
     auto stage = this->stage();
     if (!stage) return;
-    setPosition(stage->mouseX(), stage->mouseY());
+    double x = stage->mouseX(), y = stage->mouseY();
+    // Where the art puts the label about the pointer, moved up out of what it must not
+    // cover, then back inside the stage.
+    rt::Rect label = localMatrix().apply(localBounds());
+    label.x -= this->x();
+    label.y -= this->y();
+    if (!label.empty()) {
+        if (keepAbove_ && y + label.bottom() > *keepAbove_) y = *keepAbove_ - label.bottom();
+        x = std::clamp(x, -label.x, std::max(-label.x, stage->stageWidth() - label.right()));
+        y = std::clamp(y, -label.y, std::max(-label.y, stage->stageHeight() - label.bottom()));
+    }
+    setPosition(x, y);
 }
 
 }  // namespace clips

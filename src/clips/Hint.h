@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "display/Clip.h"
@@ -19,6 +20,9 @@ class Hint : public rt::Clip {
     void setText(std::string text);
 
     void showHint();
+    // While following, the label's lowest edge stays at or above this stage y (none: it sits
+    // where the pointer puts it); it always stays on the stage.
+    void keepAbove(std::optional<double> stageY) { keepAbove_ = stageY; }
     // Hides and stops following; the text stays for the caller to clear.
     void hideHint();
     bool following() const;
@@ -27,6 +31,8 @@ class Hint : public rt::Clip {
   private:
     void frame1();
     std::shared_ptr<rt::TextField> field() const { return child<rt::TextField>("hintText"); }
+
+    std::optional<double> keepAbove_;
 };
 
 }  // namespace clips

@@ -52,10 +52,24 @@ class BarGUI : public game::InventoryGUI {
     }
 };
 
-// Off the stage there is no pointer: it counts as over nothing.
+bool within(const std::shared_ptr<rt::DisplayObject>& node, const rt::DisplayObject& object) {
+    for (auto n = node; n; n = n->parent())
+        if (n.get() == &object) return true;
+    return false;
+}
+
+// Whether the pointer is over an icon as the pointer itself finds it: by its hit area, so
+// that a gap in the picture counts, and also while the icon is still the one the pointer was
+// last over (an earlier removal in the same combination moved it from under the pointer,
+// and no pointer out has come yet). Off the stage there is no pointer: over nothing.
 bool pointerOver(const rt::DisplayObject& object) {
     auto stage = object.stage();
-    return stage && object.hitTestPoint(stage->mouseX(), stage->mouseY(), true);
+    if (!stage) return false;
+    auto runtime = object.runtime();
+    if (!runtime) return object.hitTestPoint(stage->mouseX(), stage->mouseY(), true);
+    const auto& pointer = runtime->pointer();
+    return within(pointer.targetAt({stage->mouseX(), stage->mouseY()}), object) ||
+           within(pointer.hovered(), object);
 }
 
 std::string iconName(std::size_t index) {
@@ -118,6 +132,11 @@ void ControlPanel::showHint(const std::string& title) {
     if (!hint) return;
     hint->showHint();
     hint->setText(title.empty() ? "Undefined" : title);
+    // The label goes just above the strip's window, where it hides none of the slots.
+    std::optional<double> top;
+    if (auto mask = _instance ? _instance->iconsMask() : nullptr; mask && mask->stage())
+        top = mask->boundsIn(nullptr).y - HINTGAP;
+    hint->keepAbove(top);
 }
 
 void ControlPanel::clearHint() {
@@ -158,8 +177,12 @@ std::shared_ptr<ItemIcon> ControlPanel::makeIcon(const std::string& name, unsign
             picture->setHeight(ICONSIZE);
             picture->setWidth(w * ICONSIZE / h);
         }
-        picture->setPosition((SLOTSIZE - ICONSIZE) / 2 + (ICONSIZE - picture->width()) / 2,
-                             (SLOTSIZE - ICONSIZE) / 2 + (ICONSIZE - picture->height()) / 2);
+        // Centred by what it draws: a drawing that does not begin at its origin would
+        // otherwise sit off centre by as much, past the slot's frame.
+        const rt::Rect drawn = picture->localMatrix().apply(picture->localBounds());
+        const double ox = drawn.x - picture->x(), oy = drawn.y - picture->y();
+        picture->setPosition((SLOTSIZE - ICONSIZE) / 2 + (ICONSIZE - picture->width()) / 2 - ox,
+                             (SLOTSIZE - ICONSIZE) / 2 + (ICONSIZE - picture->height()) / 2 - oy);
         if (auto image = icon->child<rt::Container>("image"))
             image->addChild(picture);
         else

@@ -199,7 +199,7 @@ class ShellTest : public ::testing::Test {
         tick();
     }
     void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) runtime->stage().tick();
+        for (int i = 0; i < n; ++i) runtime->tick();
     }
 
     const std::vector<std::string>& logLines() const { return log_.lines(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "display/Clip.h"
 #include "display/Shape.h"
 #include "display/Stage.h"
@@ -110,6 +112,65 @@ TEST_F(PointerFixture, PressAndReleaseOnDifferentObjectsIsNoClick) {
     pointer.moveTo(110, 10);
     pointer.release();
     EXPECT_EQ(log, (std::vector<std::string>{"mouseOver a", "mouseOut a", "mouseOver b"}));
+}
+
+// What changes under a pointer at rest reaches it on its next look, as out and then over;
+// a look with nothing changed, or with the pointer gone from the window, sends nothing.
+TEST_F(PointerFixture, ARestingPointerSeesWhatChangedUnderIt) {
+    struct Case {
+        const char* what;
+        std::function<void(rt::Container& a, rt::Container& b)> change;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"the top one hidden",
+         [](rt::Container& a, rt::Container&) { a.setVisible(false); },
+         {"mouseOut a", "mouseOver under"}},
+        {"the top one removed",
+         [this](rt::Container& a, rt::Container&) { stage->removeChild(a); },
+         {"mouseOut a", "mouseOver under"}},
+        {"another moved over it",
+         [](rt::Container&, rt::Container& b) { b.setX(0); },
+         {"mouseOut a", "mouseOver b"}},
+        {"the top one moved away",
+         [](rt::Container& a, rt::Container&) { a.setX(300); },
+         {"mouseOut a", "mouseOver under"}},
+        {"a change elsewhere", [](rt::Container&, rt::Container& b) { b.setY(200); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage->removeChildren();
+        auto under =
+            box("under", std::make_shared<rt::RectArt>(rt::Rect{0, 0, 640, 480}, 0xff0000ff));
+        auto a = box("a", std::make_shared<rt::RectArt>(rt::Rect{0, 0, 50, 50}, 0xff00ff00));
+        auto b = box("b", std::make_shared<rt::RectArt>(rt::Rect{0, 0, 50, 50}, 0xff00ff00));
+        b->setX(100);
+        for (const auto& o : {under, a, b}) {
+            stage->addChild(o);
+            listen(o);
+        }
+        pointer.moveTo(10, 10);
+        log.clear();
+        c.change(*a, *b);
+        EXPECT_EQ(log, std::vector<std::string>{}) << "nothing before the pointer looks";
+        pointer.refresh();
+        EXPECT_EQ(log, c.events);
+        pointer.refresh();
+        EXPECT_EQ(log, c.events) << "a second look finds nothing new";
+    }
+
+    // Gone from the window, it is over nothing and looks at nothing.
+    stage->removeChildren();
+    auto a = box("a", std::make_shared<rt::RectArt>(rt::Rect{0, 0, 50, 50}, 0xff00ff00));
+    stage->addChild(a);
+    listen(a);
+    pointer.moveTo(10, 10);
+    pointer.leave();
+    log.clear();
+    a->setVisible(false);
+    a->setVisible(true);
+    pointer.refresh();
+    EXPECT_EQ(log, std::vector<std::string>{});
 }
 
 TEST_F(PointerFixture, HandShowsOverButtons) {

@@ -78,7 +78,7 @@ class BarTest : public ::testing::Test {
         return out;
     }
     void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) runtime->stage().tick();
+        for (int i = 0; i < n; ++i) runtime->tick();
     }
     // The pointer onto the middle of an icon (on the stage), and a press and release there.
     void pointAt(const std::shared_ptr<mayday::ItemIcon>& i) {

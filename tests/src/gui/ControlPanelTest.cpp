@@ -216,6 +216,76 @@ TEST_F(BarTest, TheHintShowsTheTitleOfTheIconUnderThePointer) {
     EXPECT_EQ(hint->text(), "");
 }
 
+// The hint is the title of what a click at the resting pointer would select, by the next
+// display tick at the latest, however the slots under it changed.
+TEST_F(BarTest, TheHintFollowsTheSlotsThatChangeUnderARestingPointer) {
+    // Rope, then hook; the hook, selected on arrival, is let go, the rope selected and the
+    // hook clicked. The rope leaves first and the hook moves from under the pointer to the
+    // first slot before it leaves too: the second slot, under the pointer, stays empty.
+    Inventory::addItem("itemRope");
+    Inventory::addItem("itemHook");
+    click(icon(1));
+    click(icon(0));
+    click(icon(1));
+    ASSERT_EQ(ControlPanel::slots(), Names{"itemRopeWHook"});
+    EXPECT_FALSE(hint->visible());
+    EXPECT_EQ(hint->text(), "");
+    tick();
+    EXPECT_FALSE(hint->visible());
+    Inventory::removeAllItems();
+
+    // The icon under the pointer goes and the next one moves into its place: no pointer
+    // over comes with the move, the next tick gives it.
+    Inventory::addItem("itemLamp");
+    Inventory::addItem("itemKey");
+    pointAt(icon(0));
+    ASSERT_EQ(hint->text(), "Storm lamp");
+    Inventory::removeItem("itemLamp");
+    EXPECT_FALSE(hint->visible());
+    tick();
+    EXPECT_TRUE(hint->visible());
+    EXPECT_EQ(hint->text(), "Key");
+    // An icon placed under the pointer shows its hint at once, and the next tick shows the
+    // same one hint.
+    Inventory::removeItem("itemKey");
+    tick();
+    ASSERT_FALSE(hint->visible());
+    Inventory::addItem("itemRope");
+    EXPECT_EQ(hint->text(), "Rope");
+    tick();
+    EXPECT_TRUE(hint->visible());
+    EXPECT_EQ(hint->text(), "Rope");
+    // Its pointer out comes like any other icon's.
+    moveAway();
+    EXPECT_FALSE(hint->visible());
+}
+
+// Over any slot the label sits above the strip's window, wholly on the stage, and hides no
+// slot.
+TEST_F(BarTest, TheHintCoversNoSlotAndStaysOnTheStage) {
+    for (auto name : {"itemRope", "itemHook", "itemLamp", "itemKey", "itemHookPic"})
+        Inventory::addItem(name);
+    tick(3);
+    const rt::Rect stage{0, 0, 640, 480};
+    const double window = bar->iconsMask()->boundsIn(nullptr).y;
+    for (int n = 0; n < 5; ++n) {
+        for (double dy : {2.0, 34.0, 66.0}) {
+            SCOPED_TRACE("slot " + std::to_string(n) + " at " + std::to_string(dy));
+            auto b = icon(n)->boundsIn(nullptr);
+            runtime->pointer().moveTo(b.x + 60, b.y + dy);
+            tick();
+            ASSERT_TRUE(hint->visible());
+            const rt::Rect label = hint->boundsIn(nullptr);
+            EXPECT_EQ(label.intersected(stage), label);
+            EXPECT_LE(label.bottom(), window);
+            for (int k = 0; k < 5; ++k)
+                EXPECT_TRUE(label.intersected(icon(k)->boundsIn(nullptr)).empty());
+            // It keeps near the pointer: right above it, or as near as the stage lets it.
+            EXPECT_LT(std::abs(label.x - b.x), 160);
+        }
+    }
+}
+
 TEST_F(BarTest, CountedModeWithSameSlotCountsOnOneBadge) {
     Inventory::uniqueItems = false;
     ControlPanel::sameSlot = true;

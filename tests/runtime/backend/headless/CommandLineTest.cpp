@@ -453,6 +453,51 @@ TEST_F(CommandLine, AFixtureGameIsPlayedThroughItsHotspotsAndTheBar) {
                          "      transits: \n      - back: view_01\n"));
 }
 
+// The shipped game under a resting pointer: after a view change, an arrow hidden, or a
+// combination that empties the slot under the pointer, the next display tick shows what a
+// click there would now do.
+TEST_F(CommandLine, WhatChangesUnderARestingPointerShowsByTheNextTick) {
+    auto shipped = [&](const std::string& name) {
+        return mayday({"--script", fixtures + "/scripts/" + name, "--assets",
+                       MAYDAY_SOURCE_DIR "/assets", "--config",
+                       MAYDAY_SOURCE_DIR "/config/mayday.toml", "--trace",
+                       (dir / "trace.txt").string()});
+    };
+    auto wanted = [](const std::vector<std::string>& trace, const std::string& prefix) {
+        std::vector<std::string> out;
+        for (const auto& line : trace)
+            if (line.starts_with(prefix) || line.starts_with("api.")) out.push_back(line);
+        return out;
+    };
+    Outcome cursor = shipped("resting_cursor.txt");
+    ASSERT_EQ(cursor.status, 0) << cursor.err;
+    // Frames: 1 "_forth", 2 "_left", 5 "_zoom".
+    EXPECT_EQ(wanted(cursor.trace, "dump cursor "),
+              (std::vector<std::string>{
+                  "dump cursor Cursor visible=1 frame=2/5 x=34 y=200",     // over the left arrow
+                  "dump cursor Cursor visible=1 frame=1/5 x=34 y=200",     // gone in view_02
+                  "dump cursor Cursor visible=1 frame=5/5 x=332.5 y=228",  // the cabin door
+                  "dump cursor Cursor visible=1 frame=1/5 x=332.5 y=228",  // inside the cabin
+                  "dump cursor Cursor visible=1 frame=1/5 x=320 y=360",    // the deck has no back
+                  "dump cursor Cursor visible=1 frame=1/5 x=34 y=200",     // nor view_02 a left
+              }));
+
+    Outcome hint = shipped("resting_hint.txt");
+    ASSERT_EQ(hint.status, 0) << hint.err;
+    EXPECT_EQ(wanted(hint.trace, "dump hint "),
+              (std::vector<std::string>{
+                  "api.result \"itemRingPumpWHose\"",
+                  // the hose's hint went with it, over the empty second slot
+                  "dump hint Hint visible=0 frame=1/1 x=0 y=0",
+                  "api.result \"\"",
+                  // over the new icon, the label sits above the bar
+                  "dump hint Hint visible=1 frame=1/1 x=143 y=415",
+                  "api.result \"Ring pump with hose\"",
+                  "dump hint Hint visible=0 frame=1/1 x=143 y=415",
+                  "api.result \"\"",
+              }));
+}
+
 namespace {
 
 struct HubRun {
