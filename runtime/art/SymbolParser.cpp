@@ -88,6 +88,8 @@ struct Scope {
     bool newSegment = true;
     std::map<std::string, std::vector<FrameSet>> names;
     std::vector<std::shared_ptr<const ChildTemplate>> children;
+    pugi::xml_node element;  // the named element (none for the root)
+    bool saidTurned = false;
 };
 
 class Walker {
@@ -113,6 +115,70 @@ class Walker {
             if (auto id = c.attribute("id")) ids_.insert(id.value());
             collectIds(c);
         }
+    }
+
+    // A <use> draws a copy of what it links to as the file has it, but splitting takes the
+    // opacity off named elements and the groups around them: what a <use> links to that holds
+    // a named element is kept as written, in <defs> of its own, and the <use> links there.
+    void keepLinkedOriginals(pugi::xml_node root) {
+        std::map<std::string, pugi::xml_node> byId;
+        std::vector<pugi::xml_node> uses, todo{root};
+        while (!todo.empty()) {
+            pugi::xml_node n = todo.back();
+            todo.pop_back();
+            for (auto c = n.first_child(); c; c = c.next_sibling()) {
+                if (c.type() != pugi::node_element) continue;
+                if (auto id = c.attribute("id"); id && *id.value()) byId.emplace(id.value(), c);
+                if (localName(c.name()) == "use") uses.push_back(c);
+                todo.push_back(c);
+            }
+        }
+        std::map<std::string, std::string> copies;  // original id to the id of its copy
+        pugi::xml_node defs;
+        for (std::size_t i = 0; i < uses.size(); ++i) {
+            pugi::xml_attribute link = linkOf(uses[i]);
+            std::string_view ref = svg::trim(link.value());
+            if (ref.size() < 2 || ref.front() != '#') continue;
+            std::string target(ref.substr(1));
+            auto found = copies.find(target);
+            if (found == copies.end()) {
+                auto it = byId.find(target);
+                if (it == byId.end() || !holdsNamed(it->second)) continue;
+                if (!defs) {
+                    std::string_view rootName(root.name());
+                    defs = root.append_child(rootName.substr(0, 4) == "svg:" ? "svg:defs" : "defs");
+                }
+                pugi::xml_node copy = defs.append_copy(it->second);
+                // Fresh ids keep them unique; links inside the copy still reach the originals,
+                // which draw alike. A <use> inside it links to a copy in turn.
+                std::vector<pugi::xml_node> inner{copy};
+                while (!inner.empty()) {
+                    pugi::xml_node n = inner.back();
+                    inner.pop_back();
+                    if (auto id = n.attribute("id")) id.set_value(newId().c_str());
+                    if (localName(n.name()) == "use") uses.push_back(n);
+                    for (auto c = n.first_child(); c; c = c.next_sibling())
+                        if (c.type() == pugi::node_element) inner.push_back(c);
+                }
+                found = copies.emplace(target, copy.attribute("id").value()).first;
+            }
+            link.set_value(("#" + found->second).c_str());
+        }
+    }
+
+    static pugi::xml_attribute linkOf(pugi::xml_node use) {
+        for (auto a : use.attributes()) {
+            std::string_view n(a.name());
+            if (n == "href" || (n.size() > 5 && n.substr(n.size() - 5) == ":href")) return a;
+        }
+        return {};
+    }
+
+    bool holdsNamed(pugi::xml_node n) const {
+        if (named(n)) return true;
+        for (auto c = n.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && holdsNamed(c)) return true;
+        return false;
     }
 
     [[noreturn]] void fail(pugi::xml_node n, const std::string& what) const {
@@ -328,8 +394,10 @@ class Walker {
     }
 
     // How far librsvg's ink rectangle of an element is its drawn extent: loose under rotation,
-    // clip paths and masks (not applied), for images (their box) and shapes without area; too small
-    // under filters (left out); unknown for <use>, whose content lies elsewhere.
+    // clip paths and masks (not applied), for images (their box), strokes and shapes without
+    // area; too small
+    // under filters (left out) and for an image with a transform of its own; unknown for <use>,
+    // whose content lies elsewhere.
     static SvgArt::Ink inkOf(pugi::xml_node n) {
         auto worst = SvgArt::Ink::Exact;
         auto note = [&](SvgArt::Ink i) { worst = std::max(worst, i); };
@@ -339,9 +407,11 @@ class Walker {
             return !v.empty() && v != "none";
         };
         if (property("filter") || localName(n.name()) == "use") note(SvgArt::Ink::Unknown);
-        // librsvg gives an image no ink: its box holds it.
+        // librsvg gives an image no ink: its box holds it, measured without the image's own
+        // transform.
         std::string_view name = localName(n.name());
-        if (name == "image") note(SvgArt::Ink::Loose);
+        if (name == "image")
+            note(n.attribute("transform") ? SvgArt::Ink::Unknown : SvgArt::Ink::Loose);
         // A shape with nothing to fill gets an ink rectangle that takes in the origin of its
         // user space (the empty fill's box) along with its stroke.
         if (name == "line" ||
@@ -349,7 +419,9 @@ class Walker {
             ((name == "polyline" || name == "polygon") &&
              !svg::pointsEncloseArea(n.attribute("points").value())))
             note(SvgArt::Ink::Loose);
-        if (property("clip-path") || property("mask")) note(SvgArt::Ink::Loose);
+        // A stroke's ink leaves out what librsvg's coarse pen misses: thin round caps and joins.
+        if (property("clip-path") || property("mask") || property("stroke"))
+            note(SvgArt::Ink::Loose);
         if (auto t = n.attribute("transform")) {
             try {
                 Matrix m = svg::parseTransform(t.value());
@@ -571,6 +643,16 @@ class Walker {
         child->art = std::make_shared<SvgArt>(file_, std::move(ids), s.docToLocal, ink,
                                               drawnThroughLayers, context_);
         s.children.push_back(std::move(child));
+        if (drawnThroughLayers) warnTurned(s);
+    }
+
+    // A layered piece in a turned or mirrored child is drawn upright and then turned.
+    void warnTurned(Scope& s) const {
+        if (s.saidTurned || !s.element || drawsLayersAsIs(s.docToLocal)) return;
+        s.saidTurned = true;
+        DebugLog::warn("art: " + label_ + ": " + describe(s.element) +
+                       ": librsvg cannot draw opacity, a filter or a mask turned or mirrored, so "
+                       "the art inside it is drawn upright and then turned");
     }
 
     void namedChild(Scope& s, pugi::xml_node c, const Matrix& parentDoc, const FrameSet& on,
@@ -653,6 +735,7 @@ class Walker {
                 placed = kept;
             }
             Scope inner{*node, fold * doc.inverted(), node->frames};
+            inner.element = c;
             if (isGroup(tag) && !masked(c)) {
                 content(inner, c, doc, svg::allFrames(node->frames));
                 flush(inner);
@@ -664,6 +747,7 @@ class Walker {
                                                     inner.docToLocal, inkOfElement(c), layered(c),
                                                     context_);
                 inner.children.push_back(std::move(art));
+                if (layered(c)) warnTurned(inner);
             }
             finish(inner);
             child->kind = ChildTemplate::Kind::Clip;
@@ -915,6 +999,7 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
         if (bytes.find("<style") != std::string::npos || bytes.find(":style") != std::string::npos)
             inlineStyleSheets(root);
         w.collectIds(doc);
+        w.keepLinkedOriginals(root);
         w.findLayers(doc);
         auto node = std::make_shared<NodeTemplate>();
         if (root.attribute("data-frames"))

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -83,11 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
         FidelityCase{"background.svg", 240, 160}, FidelityCase{"selectors.svg", 240, 160},
         FidelityCase{"edge.svg", 200.6, 150.7}, FidelityCase{"image-run.svg", 240, 160},
         FidelityCase{"units.svg", 226.77, 151.18}, FidelityCase{"units-viewbox.svg", 240, 160},
-        FidelityCase{"unbacked.svg", 240, 160}),
+        FidelityCase{"unbacked.svg", 240, 160},
+        // Splitting: how named children are cut out, measured and drawn.
+        FidelityCase{"1-blur-rotated-named.svg", 1470, 1470},
+        FidelityCase{"2-turned-layers.svg", 240, 160},
+        FidelityCase{"3-image-transform.svg", 240, 160},
+        FidelityCase{"4-use-faded-group.svg", 240, 160},
+        FidelityCase{"5-round-caps.svg", 240, 160}),
     [](const auto& info) {
         std::string n = info.param.file;
         n = n.substr(0, n.find('.'));
         std::replace(n.begin(), n.end(), '-', '_');
+        if (std::isdigit(static_cast<unsigned char>(n[0]))) n = "item" + n;
         return n;
     });
 
