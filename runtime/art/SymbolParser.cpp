@@ -714,11 +714,16 @@ class Walker {
             child->kind = ChildTemplate::Kind::Instance;
             child->symbol = symbol;
             references_.push_back({symbol, label_ + ": " + describe(c)});
-        } else if (tag == "text") {
+        } else if (tag == "text" && !skews(placed)) {
             if (ownTimeline) fail(c, "a text field has no timeline (no data-frames here)");
             child->kind = ChildTemplate::Kind::Text;
             placed = placed * textField(c, child->text);
         } else {
+            // A text field is drawn upright; a skewed one is drawn as it is, as a picture.
+            if (tag == "text")
+                DebugLog::warn("art: " + label_ + ": " + describe(c) +
+                               ": a named <text> under a skew is drawn as a picture, not as a "
+                               "text field (its text cannot be changed)");
             auto node = std::make_shared<NodeTemplate>();
             if (!isGroup(tag) && ownTimeline)
                 fail(c, "only the root or a named group has a timeline (no data-frames here)");
@@ -961,6 +966,7 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
                     "elements are nested more than " + std::to_string(kMaxDepth) + " levels deep");
 
     Rect viewBox;
+    bool sized = false;  // the root was given the viewBox it takes
     if (auto vb = root.attribute("viewBox")) {
         std::string text = vb.value();
         std::replace(text.begin(), text.end(), ',', ' ');
@@ -971,6 +977,24 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
             walker.fail(root, "viewBox \"" + std::string(vb.value()) +
                                   "\" is not \"minX minY width height\"");
         viewBox = {v[0], v[1], v[2], v[3]};
+    } else if (!root.attribute("width") && !root.attribute("height")) {
+        // librsvg draws a document that gives no size over the extent of its drawing; so does
+        // the game, and the rewritten text says so with a viewBox.
+        viewBox = SvgFile::drawingExtent(bytes, path);
+        if (viewBox.empty() || !std::isfinite(viewBox.x) || !std::isfinite(viewBox.y) ||
+            !std::isfinite(viewBox.width) || !std::isfinite(viewBox.height))
+            walker.fail(root,
+                        "it needs a viewBox (or a width and a height): it draws nothing to "
+                        "measure");
+        char text[128];
+        std::snprintf(text, sizeof text, "%.10g %.10g %.10g %.10g", viewBox.x, viewBox.y,
+                      viewBox.width, viewBox.height);
+        DebugLog::warn("art: " + label + ": " + walker.describe(root) +
+                       ": it has no viewBox, width or height, so it takes the extent of its "
+                       "drawing, viewBox \"" +
+                       text + "\"");
+        root.append_attribute("viewBox") = text;
+        sized = true;
     } else {
         try {
             viewBox = {0, 0, svg::parseLength(root.attribute("width").value()),
@@ -981,17 +1005,20 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
         if (viewBox.empty()) walker.fail(root, "it needs a viewBox (or a width and a height)");
     }
     out.file = std::make_shared<SvgFile>(path, label, viewBox);
-
-    if (structure) {
-        // One user unit is one stage unit: the document says it is as large as its viewBox,
-        // which is how librsvg measures its elements (it would measure a file 120mm wide over
-        // a viewBox 120 wide in millimetres, while drawing it in units).
+    // One user unit is one stage unit: the document says it is as large as its viewBox,
+    // which is how librsvg measures its elements (it would measure a file 120mm wide over
+    // a viewBox 120 wide in millimetres, while drawing it in units).
+    auto sizeRoot = [&] {
         for (auto [name, size] : {std::pair{"width", viewBox.width}, {"height", viewBox.height}}) {
             char text[32];
             std::snprintf(text, sizeof text, "%.10g", size);
             if (!root.attribute(name)) root.append_attribute(name);
             root.attribute(name).set_value(text);
         }
+    };
+
+    if (structure) {
+        sizeRoot();
         Walker& w = walker;
         w.setFile(out.file);
         // Pieces are drawn on their own and wrapped in groups of their own, where the
@@ -1014,6 +1041,12 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
         w.finish(scope);
         out.root = std::move(node);
         out.references = w.takeReferences();
+        std::ostringstream text;
+        doc.save(text, "", pugi::format_raw);
+        out.file->setText(text.str());
+    } else if (sized) {
+        // A picture is drawn over its viewBox: the document must give the one it takes.
+        sizeRoot();
         std::ostringstream text;
         doc.save(text, "", pugi::format_raw);
         out.file->setText(text.str());
