@@ -112,7 +112,10 @@ class Walker {
     void collectIds(pugi::xml_node n) {
         for (auto c = n.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
-            if (auto id = c.attribute("id")) ids_.insert(id.value());
+            if (auto id = c.attribute("id")) {
+                ids_.insert(id.value());
+                elements_.emplace(id.value(), c);
+            }
             collectIds(c);
         }
     }
@@ -448,9 +451,10 @@ class Walker {
     }
 
     // Whether librsvg draws the element through a scratch surface of the document's size.
-    // A <use> counts as one: what it draws lies elsewhere.
-    static bool layer(pugi::xml_node n) {
-        if (localName(n.name()) == "use") return true;
+    // A <use> counts as one: what it draws lies elsewhere; so does a pattern it paints with
+    // whose tile does.
+    bool layer(pugi::xml_node n, int depth = 0) const {
+        if (localName(n.name()) == "use" || paintsWithLayers(n, depth)) return true;
         for (auto* p : {"filter", "mask", "clip-path"}) {
             std::string v = own(n, p);
             if (!v.empty() && v != "none") return true;
@@ -466,15 +470,54 @@ class Walker {
             return true;
         }
     }
-    static bool layeredSubtree(pugi::xml_node n) {
-        if (layer(n)) return true;
+    bool layeredSubtree(pugi::xml_node n, int depth = 0) const {
+        if (layer(n, depth)) return true;
         for (auto c = n.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element && isGraphic(localName(c.name())) &&
-                layeredSubtree(c))
+                layeredSubtree(c, depth))
                 return true;
         return false;
     }
-    static bool layered(pugi::xml_node n) {
+
+    // The element a property's "url(#id)" links to, or none.
+    pugi::xml_node linked(std::string_view v) const {
+        auto at = v.find("url(");
+        if (at == std::string_view::npos) return {};
+        v = v.substr(at + 4, v.find(')', at) - at - 4);
+        v = svg::trim(v);
+        if (!v.empty() && (v.front() == '\'' || v.front() == '"')) v.remove_prefix(1);
+        if (!v.empty() && (v.back() == '\'' || v.back() == '"')) v.remove_suffix(1);
+        if (v.size() < 2 || v.front() != '#') return {};
+        auto it = elements_.find(std::string(v.substr(1)));
+        return it == elements_.end() ? pugi::xml_node{} : it->second;
+    }
+
+    bool paintsWithLayers(pugi::xml_node n, int depth) const {
+        constexpr int kMaxDepth = 4;  // patterns painted with patterns, as far as is plausible
+        if (depth >= kMaxDepth) return false;
+        for (auto* p : {"fill", "stroke"}) {
+            pugi::xml_node server = linked(own(n, p));
+            // A pattern without content of its own takes that of the one it links to.
+            for (int hops = 0; server && localName(server.name()) == "pattern" && hops < 8;
+                 ++hops) {
+                for (auto c = server.first_child(); c; c = c.next_sibling())
+                    if (c.type() == pugi::node_element && isGraphic(localName(c.name())) &&
+                        layeredSubtree(c, depth + 1))
+                        return true;
+                pugi::xml_attribute href;
+                for (auto a : server.attributes()) {
+                    std::string_view name(a.name());
+                    if (name == "href" ||
+                        (name.size() > 5 && name.substr(name.size() - 5) == ":href"))
+                        href = a;
+                }
+                server = href ? linked("url(" + std::string(href.value()) + ")") : pugi::xml_node{};
+            }
+        }
+        return false;
+    }
+
+    bool layered(pugi::xml_node n) const {
         if (layeredSubtree(n)) return true;
         for (auto p = n.parent(); p && p.type() == pugi::node_element; p = p.parent())
             if (layer(p)) return true;
@@ -920,6 +963,7 @@ class Walker {
     std::string labelAttr_ = "inkscape:label";
     std::string groupModeAttr_ = "inkscape:groupmode";
     std::set<std::string> ids_;
+    std::map<std::string, pugi::xml_node> elements_;  // by id, as the file has them
     int lastId_ = 0;
     bool blending_ = false;
     std::map<std::string, pugi::xml_node> byId_;
