@@ -80,14 +80,17 @@ bool drawSvgWhole(const std::string& text, const std::filesystem::path& file, do
     RsvgRectangle viewBox{};
     rsvg_handle_get_intrinsic_dimensions(h, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
                                          &viewBox);
+    // A document that gives no size is drawn over the extent of its drawing, as
+    // rsvg-convert draws it: that extent from the top-left corner.
+    RsvgRectangle extent{};
     if (hasViewBox) {
         w = viewBox.width;
         hh = viewBox.height;
     } else if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hh)) {
-        RsvgRectangle ink{}, logical{};
-        rsvg_handle_get_geometry_for_element(h, nullptr, &ink, &logical, nullptr);
-        w = logical.width;
-        hh = logical.height;
+        RsvgRectangle logical{}, unit{0, 0, 1, 1};
+        rsvg_handle_get_geometry_for_layer(h, nullptr, &unit, &extent, &logical, nullptr);
+        w = extent.x + extent.width;
+        hh = extent.y + extent.height;
     }
     // Drawn on a transparent surface of its own, then over white: the game draws a symbol
     // into rasters of its own, where what blends with the background finds transparency, not
@@ -97,6 +100,7 @@ bool drawSvgWhole(const std::string& text, const std::filesystem::path& file, do
                                    cairo_image_surface_get_height(target));
     cairo_t* drawn = cairo_create(layer);
     cairo_scale(drawn, scale, scale);
+    cairo_translate(drawn, -extent.x, -extent.y);
     RsvgRectangle viewport{0, 0, w, hh};
     bool ok = rsvg_handle_render_document(h, drawn, &viewport, &error);
     cairo_destroy(drawn);

@@ -84,9 +84,12 @@ Rect SvgArt::inkBounds(RsvgHandle* h, bool boxIfNoInk) const {
             continue;
         }
         // An image has no ink for librsvg, only its box (what is drawn lies within it), and a
-        // group around an image and other art has the ink of the rest: the box counts too.
-        if (boxIfNoInk && logical.width > 0 && logical.height > 0) {
-            if (ink.width <= 0 || ink.height <= 0) {
+        // group around an image and other art has the ink of the rest: the box counts too. A
+        // thin stroke may have no ink either: the box of a line, which has no height, still
+        // says where it lies.
+        bool inked = ink.width > 0 || ink.height > 0;
+        if (boxIfNoInk && (logical.width > 0 || logical.height > 0 || !inked)) {
+            if (!inked) {
                 ink = logical;
             } else {
                 double x0 = std::min(ink.x, logical.x), y0 = std::min(ink.y, logical.y);
@@ -95,7 +98,13 @@ Rect SvgArt::inkBounds(RsvgHandle* h, bool boxIfNoInk) const {
                 ink = {x0, y0, x1 - x0, y1 - y0};
             }
         }
-        Rect inDoc = Rect{ink.x + vb.x, ink.y + vb.y, ink.width, ink.height}.intersected(vb);
+        // librsvg measures at a tolerance of one unit, where a pen of a quarter unit is a point
+        // and curves and round caps fall short by up to the tolerance: a loose rectangle takes
+        // in that unit on every side.
+        double pad = boxIfNoInk ? 1 : 0;
+        Rect inDoc =
+            Rect{ink.x + vb.x - pad, ink.y + vb.y - pad, ink.width + 2 * pad, ink.height + 2 * pad}
+                .intersected(vb);
         b = b.united(docToLocal_.apply(inDoc));
     }
     return b;
@@ -184,12 +193,63 @@ void SvgArt::clipToViewBox(cairo_t* cr) const {
     cairo_clip(cr);
 }
 
+bool drawsLayersAsIs(const Matrix& m) {
+    double scale = std::max(std::abs(m.a) + std::abs(m.c), std::abs(m.b) + std::abs(m.d));
+    constexpr double eps = 1e-9;
+    return m.a > 0 && m.d > 0 && std::abs(m.b) <= eps * scale && std::abs(m.c) <= eps * scale;
+}
+
 void SvgArt::draw(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& problems) const {
     cairo_matrix_t m{docToLocal_.a, docToLocal_.b,  docToLocal_.c,
                      docToLocal_.d, docToLocal_.tx, docToLocal_.ty};
     cairo_transform(cr, &m);
-    RsvgRectangle viewport = file_->viewport();
     clipToViewBox(cr);
+    cairo_matrix_t now;
+    cairo_get_matrix(cr, &now);
+    if (layered_ && !drawsLayersAsIs(Matrix{now.xx, now.yx, now.xy, now.yy, now.x0, now.y0}))
+        drawUpright(h, cr, problems);
+    else
+        drawLayers(h, cr, problems);
+}
+
+void SvgArt::drawUpright(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& problems) const {
+    // librsvg sizes the scratch surface of a layer by the device matrix it is handed, taking
+    // it to be upright: turned or mirrored, the surface has no width (it panics) or a negative
+    // one (the layer is not drawn). So the piece is drawn upright at the device's resolution
+    // and that drawing turned.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);  // in document units
+    Rect area = Rect{x0, y0, x1 - x0, y1 - y0}.intersected(file_->viewBox());
+    if (area.empty() || !(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
+    // As many pixels as the device's, give or take the turn; no more than a raster holds.
+    double fit = fitScale(Rect{0, 0, area.width * sx, area.height * sy}, 1);
+    sx *= fit;
+    sy *= fit;
+    double ox = std::floor(area.x * sx) - 1, oy = std::floor(area.y * sy) - 1;
+    int w = static_cast<int>(std::ceil(area.right() * sx) + 1 - ox);
+    int hgt = static_cast<int>(std::ceil(area.bottom() * sy) + 1 - oy);
+    cairo_surface_t* upright = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, hgt);
+    cairo_t* u = cairo_create(upright);
+    cairo_translate(u, -ox, -oy);
+    cairo_scale(u, sx, sy);
+    clipToViewBox(u);
+    drawLayers(h, u, problems);
+    cairo_destroy(u);
+    cairo_save(cr);
+    cairo_scale(cr, 1 / sx, 1 / sy);
+    cairo_translate(cr, ox, oy);
+    cairo_set_source_surface(cr, upright, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(upright);
+}
+
+void SvgArt::drawLayers(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& problems) const {
+    RsvgRectangle viewport = file_->viewport();
     for (auto& id : ids_) {
         GError* error = nullptr;
         if (!rsvg_handle_render_layer(h, cr, id.c_str(), &viewport, &error)) {

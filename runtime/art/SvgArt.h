@@ -45,6 +45,10 @@ class SvgArt : public ArtSource {
     // Draws the piece's elements on `cr`, whose matrix places the piece's own units; what
     // librsvg refuses is added to `problems`.
     void draw(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& problems) const;
+    // The same, `cr` placing document units: as they are, or (a layered piece under a turned
+    // or mirrored matrix, which librsvg cannot draw) drawn upright and then turned.
+    void drawLayers(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& problems) const;
+    void drawUpright(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& problems) const;
     // Draws the piece on `width` x `height` pixels, `place` setting the device matrix (large
     // pieces in strips on the painter's threads), and says what librsvg refused.
     void drawOn(unsigned char* data, int width, int height, int stride,
@@ -52,7 +56,7 @@ class SvgArt : public ArtSource {
     void clipToViewBox(cairo_t* cr) const;
     void paint(Raster& r) const;
     // With `boxIfNoInk`, an element's geometry box counts as well as its ink (librsvg gives
-    // an image none).
+    // an image none), and the rectangle is widened by librsvg's tolerance.
     Rect inkBounds(RsvgHandle* h, bool boxIfNoInk = false) const;
     Rect drawnBounds(Rect within) const;
 
@@ -65,6 +69,10 @@ class SvgArt : public ArtSource {
     std::uint64_t key_;
     mutable std::optional<Rect> bounds_;
 };
+
+// Whether librsvg draws layers (opacity, filters, masks) under the device matrix `m` as it
+// is: only upright, unmirrored ones.
+bool drawsLayersAsIs(const Matrix& m);
 
 // Pixels of the given local bounds at a scale (lowered to fit the bound on a raster's size),
 // aligned to whole pixels, all transparent.

@@ -65,6 +65,21 @@ void SvgFile::open(const std::string& source) {
     if (!handle_) refuse(why, source == text_);
 }
 
+Rect SvgFile::drawingExtent(const std::string& text, const std::filesystem::path& path) {
+    std::string why;
+    RsvgHandle* h = parse(text, path, why);
+    if (!h) return {};
+    RsvgRectangle ink{}, logical{};
+    Rect out;
+    // Placed as drawn (the geometry of an element would be moved to the origin), over a unit
+    // viewport, as librsvg's own measure of a document without a size.
+    RsvgRectangle unit{0, 0, 1, 1};
+    if (rsvg_handle_get_geometry_for_layer(h, nullptr, &unit, &ink, &logical, nullptr))
+        out = {ink.x, ink.y, ink.width, ink.height};
+    g_object_unref(h);
+    return out;
+}
+
 RsvgHandle* SvgFile::handle() const {
     if (tried_) return handle_;
     tried_ = true;

@@ -37,6 +37,10 @@ class SvgFile {
     // when librsvg refuses it: a file the game cannot draw fails as it loads.
     void open(const std::string& source);
 
+    // The extent of what the document `text` draws, in its user units, as librsvg measures a
+    // document that gives no size (empty when it draws nothing or librsvg refuses it).
+    static Rect drawingExtent(const std::string& text, const std::filesystem::path& path);
+
     // The parsed document, or null when librsvg rejects it (said once on standard error).
     RsvgHandle* handle() const;
 

@@ -88,6 +88,8 @@ struct Scope {
     bool newSegment = true;
     std::map<std::string, std::vector<FrameSet>> names;
     std::vector<std::shared_ptr<const ChildTemplate>> children;
+    pugi::xml_node element;  // the named element (none for the root)
+    bool saidTurned = false;
 };
 
 class Walker {
@@ -110,9 +112,76 @@ class Walker {
     void collectIds(pugi::xml_node n) {
         for (auto c = n.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
-            if (auto id = c.attribute("id")) ids_.insert(id.value());
+            if (auto id = c.attribute("id")) {
+                ids_.insert(id.value());
+                elements_.emplace(id.value(), c);
+            }
             collectIds(c);
         }
+    }
+
+    // A <use> draws a copy of what it links to as the file has it, but splitting takes the
+    // opacity off named elements and the groups around them: what a <use> links to that holds
+    // a named element is kept as written, in <defs> of its own, and the <use> links there.
+    void keepLinkedOriginals(pugi::xml_node root) {
+        std::map<std::string, pugi::xml_node> byId;
+        std::vector<pugi::xml_node> uses, todo{root};
+        while (!todo.empty()) {
+            pugi::xml_node n = todo.back();
+            todo.pop_back();
+            for (auto c = n.first_child(); c; c = c.next_sibling()) {
+                if (c.type() != pugi::node_element) continue;
+                if (auto id = c.attribute("id"); id && *id.value()) byId.emplace(id.value(), c);
+                if (localName(c.name()) == "use") uses.push_back(c);
+                todo.push_back(c);
+            }
+        }
+        std::map<std::string, std::string> copies;  // original id to the id of its copy
+        pugi::xml_node defs;
+        for (std::size_t i = 0; i < uses.size(); ++i) {
+            pugi::xml_attribute link = linkOf(uses[i]);
+            std::string_view ref = svg::trim(link.value());
+            if (ref.size() < 2 || ref.front() != '#') continue;
+            std::string target(ref.substr(1));
+            auto found = copies.find(target);
+            if (found == copies.end()) {
+                auto it = byId.find(target);
+                if (it == byId.end() || !holdsNamed(it->second)) continue;
+                if (!defs) {
+                    std::string_view rootName(root.name());
+                    defs = root.append_child(rootName.substr(0, 4) == "svg:" ? "svg:defs" : "defs");
+                }
+                pugi::xml_node copy = defs.append_copy(it->second);
+                // Fresh ids keep them unique; links inside the copy still reach the originals,
+                // which draw alike. A <use> inside it links to a copy in turn.
+                std::vector<pugi::xml_node> inner{copy};
+                while (!inner.empty()) {
+                    pugi::xml_node n = inner.back();
+                    inner.pop_back();
+                    if (auto id = n.attribute("id")) id.set_value(newId().c_str());
+                    if (localName(n.name()) == "use") uses.push_back(n);
+                    for (auto c = n.first_child(); c; c = c.next_sibling())
+                        if (c.type() == pugi::node_element) inner.push_back(c);
+                }
+                found = copies.emplace(target, copy.attribute("id").value()).first;
+            }
+            link.set_value(("#" + found->second).c_str());
+        }
+    }
+
+    static pugi::xml_attribute linkOf(pugi::xml_node use) {
+        for (auto a : use.attributes()) {
+            std::string_view n(a.name());
+            if (n == "href" || (n.size() > 5 && n.substr(n.size() - 5) == ":href")) return a;
+        }
+        return {};
+    }
+
+    bool holdsNamed(pugi::xml_node n) const {
+        if (named(n)) return true;
+        for (auto c = n.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && holdsNamed(c)) return true;
+        return false;
     }
 
     [[noreturn]] void fail(pugi::xml_node n, const std::string& what) const {
@@ -328,8 +397,10 @@ class Walker {
     }
 
     // How far librsvg's ink rectangle of an element is its drawn extent: loose under rotation,
-    // clip paths and masks (not applied), for images (their box) and shapes without area; too small
-    // under filters (left out); unknown for <use>, whose content lies elsewhere.
+    // clip paths and masks (not applied), for images (their box), strokes and shapes without
+    // area; too small
+    // under filters (left out) and for an image with a transform of its own; unknown for <use>,
+    // whose content lies elsewhere.
     static SvgArt::Ink inkOf(pugi::xml_node n) {
         auto worst = SvgArt::Ink::Exact;
         auto note = [&](SvgArt::Ink i) { worst = std::max(worst, i); };
@@ -339,9 +410,11 @@ class Walker {
             return !v.empty() && v != "none";
         };
         if (property("filter") || localName(n.name()) == "use") note(SvgArt::Ink::Unknown);
-        // librsvg gives an image no ink: its box holds it.
+        // librsvg gives an image no ink: its box holds it, measured without the image's own
+        // transform.
         std::string_view name = localName(n.name());
-        if (name == "image") note(SvgArt::Ink::Loose);
+        if (name == "image")
+            note(n.attribute("transform") ? SvgArt::Ink::Unknown : SvgArt::Ink::Loose);
         // A shape with nothing to fill gets an ink rectangle that takes in the origin of its
         // user space (the empty fill's box) along with its stroke.
         if (name == "line" ||
@@ -349,7 +422,9 @@ class Walker {
             ((name == "polyline" || name == "polygon") &&
              !svg::pointsEncloseArea(n.attribute("points").value())))
             note(SvgArt::Ink::Loose);
-        if (property("clip-path") || property("mask")) note(SvgArt::Ink::Loose);
+        // A stroke's ink leaves out what librsvg's coarse pen misses: thin round caps and joins.
+        if (property("clip-path") || property("mask") || property("stroke"))
+            note(SvgArt::Ink::Loose);
         if (auto t = n.attribute("transform")) {
             try {
                 Matrix m = svg::parseTransform(t.value());
@@ -376,9 +451,10 @@ class Walker {
     }
 
     // Whether librsvg draws the element through a scratch surface of the document's size.
-    // A <use> counts as one: what it draws lies elsewhere.
-    static bool layer(pugi::xml_node n) {
-        if (localName(n.name()) == "use") return true;
+    // A <use> counts as one: what it draws lies elsewhere; so does a pattern it paints with
+    // whose tile does.
+    bool layer(pugi::xml_node n, int depth = 0) const {
+        if (localName(n.name()) == "use" || paintsWithLayers(n, depth)) return true;
         for (auto* p : {"filter", "mask", "clip-path"}) {
             std::string v = own(n, p);
             if (!v.empty() && v != "none") return true;
@@ -394,15 +470,54 @@ class Walker {
             return true;
         }
     }
-    static bool layeredSubtree(pugi::xml_node n) {
-        if (layer(n)) return true;
+    bool layeredSubtree(pugi::xml_node n, int depth = 0) const {
+        if (layer(n, depth)) return true;
         for (auto c = n.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element && isGraphic(localName(c.name())) &&
-                layeredSubtree(c))
+                layeredSubtree(c, depth))
                 return true;
         return false;
     }
-    static bool layered(pugi::xml_node n) {
+
+    // The element a property's "url(#id)" links to, or none.
+    pugi::xml_node linked(std::string_view v) const {
+        auto at = v.find("url(");
+        if (at == std::string_view::npos) return {};
+        v = v.substr(at + 4, v.find(')', at) - at - 4);
+        v = svg::trim(v);
+        if (!v.empty() && (v.front() == '\'' || v.front() == '"')) v.remove_prefix(1);
+        if (!v.empty() && (v.back() == '\'' || v.back() == '"')) v.remove_suffix(1);
+        if (v.size() < 2 || v.front() != '#') return {};
+        auto it = elements_.find(std::string(v.substr(1)));
+        return it == elements_.end() ? pugi::xml_node{} : it->second;
+    }
+
+    bool paintsWithLayers(pugi::xml_node n, int depth) const {
+        constexpr int kMaxDepth = 4;  // patterns painted with patterns, as far as is plausible
+        if (depth >= kMaxDepth) return false;
+        for (auto* p : {"fill", "stroke"}) {
+            pugi::xml_node server = linked(own(n, p));
+            // A pattern without content of its own takes that of the one it links to.
+            for (int hops = 0; server && localName(server.name()) == "pattern" && hops < 8;
+                 ++hops) {
+                for (auto c = server.first_child(); c; c = c.next_sibling())
+                    if (c.type() == pugi::node_element && isGraphic(localName(c.name())) &&
+                        layeredSubtree(c, depth + 1))
+                        return true;
+                pugi::xml_attribute href;
+                for (auto a : server.attributes()) {
+                    std::string_view name(a.name());
+                    if (name == "href" ||
+                        (name.size() > 5 && name.substr(name.size() - 5) == ":href"))
+                        href = a;
+                }
+                server = href ? linked("url(" + std::string(href.value()) + ")") : pugi::xml_node{};
+            }
+        }
+        return false;
+    }
+
+    bool layered(pugi::xml_node n) const {
         if (layeredSubtree(n)) return true;
         for (auto p = n.parent(); p && p.type() == pugi::node_element; p = p.parent())
             if (layer(p)) return true;
@@ -571,6 +686,16 @@ class Walker {
         child->art = std::make_shared<SvgArt>(file_, std::move(ids), s.docToLocal, ink,
                                               drawnThroughLayers, context_);
         s.children.push_back(std::move(child));
+        if (drawnThroughLayers) warnTurned(s);
+    }
+
+    // A layered piece in a turned or mirrored child is drawn upright and then turned.
+    void warnTurned(Scope& s) const {
+        if (s.saidTurned || !s.element || drawsLayersAsIs(s.docToLocal)) return;
+        s.saidTurned = true;
+        DebugLog::warn("art: " + label_ + ": " + describe(s.element) +
+                       ": librsvg cannot draw opacity, a filter or a mask turned or mirrored, so "
+                       "the art inside it is drawn upright and then turned");
     }
 
     void namedChild(Scope& s, pugi::xml_node c, const Matrix& parentDoc, const FrameSet& on,
@@ -632,11 +757,16 @@ class Walker {
             child->kind = ChildTemplate::Kind::Instance;
             child->symbol = symbol;
             references_.push_back({symbol, label_ + ": " + describe(c)});
-        } else if (tag == "text") {
+        } else if (tag == "text" && !skews(placed)) {
             if (ownTimeline) fail(c, "a text field has no timeline (no data-frames here)");
             child->kind = ChildTemplate::Kind::Text;
             placed = placed * textField(c, child->text);
         } else {
+            // A text field is drawn upright; a skewed one is drawn as it is, as a picture.
+            if (tag == "text")
+                DebugLog::warn("art: " + label_ + ": " + describe(c) +
+                               ": a named <text> under a skew is drawn as a picture, not as a "
+                               "text field (its text cannot be changed)");
             auto node = std::make_shared<NodeTemplate>();
             if (!isGroup(tag) && ownTimeline)
                 fail(c, "only the root or a named group has a timeline (no data-frames here)");
@@ -653,6 +783,7 @@ class Walker {
                 placed = kept;
             }
             Scope inner{*node, fold * doc.inverted(), node->frames};
+            inner.element = c;
             if (isGroup(tag) && !masked(c)) {
                 content(inner, c, doc, svg::allFrames(node->frames));
                 flush(inner);
@@ -664,6 +795,7 @@ class Walker {
                                                     inner.docToLocal, inkOfElement(c), layered(c),
                                                     context_);
                 inner.children.push_back(std::move(art));
+                if (layered(c)) warnTurned(inner);
             }
             finish(inner);
             child->kind = ChildTemplate::Kind::Clip;
@@ -831,6 +963,7 @@ class Walker {
     std::string labelAttr_ = "inkscape:label";
     std::string groupModeAttr_ = "inkscape:groupmode";
     std::set<std::string> ids_;
+    std::map<std::string, pugi::xml_node> elements_;  // by id, as the file has them
     int lastId_ = 0;
     bool blending_ = false;
     std::map<std::string, pugi::xml_node> byId_;
@@ -877,6 +1010,7 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
                     "elements are nested more than " + std::to_string(kMaxDepth) + " levels deep");
 
     Rect viewBox;
+    bool sized = false;  // the root was given the viewBox it takes
     if (auto vb = root.attribute("viewBox")) {
         std::string text = vb.value();
         std::replace(text.begin(), text.end(), ',', ' ');
@@ -887,6 +1021,24 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
             walker.fail(root, "viewBox \"" + std::string(vb.value()) +
                                   "\" is not \"minX minY width height\"");
         viewBox = {v[0], v[1], v[2], v[3]};
+    } else if (!root.attribute("width") && !root.attribute("height")) {
+        // librsvg draws a document that gives no size over the extent of its drawing; so does
+        // the game, and the rewritten text says so with a viewBox.
+        viewBox = SvgFile::drawingExtent(bytes, path);
+        if (viewBox.empty() || !std::isfinite(viewBox.x) || !std::isfinite(viewBox.y) ||
+            !std::isfinite(viewBox.width) || !std::isfinite(viewBox.height))
+            walker.fail(root,
+                        "it needs a viewBox (or a width and a height): it draws nothing to "
+                        "measure");
+        char text[128];
+        std::snprintf(text, sizeof text, "%.10g %.10g %.10g %.10g", viewBox.x, viewBox.y,
+                      viewBox.width, viewBox.height);
+        DebugLog::warn("art: " + label + ": " + walker.describe(root) +
+                       ": it has no viewBox, width or height, so it takes the extent of its "
+                       "drawing, viewBox \"" +
+                       text + "\"");
+        root.append_attribute("viewBox") = text;
+        sized = true;
     } else {
         try {
             viewBox = {0, 0, svg::parseLength(root.attribute("width").value()),
@@ -897,17 +1049,20 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
         if (viewBox.empty()) walker.fail(root, "it needs a viewBox (or a width and a height)");
     }
     out.file = std::make_shared<SvgFile>(path, label, viewBox);
-
-    if (structure) {
-        // One user unit is one stage unit: the document says it is as large as its viewBox,
-        // which is how librsvg measures its elements (it would measure a file 120mm wide over
-        // a viewBox 120 wide in millimetres, while drawing it in units).
+    // One user unit is one stage unit: the document says it is as large as its viewBox,
+    // which is how librsvg measures its elements (it would measure a file 120mm wide over
+    // a viewBox 120 wide in millimetres, while drawing it in units).
+    auto sizeRoot = [&] {
         for (auto [name, size] : {std::pair{"width", viewBox.width}, {"height", viewBox.height}}) {
             char text[32];
             std::snprintf(text, sizeof text, "%.10g", size);
             if (!root.attribute(name)) root.append_attribute(name);
             root.attribute(name).set_value(text);
         }
+    };
+
+    if (structure) {
+        sizeRoot();
         Walker& w = walker;
         w.setFile(out.file);
         // Pieces are drawn on their own and wrapped in groups of their own, where the
@@ -915,6 +1070,7 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
         if (bytes.find("<style") != std::string::npos || bytes.find(":style") != std::string::npos)
             inlineStyleSheets(root);
         w.collectIds(doc);
+        w.keepLinkedOriginals(root);
         w.findLayers(doc);
         auto node = std::make_shared<NodeTemplate>();
         if (root.attribute("data-frames"))
@@ -929,6 +1085,12 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
         w.finish(scope);
         out.root = std::move(node);
         out.references = w.takeReferences();
+        std::ostringstream text;
+        doc.save(text, "", pugi::format_raw);
+        out.file->setText(text.str());
+    } else if (sized) {
+        // A picture is drawn over its viewBox: the document must give the one it takes.
+        sizeRoot();
         std::ostringstream text;
         doc.save(text, "", pugi::format_raw);
         out.file->setText(text.str());

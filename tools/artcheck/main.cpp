@@ -60,6 +60,20 @@ void namesOf(const rt::DisplayObject& node, const std::string& prefix,
     }
 }
 
+// Whether the transform from the document to `n` skews: a named text there is drawn as a
+// picture, not by the engine.
+bool skewed(pugi::xml_node n) {
+    try {
+        rt::Matrix m;
+        for (; n && n.type() == pugi::node_element; n = n.parent())
+            if (auto t = n.attribute("transform")) m = rt::svg::parseTransform(t.value()) * m;
+        rt::svg::decompose(m);
+        return false;
+    } catch (const rt::svg::BadValue&) {
+        return true;  // the game refuses a bad transform: either way it draws no text field
+    }
+}
+
 // What the game draws of the file on frame 1, for librsvg: without what is not on frame 1
 // or starts invisible, the named text fields (the engine draws them) and the places of
 // instances (drawn from other files).
@@ -83,7 +97,7 @@ std::string frameOne(const fs::path& file) {
             } catch (const rt::svg::BadValue&) {
             }
             std::string_view tag = c.name();
-            if (off || c.attribute("data-symbol") || (named && tag == "text"))
+            if (off || c.attribute("data-symbol") || (named && tag == "text" && !skewed(c)))
                 drop.push_back(c);
             else
                 todo.push_back(c);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "art/ArtCompare.h"
 #include "art/Library.h"
 #include "display/Stage.h"
+#include "display/TextField.h"
 #include "render/Renderer.h"
 #include "runtime/art/ArtDir.h"
 #include "runtime/render/TestSurface.h"
@@ -83,13 +85,86 @@ INSTANTIATE_TEST_SUITE_P(
         FidelityCase{"background.svg", 240, 160}, FidelityCase{"selectors.svg", 240, 160},
         FidelityCase{"edge.svg", 200.6, 150.7}, FidelityCase{"image-run.svg", 240, 160},
         FidelityCase{"units.svg", 226.77, 151.18}, FidelityCase{"units-viewbox.svg", 240, 160},
-        FidelityCase{"unbacked.svg", 240, 160}),
+        FidelityCase{"unbacked.svg", 240, 160},
+        // Splitting: how named children are cut out, measured and drawn.
+        FidelityCase{"1-blur-rotated-named.svg", 1470, 1470},
+        FidelityCase{"2-turned-layers.svg", 240, 160},
+        FidelityCase{"3-image-transform.svg", 240, 160},
+        FidelityCase{"4-use-faded-group.svg", 240, 160}, FidelityCase{"5-round-caps.svg", 240, 160},
+        FidelityCase{"8-no-size.svg", 200, 140}, FidelityCase{"8-skewed-text.svg", 240, 160}),
     [](const auto& info) {
         std::string n = info.param.file;
         n = n.substr(0, n.find('.'));
         std::replace(n.begin(), n.end(), '-', '_');
+        if (std::isdigit(static_cast<unsigned char>(n[0]))) n = "item" + n;
         return n;
     });
+
+// What librsvg cannot draw or measure as the file asks is drawn another way, with one warning
+// naming the file and the element: layers turned in a named child, a root that gives no size
+// (it takes its drawing's extent), a named text under a skew (a picture, not a text field).
+TEST(DrawnAnotherWay, WarnNamingTheFileAndTheElement) {
+    struct Case {
+        std::string file, where, what;
+    };
+    const Case cases[] = {
+        {"1-blur-rotated-named.svg", "a.svg: element 'lamp' (line 10)", "drawn upright"},
+        {"8-no-size.svg", "a.svg: <svg> (line 1)", "viewBox \"0 0 200 140\""},
+        {"8-skewed-text.svg", "a.svg: element 'sign' (line 6)", "drawn as a picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ArtDir art("another");
+        art.write("manifest.toml",
+                  "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n"
+                  "P = { kind = \"picture\", file = \"a.svg\" }\n");
+        art.write("a.svg", readFile(kFixtures + c.file));
+        rt::DebugLog::Capture capture;
+        rt::Library lib;
+        ASSERT_NO_THROW(lib.load(art.dir));
+        auto a = std::dynamic_pointer_cast<rt::Container>(lib.create("A"));
+        ASSERT_TRUE(a);
+        auto stage = std::make_shared<rt::Stage>();
+        stage->addChild(a);
+        Surface s(640, 480);
+        rt::Renderer().render(*stage, s.s);
+        std::string said;
+        for (auto& w : capture.takeWarnings())
+            if (w.find(c.where) != std::string::npos) said += w + "\n";
+        EXPECT_NE(said.find(c.what), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
+// A root that gives no size is as large as its drawing, as a clip and as a picture; a named
+// text under a skew is a clip that draws it.
+TEST(DrawnAnotherWay, TheExtentAndThePicture) {
+    ArtDir art("extent");
+    art.write("manifest.toml",
+              "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n"
+              "P = { kind = \"picture\", file = \"a.svg\" }\n"
+              "T = { kind = \"clip\", file = \"t.svg\" }\n");
+    art.write("a.svg", readFile(kFixtures + "8-no-size.svg"));
+    art.write("t.svg", readFile(kFixtures + "8-skewed-text.svg"));
+    rt::DebugLog::Capture capture;
+    rt::Library lib;
+    lib.load(art.dir);
+    for (const char* symbol : {"A", "P"}) {
+        rt::Rect box = lib.viewBoxOf(symbol);
+        EXPECT_DOUBLE_EQ(box.width, 200) << symbol;
+        EXPECT_DOUBLE_EQ(box.height, 140) << symbol;
+        auto shown = lib.create(symbol);
+        ASSERT_TRUE(shown) << symbol;
+        EXPECT_TRUE(shown->hitTestPoint(150, 100, true)) << symbol;  // the dark rectangle
+        EXPECT_FALSE(shown->hitTestPoint(205, 100, true)) << symbol;
+    }
+    auto t = std::dynamic_pointer_cast<rt::Container>(lib.create("T"));
+    ASSERT_TRUE(t);
+    auto sign = t->getChildByName("sign");
+    ASSERT_TRUE(sign);
+    EXPECT_FALSE(std::dynamic_pointer_cast<rt::TextField>(sign));
+    EXPECT_TRUE(std::dynamic_pointer_cast<rt::Container>(sign));
+}
 
 // Siblings may share a label, as Inkscape allows: the file loads with a warning naming it and
 // the line, and a path finds the bottom-most of them.
