@@ -2,7 +2,8 @@
 // art library loads a symbol, split into its named children, composed by the renderer at the
 // scales the game shows (a 640 x 480 window, 1.5 and 2 times that), and compared with the
 // file drawn whole by librsvg. Prints per file the PSNR at each scale, the share of pixels
-// off by more than 8/255 and the named children found.
+// off by more than 8/255 and the named children found, and the children whose own region
+// differs: a small piece lost from a large page hardly moves the page's figures.
 //   mayday_artcheck [--save DIR] FILE.svg...
 // With --save, the two drawings at each scale are written to DIR as FILE-1x-split.png,
 // FILE-1x-whole.png and so on.
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -95,6 +97,30 @@ std::string frameOne(const fs::path& file) {
     return out.str();
 }
 
+// The areas of the named objects under `node` on the stage, by dotted path.
+void regionsOf(const rt::DisplayObject& node, const std::string& prefix,
+               std::vector<rt::NamedRegion>& out) {
+    auto* c = dynamic_cast<const rt::Container*>(&node);
+    if (!c) return;
+    for (auto& k : c->children()) {
+        std::string path = prefix;
+        if (!k->name().empty()) {
+            path += (path.empty() ? "" : ".") + k->name();
+            out.push_back({path, k->boundsIn(nullptr)});
+        }
+        regionsOf(*k, path, out);
+    }
+}
+
+std::string figuresOf(double scale, const rt::ImageDifference& d) {
+    char line[96];
+    if (std::isinf(d.psnr))
+        std::snprintf(line, sizeof line, "%gx equal", scale);
+    else
+        std::snprintf(line, sizeof line, "%gx %.1f dB %.2f%%", scale, d.psnr, 100 * d.farOff);
+    return line;
+}
+
 // Leaves out of the split drawing what frameOne leaves out of the whole.
 void hideOwnDrawn(rt::DisplayObject& node, bool root) {
     if (!root && (!node.className().empty() || dynamic_cast<rt::TextField*>(&node))) {
@@ -172,8 +198,12 @@ bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
     }
     rt::Rect box = lib.viewBoxOf(name);
     std::string reference = frameOne(abs);
+    // Where the file draws its named children whole; the split drawing's own places of them
+    // are added at each scale, so that a child drawn elsewhere is judged where it lands too.
+    std::vector<rt::NamedRegion> drawnWhole = rt::namedRegions(reference, abs);
     bool alike = true;
     std::string figures;
+    std::vector<std::pair<std::string, std::string>> childrenOff;  // path, figures
     for (double scale : kScales) {
         lib.setDisplayScale(scale);
         lib.clearCache();
@@ -194,6 +224,18 @@ bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
         renderer.render(*stage, split);
         rt::drawSvgWhole(reference, abs, scale, whole, why);
         rt::ImageDifference d = rt::compareImages(split, whole, w, h);
+        std::vector<rt::NamedRegion> regions = drawnWhole;
+        regionsOf(*shown, "", regions);
+        for (auto& c : rt::compareRegions(split, whole, scale, regions)) {
+            if (c.difference.alike()) continue;
+            alike = false;
+            auto it = std::find_if(childrenOff.begin(), childrenOff.end(),
+                                   [&](const auto& o) { return o.first == c.path; });
+            if (it == childrenOff.end())
+                childrenOff.emplace_back(c.path, figuresOf(scale, c.difference));
+            else
+                it->second += ", " + figuresOf(scale, c.difference);
+        }
         if (!save.empty()) {
             char suffix[32];
             std::snprintf(suffix, sizeof suffix, "-%gx", scale);
@@ -203,21 +245,19 @@ bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
         }
         cairo_surface_destroy(split);
         cairo_surface_destroy(whole);
-        char line[96];
-        if (std::isinf(d.psnr))
-            std::snprintf(line, sizeof line, "%s%gx equal", figures.empty() ? "" : ", ", scale);
-        else
-            std::snprintf(line, sizeof line, "%s%gx %.1f dB %.2f%%", figures.empty() ? "" : ", ",
-                          scale, d.psnr, 100 * d.farOff);
-        figures += line;
+        figures += (figures.empty() ? "" : ", ") + figuresOf(scale, d);
         alike = alike && d.alike();
     }
     std::vector<std::string> names;
     namesOf(*symbol, "", names);
     std::string list;
     for (auto& n : names) list += (list.empty() ? "" : " ") + n;
+    std::string off;
+    for (auto& [path, f] : childrenOff) off += (off.empty() ? "" : "; ") + path + " (" + f + ")";
     std::cout << file.string() << ": " << (alike ? "same" : "DIFFERS") << " (" << figures
-              << "); named: " << (list.empty() ? "none" : list) << "\n";
+              << "); named: " << (list.empty() ? "none" : list);
+    if (!off.empty()) std::cout << "; children that differ: " << off;
+    std::cout << "\n";
     return alike;
 }
 
