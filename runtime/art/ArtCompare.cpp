@@ -14,6 +14,8 @@
 #include <set>
 #include <sstream>
 
+#include "display/Container.h"
+
 namespace rt {
 
 namespace {
@@ -226,7 +228,26 @@ std::vector<NamedRegion> namedRegions(const std::string& text, const std::filesy
     return regions;
 }
 
+std::vector<NamedRegion> namedRegions(const DisplayObject& symbol) {
+    std::vector<NamedRegion> out;
+    auto walk = [&](auto& self, const DisplayObject& node, const std::string& prefix) -> void {
+        auto* c = dynamic_cast<const Container*>(&node);
+        if (!c) return;
+        for (auto& k : c->children()) {
+            std::string path = prefix;
+            if (!k->name().empty()) {
+                path += (path.empty() ? "" : ".") + k->name();
+                out.push_back({path, k->boundsIn(nullptr)});
+            }
+            self(self, *k, path);
+        }
+    };
+    walk(walk, symbol, "");
+    return out;
+}
+
 std::vector<ChildDifference> compareRegions(cairo_surface_t* a, cairo_surface_t* b, double scale,
+                                            const Rect& page,
                                             const std::vector<NamedRegion>& regions) {
     std::vector<NamedRegion> merged;
     for (auto& r : regions) {
@@ -237,8 +258,11 @@ std::vector<ChildDifference> compareRegions(cairo_surface_t* a, cairo_surface_t*
         else
             it->area = it->area.united(r.area);
     }
-    int width = std::min(cairo_image_surface_get_width(a), cairo_image_surface_get_width(b));
-    int height = std::min(cairo_image_surface_get_height(a), cairo_image_surface_get_height(b));
+    Box pagePixels = pixelsOf(page, scale);
+    int width = std::min(
+        {cairo_image_surface_get_width(a), cairo_image_surface_get_width(b), pagePixels.x1});
+    int height = std::min(
+        {cairo_image_surface_get_height(a), cairo_image_surface_get_height(b), pagePixels.y1});
     std::vector<ChildDifference> out;
     std::vector<Box> boxes;
     for (auto& r : merged) {

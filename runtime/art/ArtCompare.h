@@ -10,6 +10,8 @@
 
 namespace rt {
 
+class DisplayObject;
+
 // How far two drawings differ over an area: the PSNR of their colour channels (infinite when
 // equal) and the share of pixels off by more than 8/255 in some channel.
 struct ImageDifference {
@@ -43,9 +45,14 @@ struct ChildDifference {
 // document `text`, as librsvg draws it whole.
 std::vector<NamedRegion> namedRegions(const std::string& text, const std::filesystem::path& file);
 
+// The same for the named objects under `symbol` as placed on its stage, in stage units.
+std::vector<NamedRegion> namedRegions(const DisplayObject& symbol);
+
 // Compares two drawings of a document at `scale` over each region (one per path: the union of
-// the areas found for it), in the order the paths first come.
+// the areas found for it) within the `page` (document units; its pixels from the surfaces'
+// corner), in the order the paths first come.
 std::vector<ChildDifference> compareRegions(cairo_surface_t* a, cairo_surface_t* b, double scale,
+                                            const Rect& page,
                                             const std::vector<NamedRegion>& regions);
 
 // Draws an SVG file whole, as librsvg draws it, over white: its viewBox from the surface's

@@ -97,21 +97,6 @@ std::string frameOne(const fs::path& file) {
     return out.str();
 }
 
-// The areas of the named objects under `node` on the stage, by dotted path.
-void regionsOf(const rt::DisplayObject& node, const std::string& prefix,
-               std::vector<rt::NamedRegion>& out) {
-    auto* c = dynamic_cast<const rt::Container*>(&node);
-    if (!c) return;
-    for (auto& k : c->children()) {
-        std::string path = prefix;
-        if (!k->name().empty()) {
-            path += (path.empty() ? "" : ".") + k->name();
-            out.push_back({path, k->boundsIn(nullptr)});
-        }
-        regionsOf(*k, path, out);
-    }
-}
-
 std::string figuresOf(double scale, const rt::ImageDifference& d) {
     char line[96];
     if (std::isinf(d.psnr))
@@ -225,8 +210,9 @@ bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
         rt::drawSvgWhole(reference, abs, scale, whole, why);
         rt::ImageDifference d = rt::compareImages(split, whole, w, h);
         std::vector<rt::NamedRegion> regions = drawnWhole;
-        regionsOf(*shown, "", regions);
-        for (auto& c : rt::compareRegions(split, whole, scale, regions)) {
+        for (auto& r : rt::namedRegions(*shown)) regions.push_back(r);
+        for (auto& c :
+             rt::compareRegions(split, whole, scale, {0, 0, box.width, box.height}, regions)) {
             if (c.difference.alike()) continue;
             alike = false;
             auto it = std::find_if(childrenOff.begin(), childrenOff.end(),

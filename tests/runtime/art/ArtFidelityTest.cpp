@@ -45,22 +45,29 @@ void PrintTo(const FidelityCase& c, std::ostream* os) {
 class ArtFidelity : public ::testing::TestWithParam<FidelityCase> {};
 
 // A symbol split into its named children and composed by the renderer looks as the file
-// drawn whole, at the scales the game shows it (the stage at 640 x 480 and doubled).
+// drawn whole, at the scales the game shows it (the stage at 640 x 480, or as large as the
+// file, and doubled): over the file, and over each named child's own region.
 TEST_P(ArtFidelity, SplitDrawingLooksAsTheWhole) {
     const FidelityCase& c = GetParam();
     ArtDir art("fidelity");
+    std::string text = readFile(kFixtures + c.file);
     art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
-    art.write("a.svg", readFile(kFixtures + c.file));
+    art.write("a.svg", text);
     rt::DebugLog::Capture capture;
     rt::Library lib;
     ASSERT_NO_THROW(lib.load(art.dir));
+    std::vector<rt::NamedRegion> drawnWhole = rt::namedRegions(text, kFixtures + c.file);
+    double stageWidth = std::max(640.0, std::ceil(c.width)),
+           stageHeight = std::max(480.0, std::ceil(c.height));
     for (double scale : {1.0, 2.0}) {
         lib.setDisplayScale(scale);
         lib.clearCache();
         auto stage = std::make_shared<rt::Stage>();
-        stage->addChild(lib.create("A"));
-        int w = static_cast<int>(std::lround(640 * scale)),
-            h = static_cast<int>(std::lround(480 * scale));
+        stage->setStageSize(stageWidth, stageHeight);
+        auto symbol = lib.create("A");
+        stage->addChild(symbol);
+        int w = static_cast<int>(std::lround(stageWidth * scale)),
+            h = static_cast<int>(std::lround(stageHeight * scale));
         Surface split(w, h), whole(w, h);
         rt::Renderer renderer;
         renderer.render(*stage, split.s);
@@ -71,6 +78,14 @@ TEST_P(ArtFidelity, SplitDrawingLooksAsTheWhole) {
                               static_cast<int>(std::lround(c.height * scale)));
         EXPECT_GE(d.psnr, 40) << c.file << " at scale " << scale;
         EXPECT_LE(d.farOff, 0.001) << c.file << " at scale " << scale;
+        std::vector<rt::NamedRegion> regions = drawnWhole;
+        for (auto& r : rt::namedRegions(*symbol)) regions.push_back(r);
+        for (auto& child :
+             rt::compareRegions(split.s, whole.s, scale, {0, 0, c.width, c.height}, regions)) {
+            EXPECT_GE(child.difference.psnr, 40) << c.file << ": " << child.path << " at " << scale;
+            EXPECT_LE(child.difference.farOff, 0.001)
+                << c.file << ": " << child.path << " at " << scale;
+        }
     }
 }
 
@@ -90,6 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(n.begin(), n.end(), '-', '_');
         return n;
     });
+
+// Files of the second round, each showing a fault the table above did not catch.
+INSTANTIATE_TEST_SUITE_P(SecondRound, ArtFidelity,
+                         ::testing::Values(FidelityCase{"6-large-page-2x.svg", 2100, 2100}),
+                         [](const auto& info) {
+                             std::string n = info.param.file;
+                             n = "file" + n.substr(0, n.find('.'));
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
 
 // Siblings may share a label, as Inkscape allows: the file loads with a warning naming it and
 // the line, and a path finds the bottom-most of them.
