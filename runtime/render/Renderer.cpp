@@ -973,6 +973,11 @@ std::shared_ptr<const Raster> Renderer::rasterOf(const DisplayObject& node, cons
     return r.raster;
 }
 
+bool Renderer::exactAtRest(const DisplayObject& node, const Matrix& m) const {
+    auto it = records_.find(&node);
+    return resampled(m) && it != records_.end() && !it->second.moving;
+}
+
 bool Renderer::inPieces(const ArtSource& art, const Matrix& m) const {
     Rect area{viewport_.x - 2, viewport_.y - 2, viewport_.width + 4, viewport_.height + 4};
     Rect visible = m.inverted().apply(area).intersected(art.bounds());
@@ -981,7 +986,7 @@ bool Renderer::inPieces(const ArtSource& art, const Matrix& m) const {
 }
 
 void Renderer::paintPieces(cairo_t* cr, const ArtSource& art, const Matrix& m, double alpha,
-                           int filter, const DrawState& state) const {
+                           int filter, const DrawState& state, bool exact) const {
     constexpr int kPiece = 2048;  // device pixels a side: well within the bound on a raster
     double scale = rasterScale(m);
     Rect shown = m.apply(art.bounds()).intersected(viewport_).intersected(state.extents);
@@ -994,13 +999,18 @@ void Renderer::paintPieces(cairo_t* cr, const ArtSource& art, const Matrix& m, d
                        static_cast<double>(std::min(kPiece, all.y + all.height - y))};
             // A margin for filtering at the piece's edges; each piece paints its own pixels.
             Rect around{piece.x - 2, piece.y - 2, piece.width + 4, piece.height + 4};
-            auto r = art.rasterPart(scale, back.apply(around).intersected(art.bounds()));
+            Matrix at = Matrix{};
+            std::shared_ptr<const Raster> r = exact ? art.rasterTransformed(m, around) : nullptr;
+            if (!r) {
+                at = m;
+                r = art.rasterPart(scale, back.apply(around).intersected(art.bounds()));
+            }
             if (!r || r->width <= 0) continue;
             cairo_save(cr);
             cairo_identity_matrix(cr);
             cairo_rectangle(cr, piece.x, piece.y, piece.width, piece.height);
             cairo_clip(cr);
-            paintRaster(cr, *r, m, alpha, static_cast<cairo_filter_t>(filter));
+            paintRaster(cr, *r, at, alpha, static_cast<cairo_filter_t>(filter));
             cairo_restore(cr);
         }
 }
@@ -1032,7 +1042,8 @@ void Renderer::drawArt(cairo_t* cr, DisplayObject& node, const Matrix& m, double
                 return;
             }
         if (inPieces(*shape->art(), m)) {
-            paintPieces(cr, *shape->art(), m, alpha, filterFor(state.quality), state);
+            paintPieces(cr, *shape->art(), m, alpha, filterFor(state.quality), state,
+                        !maskPass && exactAtRest(node, m));
             return;
         }
         if (auto r = rasterOf(node, *shape->art(), rasterScale(m), m)) {
@@ -1052,7 +1063,8 @@ void Renderer::drawArt(cairo_t* cr, DisplayObject& node, const Matrix& m, double
                 return;
             }
         if (inPieces(*pic->data()->art(), m)) {
-            paintPieces(cr, *pic->data()->art(), m, alpha, f, state);
+            paintPieces(cr, *pic->data()->art(), m, alpha, f, state,
+                        !maskPass && exactAtRest(node, m));
             return;
         }
         if (auto r = rasterOf(node, *pic->data()->art(), rasterScale(m), m)) {

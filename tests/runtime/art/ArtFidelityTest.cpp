@@ -117,11 +117,10 @@ INSTANTIATE_TEST_SUITE_P(SecondRound, ArtFidelity,
                              return n;
                          });
 
-// Art too large for one raster where it shows is drawn in pieces of the stage: faded, the
-// pieces meet without a gap or a shift, as the file drawn whole and faded; a frame that redraws
-// only where a child moved gives the pixels a fresh drawing gives, turned and scaled too (drawn
-// from the pieces' rasters resampled).
-TEST(LargeArt, IsDrawnInPiecesWithoutSeamsAndRedrawnInPart) {
+// Art too large for one raster where it shows is drawn in pieces of the stage: faded, turned
+// and scaled, the pieces meet without a gap or a shift, as the file drawn whole under the same
+// matrix; a frame that redraws only where a child moved gives the pixels a fresh drawing gives.
+TEST(LargeArt, IsDrawnInPiecesAsTheWholeAndRedrawnInPart) {
     const std::string file = kFixtures + "6-large-page-2x.svg";
     ArtDir art("large");
     art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
@@ -131,9 +130,8 @@ TEST(LargeArt, IsDrawnInPiecesWithoutSeamsAndRedrawnInPart) {
     lib.load(art.dir);
     struct Case {
         double rotation, scale;
-        bool againstWhole;  // else against a fresh drawing
     };
-    for (const Case& c : {Case{0, 1, true}, Case{10, 1.3, false}}) {
+    for (const Case& c : {Case{0, 1}, Case{10, 1.3}}) {
         SCOPED_TRACE(c.rotation);
         auto stage = std::make_shared<rt::Stage>();
         stage->setStageSize(2100, 2100);
@@ -144,39 +142,40 @@ TEST(LargeArt, IsDrawnInPiecesWithoutSeamsAndRedrawnInPart) {
         a->setScaleY(c.scale);
         a->setAlpha(0.6);
         stage->addChild(a);
+        Surface split(4200, 4200), reference(4200, 4200);
+        rt::Renderer renderer;
+        renderer.render(*stage, split.s);
+        // The file drawn whole under the same matrix, faded over the white stage.
+        RsvgHandle* h = rsvg_handle_new_from_file(file.c_str(), nullptr);
+        ASSERT_TRUE(h);
+        cairo_t* cr = cairo_create(reference.s);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        rt::Matrix m = a->concatenatedMatrix();
+        cairo_scale(cr, 2, 2);
+        cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+        cairo_transform(cr, &cm);
+        cairo_push_group(cr);
+        RsvgRectangle viewport{0, 0, 2100, 2100};
+        EXPECT_TRUE(rsvg_handle_render_document(h, cr, &viewport, nullptr));
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.6);
+        cairo_destroy(cr);
+        g_object_unref(h);
+        rt::ImageDifference d = rt::compareImages(split.s, reference.s, 4200, 4200);
+        EXPECT_TRUE(d.alike()) << d.psnr << " dB, " << d.farOff;
+
         auto badge = a->getChildByName("badge");
         ASSERT_TRUE(badge);
-        Surface moved(4200, 4200), reference(4200, 4200);
-        rt::Renderer renderer;
-        renderer.render(*stage, moved.s);
-        if (c.againstWhole) {
-            // The file drawn whole at 2x, faded over the white stage.
-            RsvgHandle* h = rsvg_handle_new_from_file(file.c_str(), nullptr);
-            ASSERT_TRUE(h);
-            cairo_t* cr = cairo_create(reference.s);
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_paint(cr);
-            cairo_scale(cr, 2, 2);
-            cairo_push_group(cr);
-            RsvgRectangle viewport{0, 0, 2100, 2100};
-            EXPECT_TRUE(rsvg_handle_render_document(h, cr, &viewport, nullptr));
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, 0.6);
-            cairo_destroy(cr);
-            g_object_unref(h);
-            rt::ImageDifference d = rt::compareImages(moved.s, reference.s, 4200, 4200);
-            EXPECT_TRUE(d.alike()) << d.psnr << " dB, " << d.farOff;
-            continue;
-        }
         badge->setX(badge->x() + 150);
-        auto dirty = renderer.render(*stage, moved.s);
+        auto dirty = renderer.render(*stage, split.s);
         ASSERT_FALSE(dirty.empty());
         EXPECT_LT(dirty.front().width, 4200) << "only where the badge was and is";
         stage->tick();
-        renderer.render(*stage, moved.s);  // at rest
+        renderer.render(*stage, split.s);  // at rest
         rt::Renderer other;
         other.render(*stage, reference.s);
-        rt::ImageDifference d = rt::compareImages(moved.s, reference.s, 4200, 4200);
+        d = rt::compareImages(split.s, reference.s, 4200, 4200);
         EXPECT_GE(d.psnr, 60) << d.farOff;
     }
 }
