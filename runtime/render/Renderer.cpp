@@ -13,9 +13,9 @@
 #include "display/Picture.h"
 #include "display/Shape.h"
 #include "display/TextField.h"
-#include "system/BandPool.h"
 #include "render/TextPainter.h"
 #include "render/TileMap.h"
+#include "system/BandPool.h"
 
 namespace rt {
 
@@ -615,6 +615,8 @@ bool Renderer::prepare(const std::shared_ptr<DisplayObject>& node, const Matrix&
     auto r = exactOf(*node, *art, m);
     if (r)
         at = Matrix{};
+    else if (inPieces(*art, m))
+        return false;  // its pieces are drawn as they are needed
     else
         r = rasterOf(*node, *art, rasterScale(m), m);
     if (r && r->width > 0) {
@@ -727,7 +729,7 @@ bool Renderer::coversOpaquely(const Entry& e, const Rect& extents) {
         art = shape->art().get();
     else if (auto* pic = dynamic_cast<const Picture*>(e.object))
         art = pic->data() ? pic->data()->art().get() : nullptr;
-    if (!art) return false;
+    if (!art || inPieces(*art, e.matrix)) return false;
     auto r = rasterOf(*e.object, *art, rasterScale(e.matrix), e.matrix);
     if (!r || r->width <= 0) return false;
     Matrix place = rasterPlacement(*r, e.matrix);
@@ -800,7 +802,7 @@ void Renderer::findCovered(const Frame& frame, const PixelRect& box) {
         // it is drawn: it is drawn whole instead (the same pixels, composed).
         if (!keep_ && restingPhase(e.matrix, rasterScale(e.matrix))) continue;
         const ArtSource* art = artOf(e.object);
-        if (!art) continue;
+        if (!art || inPieces(*art, e.matrix)) continue;
         auto r = rasterOf(*e.object, *art, rasterScale(e.matrix), e.matrix);
         if (!r || r->width <= 0) continue;
         Matrix place = rasterPlacement(*r, e.matrix);
@@ -971,6 +973,48 @@ std::shared_ptr<const Raster> Renderer::rasterOf(const DisplayObject& node, cons
     return r.raster;
 }
 
+bool Renderer::exactAtRest(const DisplayObject& node, const Matrix& m) const {
+    auto it = records_.find(&node);
+    return resampled(m) && it != records_.end() && !it->second.moving;
+}
+
+bool Renderer::inPieces(const ArtSource& art, const Matrix& m) const {
+    Rect area{viewport_.x - 2, viewport_.y - 2, viewport_.width + 4, viewport_.height + 4};
+    Rect visible = m.inverted().apply(area).intersected(art.bounds());
+    double scale = rasterScale(m);
+    return !visible.empty() && fitScale(visible, scale) < scale;
+}
+
+void Renderer::paintPieces(cairo_t* cr, const ArtSource& art, const Matrix& m, double alpha,
+                           int filter, const DrawState& state, bool exact) const {
+    constexpr int kPiece = 2048;  // device pixels a side: well within the bound on a raster
+    double scale = rasterScale(m);
+    Rect shown = m.apply(art.bounds()).intersected(viewport_).intersected(state.extents);
+    PixelRect all = pixelBounds(shown);
+    Matrix back = m.inverted();
+    for (int y = all.y; y < all.y + all.height; y += kPiece)
+        for (int x = all.x; x < all.x + all.width; x += kPiece) {
+            Rect piece{static_cast<double>(x), static_cast<double>(y),
+                       static_cast<double>(std::min(kPiece, all.x + all.width - x)),
+                       static_cast<double>(std::min(kPiece, all.y + all.height - y))};
+            // A margin for filtering at the piece's edges; each piece paints its own pixels.
+            Rect around{piece.x - 2, piece.y - 2, piece.width + 4, piece.height + 4};
+            Matrix at = Matrix{};
+            std::shared_ptr<const Raster> r = exact ? art.rasterTransformed(m, around) : nullptr;
+            if (!r) {
+                at = m;
+                r = art.rasterPart(scale, back.apply(around).intersected(art.bounds()));
+            }
+            if (!r || r->width <= 0) continue;
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_rectangle(cr, piece.x, piece.y, piece.width, piece.height);
+            cairo_clip(cr);
+            paintRaster(cr, *r, at, alpha, static_cast<cairo_filter_t>(filter));
+            cairo_restore(cr);
+        }
+}
+
 void Renderer::drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha,
                         bool maskPass, const DrawState& state) {
     drawArt(cr, node, m, alpha, maskPass, state);
@@ -997,6 +1041,11 @@ void Renderer::drawArt(cairo_t* cr, DisplayObject& node, const Matrix& m, double
                 paintTiles(cr, node, exact, Matrix{}, alpha, filterFor(state.quality), state);
                 return;
             }
+        if (inPieces(*shape->art(), m)) {
+            paintPieces(cr, *shape->art(), m, alpha, filterFor(state.quality), state,
+                        !maskPass && exactAtRest(node, m));
+            return;
+        }
         if (auto r = rasterOf(node, *shape->art(), rasterScale(m), m)) {
             if (maskPass)
                 paintRaster(cr, *r, m, alpha, filterFor(state.quality));
@@ -1013,6 +1062,11 @@ void Renderer::drawArt(cairo_t* cr, DisplayObject& node, const Matrix& m, double
                 paintTiles(cr, node, exact, Matrix{}, alpha, f, state);
                 return;
             }
+        if (inPieces(*pic->data()->art(), m)) {
+            paintPieces(cr, *pic->data()->art(), m, alpha, f, state,
+                        !maskPass && exactAtRest(node, m));
+            return;
+        }
         if (auto r = rasterOf(node, *pic->data()->art(), rasterScale(m), m)) {
             if (maskPass)
                 paintRaster(cr, *r, m, alpha, f);

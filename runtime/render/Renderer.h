@@ -89,6 +89,16 @@ class Renderer {
     bool coversOpaquely(const Entry& e, const Rect& extents);
     std::shared_ptr<const Raster> rasterOf(const DisplayObject& node, const ArtSource& art,
                                            double scale, const Matrix& m);
+    // Whether the part of the art on the stage is too large for one raster at its scale: it is
+    // then drawn in pieces of the stage, each a raster of its own, not as one raster of less
+    // detail stretched.
+    bool inPieces(const ArtSource& art, const Matrix& m) const;
+    // Whether turned or freely scaled art is at rest, to be drawn under its exact matrix.
+    bool exactAtRest(const DisplayObject& node, const Matrix& m) const;
+    // With `exact`, each piece is drawn under the device matrix itself (turned or scaled art at
+    // rest), else from a raster of the piece resampled.
+    void paintPieces(cairo_t* cr, const ArtSource& art, const Matrix& m, double alpha, int filter,
+                     const DrawState& state, bool exact) const;
     void drawLeaf(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha, bool maskPass,
                   const DrawState& state);
     void drawArt(cairo_t* cr, DisplayObject& node, const Matrix& m, double alpha, bool maskPass,

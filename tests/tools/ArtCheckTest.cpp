@@ -33,6 +33,7 @@ TEST(ArtCheck, SaysPerFileWhetherTheSplitDrawingLooksTheSame) {
         std::string files;
         int status;
         std::vector<std::string> said;
+        std::vector<std::string> unsaid = {};
     };
     const Case cases[] = {
         {kFixtures + "/art-fidelity/skew.svg",
@@ -50,11 +51,20 @@ TEST(ArtCheck, SaysPerFileWhetherTheSplitDrawingLooksTheSame) {
          0,
          {"door.svg: same", "named: leaf leaf.handle caption knob"}},
         {kFixtures + "/no-such-file.svg", 1, {"no-such-file.svg: does not load"}},
+        // An 8 x 8 icon the game does not show moves the page's figures by little; its own
+        // region says it differs, and which child it is (not the panel under it).
+        {kFixtures + "/art-fidelity/7-small-icon-lost.svg",
+         1,
+         {"7-small-icon-lost.svg: DIFFERS (1x 41.3 dB 0.02%", "children that differ: icon (1x "},
+         {"panel ("}},
+        // A page more than 4096 pixels a side at 2x is drawn at full scale, not stretched.
+        {kFixtures + "/art-fidelity/6-large-page-2x.svg", 0, {"6-large-page-2x.svg: same"}},
     };
     for (auto& c : cases) {
         Outcome r = artcheck(c.files);
         EXPECT_EQ(r.status, c.status) << c.files << "\n" << r.out;
         for (auto& s : c.said) EXPECT_NE(r.out.find(s), std::string::npos) << s << "\n" << r.out;
+        for (auto& s : c.unsaid) EXPECT_EQ(r.out.find(s), std::string::npos) << s << "\n" << r.out;
     }
 }
 

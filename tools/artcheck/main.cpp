@@ -2,17 +2,22 @@
 // art library loads a symbol, split into its named children, composed by the renderer at the
 // scales the game shows (a 640 x 480 window, 1.5 and 2 times that), and compared with the
 // file drawn whole by librsvg. Prints per file the PSNR at each scale, the share of pixels
-// off by more than 8/255 and the named children found.
+// off by more than 8/255 and the named children found, and the children whose own region
+// differs: a small piece lost from a large page hardly moves the page's figures.
 //   mayday_artcheck [--save DIR] FILE.svg...
+//   mayday_artcheck --draw SCALE OUT.png FILE.svg
 // With --save, the two drawings at each scale are written to DIR as FILE-1x-split.png,
-// FILE-1x-whole.png and so on.
+// FILE-1x-whole.png and so on. With --draw, the file is only loaded and drawn split at that
+// scale into OUT.png (as rsvg-convert draws it whole), and the size drawn is printed.
 // Exits 1 when a file fails to load or would not look the same.
 #include <cairo.h>
 #include <unistd.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -109,6 +114,15 @@ std::string frameOne(const fs::path& file) {
     return out.str();
 }
 
+std::string figuresOf(double scale, const rt::ImageDifference& d) {
+    char line[96];
+    if (std::isinf(d.psnr))
+        std::snprintf(line, sizeof line, "%gx equal", scale);
+    else
+        std::snprintf(line, sizeof line, "%gx %.1f dB %.2f%%", scale, d.psnr, 100 * d.farOff);
+    return line;
+}
+
 // Leaves out of the split drawing what frameOne leaves out of the whole.
 void hideOwnDrawn(rt::DisplayObject& node, bool root) {
     if (!root && (!node.className().empty() || dynamic_cast<rt::TextField*>(&node))) {
@@ -131,18 +145,14 @@ struct Temp {
     }
 };
 
-// Whether the file looks the same split; prints its line.
-// With `save`, both drawings of each scale go there as PNG files.
-bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
+// Loads `file` as the game loads a symbol into `lib`, naming it in `name`, and makes one
+// (`symbol`): a file of an art folder as its manifest names it, with the symbols it places;
+// any other file alone. Says why when it does not load.
+bool loadSymbol(const fs::path& file, const fs::path& abs, const Temp& temp, rt::Library& lib,
+                std::string& name, std::shared_ptr<rt::DisplayObject>& symbol) {
     std::error_code ec;
-    fs::path abs = fs::weakly_canonical(fs::absolute(file, ec), ec);
-    rt::DebugLog::Capture capture;
-    rt::Library lib;
-    std::shared_ptr<rt::DisplayObject> symbol;
-    std::string name = "A";
+    name = "A";
     try {
-        // A file of an art folder is checked as its manifest names it, with the symbols it
-        // places; any other file alone.
         fs::path artDir;
         for (fs::path p = abs.parent_path(); !p.empty(); p = p.parent_path()) {
             if (fs::is_regular_file(p / "manifest.toml", ec)) {
@@ -151,7 +161,6 @@ bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
             }
             if (p == p.root_path()) break;
         }
-        bool found = false;
         if (!artDir.empty()) {
             lib.load(artDir);
             for (auto& n : lib.symbolNames())
@@ -159,21 +168,73 @@ bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
                     (lib.kindOf(n) == rt::SymbolKind::Clip ||
                      lib.kindOf(n) == rt::SymbolKind::Container)) {
                     name = n;
-                    found = true;
-                    break;
+                    symbol = lib.create(name);
+                    return true;
                 }
         }
-        if (!found) {
-            std::ofstream(temp.dir / "manifest.toml")
-                << "[symbols]\nA = { kind = \"clip\", file = " << tomlString(abs.string())
-                << " }\n";
-            lib.load(temp.dir);
-        }
+        std::ofstream(temp.dir / "manifest.toml")
+            << "[symbols]\nA = { kind = \"clip\", file = " << tomlString(abs.string()) << " }\n";
+        lib.load(temp.dir);
         symbol = lib.create(name);
+        return true;
     } catch (const rt::ArtError& e) {
         std::cout << file.string() << ": does not load: " << e.what() << "\n";
         return false;
     }
+}
+
+// The split drawing of the symbol `name` at `scale`, its viewBox from the surface's corner:
+// what the game shows of its first frame.
+cairo_surface_t* drawSplit(rt::Library& lib, const std::string& name, double scale,
+                           std::shared_ptr<rt::DisplayObject>* placed = nullptr) {
+    rt::Rect box = lib.viewBoxOf(name);
+    auto stage = std::make_shared<rt::Stage>();
+    int w = std::max(1, static_cast<int>(std::lround(box.width * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(box.height * scale)));
+    // The window's pixels are whole: a stage of the viewBox's fractional size would be
+    // stretched onto them.
+    stage->setStageSize(w / scale, h / scale);
+    auto shown = lib.create(name);
+    shown->setX(-box.x);
+    shown->setY(-box.y);
+    stage->addChild(shown);
+    hideOwnDrawn(*shown, true);
+    cairo_surface_t* split = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    rt::Renderer renderer;
+    renderer.render(*stage, split);
+    if (placed) *placed = shown;
+    return split;
+}
+
+// Loads the file and draws it split at `scale` into the PNG file `out`, as a game would show
+// it and no more, for timing against a whole drawing; prints the size drawn.
+bool drawOnly(const fs::path& file, double scale, const fs::path& out, const Temp& temp) {
+    std::error_code ec;
+    fs::path abs = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    rt::DebugLog::Capture capture;
+    rt::Library lib;
+    lib.setDisplayScale(scale);
+    std::string name;
+    std::shared_ptr<rt::DisplayObject> symbol, shown;
+    if (!loadSymbol(file, abs, temp, lib, name, symbol)) return false;
+    cairo_surface_t* split = drawSplit(lib, name, scale, &shown);
+    bool ok = cairo_surface_write_to_png(split, out.c_str()) == CAIRO_STATUS_SUCCESS;
+    std::cout << cairo_image_surface_get_width(split) << " "
+              << cairo_image_surface_get_height(split) << "\n";
+    cairo_surface_destroy(split);
+    return ok;
+}
+
+// Whether the file looks the same split; prints its line.
+// With `save`, both drawings of each scale go there as PNG files.
+bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
+    std::error_code ec;
+    fs::path abs = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    rt::DebugLog::Capture capture;
+    rt::Library lib;
+    std::string name;
+    std::shared_ptr<rt::DisplayObject> symbol;
+    if (!loadSymbol(file, abs, temp, lib, name, symbol)) return false;
     for (auto& w : capture.takeWarnings()) std::cout << file.string() << ": " << w << "\n";
     // The file's own size, from the whole drawing's viewport.
     cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
@@ -186,28 +247,34 @@ bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
     }
     rt::Rect box = lib.viewBoxOf(name);
     std::string reference = frameOne(abs);
+    // Where the file draws its named children whole; the split drawing's own places of them
+    // are added at each scale, so that a child drawn elsewhere is judged where it lands too.
+    std::vector<rt::NamedRegion> drawnWhole = rt::namedRegions(reference, abs);
     bool alike = true;
     std::string figures;
+    std::vector<std::pair<std::string, std::string>> childrenOff;  // path, figures
     for (double scale : kScales) {
         lib.setDisplayScale(scale);
         lib.clearCache();
-        auto stage = std::make_shared<rt::Stage>();
-        int w = std::max(1, static_cast<int>(std::lround(box.width * scale)));
-        int h = std::max(1, static_cast<int>(std::lround(box.height * scale)));
-        // The window's pixels are whole: a stage of the viewBox's fractional size would be
-        // stretched onto them.
-        stage->setStageSize(w / scale, h / scale);
-        auto shown = lib.create(name);
-        shown->setX(-box.x);
-        shown->setY(-box.y);
-        stage->addChild(shown);
-        hideOwnDrawn(*shown, true);
-        cairo_surface_t* split = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        std::shared_ptr<rt::DisplayObject> shown;
+        cairo_surface_t* split = drawSplit(lib, name, scale, &shown);
+        int w = cairo_image_surface_get_width(split), h = cairo_image_surface_get_height(split);
         cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        rt::Renderer renderer;
-        renderer.render(*stage, split);
         rt::drawSvgWhole(reference, abs, scale, whole, why);
         rt::ImageDifference d = rt::compareImages(split, whole, w, h);
+        std::vector<rt::NamedRegion> regions = drawnWhole;
+        for (auto& r : rt::namedRegions(*shown)) regions.push_back(r);
+        for (auto& c :
+             rt::compareRegions(split, whole, scale, {0, 0, box.width, box.height}, regions)) {
+            if (c.difference.alike()) continue;
+            alike = false;
+            auto it = std::find_if(childrenOff.begin(), childrenOff.end(),
+                                   [&](const auto& o) { return o.first == c.path; });
+            if (it == childrenOff.end())
+                childrenOff.emplace_back(c.path, figuresOf(scale, c.difference));
+            else
+                it->second += ", " + figuresOf(scale, c.difference);
+        }
         if (!save.empty()) {
             char suffix[32];
             std::snprintf(suffix, sizeof suffix, "-%gx", scale);
@@ -217,21 +284,19 @@ bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
         }
         cairo_surface_destroy(split);
         cairo_surface_destroy(whole);
-        char line[96];
-        if (std::isinf(d.psnr))
-            std::snprintf(line, sizeof line, "%s%gx equal", figures.empty() ? "" : ", ", scale);
-        else
-            std::snprintf(line, sizeof line, "%s%gx %.1f dB %.2f%%", figures.empty() ? "" : ", ",
-                          scale, d.psnr, 100 * d.farOff);
-        figures += line;
+        figures += (figures.empty() ? "" : ", ") + figuresOf(scale, d);
         alike = alike && d.alike();
     }
     std::vector<std::string> names;
     namesOf(*symbol, "", names);
     std::string list;
     for (auto& n : names) list += (list.empty() ? "" : " ") + n;
+    std::string off;
+    for (auto& [path, f] : childrenOff) off += (off.empty() ? "" : "; ") + path + " (" + f + ")";
     std::cout << file.string() << ": " << (alike ? "same" : "DIFFERS") << " (" << figures
-              << "); named: " << (list.empty() ? "none" : list) << "\n";
+              << "); named: " << (list.empty() ? "none" : list);
+    if (!off.empty()) std::cout << "; children that differ: " << off;
+    std::cout << "\n";
     return alike;
 }
 
@@ -239,16 +304,27 @@ bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> files;
-    fs::path save;
+    fs::path save, drawTo;
+    double drawScale = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--save" && i + 1 < argc)
+        if (a == "--save" && i + 1 < argc) {
             save = argv[++i];
-        else
+        } else if (a == "--draw" && i + 2 < argc) {
+            char* end = nullptr;
+            drawScale = std::strtod(argv[++i], &end);
+            if (!end || *end || !(drawScale > 0) || drawScale > 16) {
+                std::cerr << "mayday_artcheck: --draw needs a scale from 0 to 16\n";
+                return 2;
+            }
+            drawTo = argv[++i];
+        } else {
             files.push_back(a);
+        }
     }
-    if (files.empty()) {
-        std::cerr << "usage: mayday_artcheck [--save DIR] FILE.svg...\n";
+    if (files.empty() || (drawScale > 0 && files.size() != 1)) {
+        std::cerr << "usage: mayday_artcheck [--save DIR] FILE.svg...\n"
+                     "       mayday_artcheck --draw SCALE OUT.png FILE.svg\n";
         return 2;
     }
     std::error_code ec;
@@ -257,6 +333,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Temp temp;
+    if (drawScale > 0) return drawOnly(files[0], drawScale, drawTo, temp) ? 0 : 1;
     bool all = true;
     for (auto& f : files) all = check(f, temp, save) && all;
     return all ? 0 : 1;

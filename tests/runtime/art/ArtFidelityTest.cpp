@@ -1,5 +1,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cctype>
@@ -47,22 +48,29 @@ void PrintTo(const FidelityCase& c, std::ostream* os) {
 class ArtFidelity : public ::testing::TestWithParam<FidelityCase> {};
 
 // A symbol split into its named children and composed by the renderer looks as the file
-// drawn whole, at the scales the game shows it (the stage at 640 x 480 and doubled).
+// drawn whole, at the scales the game shows it (the stage at 640 x 480, or as large as the
+// file, and doubled): over the file, and over each named child's own region.
 TEST_P(ArtFidelity, SplitDrawingLooksAsTheWhole) {
     const FidelityCase& c = GetParam();
     ArtDir art("fidelity");
+    std::string text = readFile(kFixtures + c.file);
     art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
-    art.write("a.svg", readFile(kFixtures + c.file));
+    art.write("a.svg", text);
     rt::DebugLog::Capture capture;
     rt::Library lib;
     ASSERT_NO_THROW(lib.load(art.dir));
+    std::vector<rt::NamedRegion> drawnWhole = rt::namedRegions(text, kFixtures + c.file);
+    double stageWidth = std::max(640.0, std::ceil(c.width)),
+           stageHeight = std::max(480.0, std::ceil(c.height));
     for (double scale : {1.0, 2.0}) {
         lib.setDisplayScale(scale);
         lib.clearCache();
         auto stage = std::make_shared<rt::Stage>();
-        stage->addChild(lib.create("A"));
-        int w = static_cast<int>(std::lround(640 * scale)),
-            h = static_cast<int>(std::lround(480 * scale));
+        stage->setStageSize(stageWidth, stageHeight);
+        auto symbol = lib.create("A");
+        stage->addChild(symbol);
+        int w = static_cast<int>(std::lround(stageWidth * scale)),
+            h = static_cast<int>(std::lround(stageHeight * scale));
         Surface split(w, h), whole(w, h);
         rt::Renderer renderer;
         renderer.render(*stage, split.s);
@@ -73,6 +81,14 @@ TEST_P(ArtFidelity, SplitDrawingLooksAsTheWhole) {
                               static_cast<int>(std::lround(c.height * scale)));
         EXPECT_GE(d.psnr, 40) << c.file << " at scale " << scale;
         EXPECT_LE(d.farOff, 0.001) << c.file << " at scale " << scale;
+        std::vector<rt::NamedRegion> regions = drawnWhole;
+        for (auto& r : rt::namedRegions(*symbol)) regions.push_back(r);
+        for (auto& child :
+             rt::compareRegions(split.s, whole.s, scale, {0, 0, c.width, c.height}, regions)) {
+            EXPECT_GE(child.difference.psnr, 40) << c.file << ": " << child.path << " at " << scale;
+            EXPECT_LE(child.difference.farOff, 0.001)
+                << c.file << ": " << child.path << " at " << scale;
+        }
     }
 }
 
@@ -164,6 +180,79 @@ TEST(DrawnAnotherWay, TheExtentAndThePicture) {
     ASSERT_TRUE(sign);
     EXPECT_FALSE(std::dynamic_pointer_cast<rt::TextField>(sign));
     EXPECT_TRUE(std::dynamic_pointer_cast<rt::Container>(sign));
+}
+
+// Files of the second round, each showing a fault the table above did not catch.
+INSTANTIATE_TEST_SUITE_P(SecondRound, ArtFidelity,
+                         ::testing::Values(FidelityCase{"6-large-page-2x.svg", 2100, 2100}),
+                         [](const auto& info) {
+                             std::string n = info.param.file;
+                             n = "file" + n.substr(0, n.find('.'));
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
+
+// Art too large for one raster where it shows is drawn in pieces of the stage: faded, turned
+// and scaled, the pieces meet without a gap or a shift, as the file drawn whole under the same
+// matrix; a frame that redraws only where a child moved gives the pixels a fresh drawing gives.
+TEST(LargeArt, IsDrawnInPiecesAsTheWholeAndRedrawnInPart) {
+    const std::string file = kFixtures + "6-large-page-2x.svg";
+    ArtDir art("large");
+    art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+    art.write("a.svg", readFile(file));
+    rt::Library lib;
+    lib.setDisplayScale(2);
+    lib.load(art.dir);
+    struct Case {
+        double rotation, scale;
+    };
+    for (const Case& c : {Case{0, 1}, Case{10, 1.3}}) {
+        SCOPED_TRACE(c.rotation);
+        auto stage = std::make_shared<rt::Stage>();
+        stage->setStageSize(2100, 2100);
+        auto a = std::dynamic_pointer_cast<rt::Container>(lib.create("A"));
+        ASSERT_TRUE(a);
+        a->setRotation(c.rotation);
+        a->setScaleX(c.scale);
+        a->setScaleY(c.scale);
+        a->setAlpha(0.6);
+        stage->addChild(a);
+        Surface split(4200, 4200), reference(4200, 4200);
+        rt::Renderer renderer;
+        renderer.render(*stage, split.s);
+        // The file drawn whole under the same matrix, faded over the white stage.
+        RsvgHandle* h = rsvg_handle_new_from_file(file.c_str(), nullptr);
+        ASSERT_TRUE(h);
+        cairo_t* cr = cairo_create(reference.s);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        rt::Matrix m = a->concatenatedMatrix();
+        cairo_scale(cr, 2, 2);
+        cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+        cairo_transform(cr, &cm);
+        cairo_push_group(cr);
+        RsvgRectangle viewport{0, 0, 2100, 2100};
+        EXPECT_TRUE(rsvg_handle_render_document(h, cr, &viewport, nullptr));
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.6);
+        cairo_destroy(cr);
+        g_object_unref(h);
+        rt::ImageDifference d = rt::compareImages(split.s, reference.s, 4200, 4200);
+        EXPECT_TRUE(d.alike()) << d.psnr << " dB, " << d.farOff;
+
+        auto badge = a->getChildByName("badge");
+        ASSERT_TRUE(badge);
+        badge->setX(badge->x() + 150);
+        auto dirty = renderer.render(*stage, split.s);
+        ASSERT_FALSE(dirty.empty());
+        EXPECT_LT(dirty.front().width, 4200) << "only where the badge was and is";
+        stage->tick();
+        renderer.render(*stage, split.s);  // at rest
+        rt::Renderer other;
+        other.render(*stage, reference.s);
+        d = rt::compareImages(split.s, reference.s, 4200, 4200);
+        EXPECT_GE(d.psnr, 60) << d.farOff;
+    }
 }
 
 // Siblings may share a label, as Inkscape allows: the file loads with a warning naming it and
