@@ -85,7 +85,8 @@ TEST(SdlWindow, EventsReachTheStageAndClosingCanBeRefused) {
     });
     rt->startTicks();
 
-    auto dir = std::filesystem::temp_directory_path() / "mayday-window-test";
+    auto dir =
+        std::filesystem::temp_directory_path() / ("mayday-window-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     rt::WindowOptions options;
