@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +11,8 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/Files.h"
+#include "support/Program.h"
 
 namespace fs = std::filesystem;
 
@@ -24,19 +22,8 @@ const std::string fixtures = MAYDAY_FIXTURES;
 const std::string assets = fixtures + "/automation";
 const std::string config = fixtures + "/automation/mayday.toml";
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
+using support::linesOf;
+using support::readFile;
 
 struct Outcome {
     int status = -1;
@@ -68,28 +55,17 @@ struct CommandLine : ::testing::Test {
     Outcome mayday(std::vector<std::string> args, const std::string& input = "") {
         std::ofstream(dir / "stdin.txt") << input;
         args.insert(args.begin(), MAYDAY_BINARY);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, (dir / "stdin.txt").c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 1, (dir / "stdout.txt").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 2, (dir / "stderr.txt").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-        pid_t pid = 0;
         Outcome r;
-        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
-            int st = 0;
-            waitpid(pid, &st, 0);
-            r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        }
-        posix_spawn_file_actions_destroy(&fa);
-        r.out = slurp(dir / "stdout.txt");
-        r.err = slurp(dir / "stderr.txt");
-        for (auto& line : lines(slurp(dir / "trace.txt")))
+        support::Program program;
+        program.args = args;
+        program.workDir = dir;
+        program.input = dir / "stdin.txt";
+        program.output = dir / "stdout.txt";
+        program.errors = dir / "stderr.txt";
+        r.status = support::run(program);
+        r.out = readFile(dir / "stdout.txt");
+        r.err = readFile(dir / "stderr.txt");
+        for (auto& line : linesOf(readFile(dir / "trace.txt")))
             (adServiceLine(line) ? r.ads : r.trace).push_back(std::move(line));
         return r;
     }
@@ -323,7 +299,7 @@ std::vector<std::string> quotedInFirstCell(const std::string& line) {
 TEST_F(CommandLine, TheDocumentedNamesAreOnTheScreens) {
     std::vector<std::string> documented;
     bool inTable = false;
-    for (const auto& line : lines(slurp(MAYDAY_SOURCE_DIR "/docs/automation.md"))) {
+    for (const auto& line : linesOf(readFile(MAYDAY_SOURCE_DIR "/docs/automation.md"))) {
         if (line.starts_with("## ")) inTable = line == "## Names that the screens carry";
         if (!inTable || !line.starts_with("| `")) continue;
         for (auto& name : quotedInFirstCell(line)) documented.push_back(std::move(name));
@@ -336,7 +312,7 @@ TEST_F(CommandLine, TheDocumentedNamesAreOnTheScreens) {
     std::vector<std::string> dumped;
     for (const auto& line : r.trace) dumped.push_back(line.substr(5, line.find(' ', 5) - 5));
     // Reached only by winning, which no script can do yet: they must at least be in the art.
-    const std::string rootArt = slurp(MAYDAY_SOURCE_DIR "/assets/art/root.svg");
+    const std::string rootArt = readFile(MAYDAY_SOURCE_DIR "/assets/art/root.svg");
     for (const auto& path : documented) {
         SCOPED_TRACE(path);
         if (path == "over" || path == "replayBtn") {
@@ -386,8 +362,8 @@ TEST_F(CommandLine, EveryDiagnosticLineCarriesThePrefix) {
         Outcome r = mayday(args);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_TRUE(contains(r.err, c.says)) << r.err;
-        ASSERT_FALSE(lines(r.err).empty());
-        for (const auto& line : lines(r.err)) EXPECT_TRUE(line.starts_with("mayday: ")) << line;
+        ASSERT_FALSE(linesOf(r.err).empty());
+        for (const auto& line : linesOf(r.err)) EXPECT_TRUE(line.starts_with("mayday: ")) << line;
     }
 }
 
@@ -425,7 +401,7 @@ std::vector<std::string> barTrace(const std::vector<std::string>& trace) {
 TEST_F(CommandLine, AFixtureGameIsPlayedThroughItsHotspotsAndTheBar) {
     Outcome r = script("bar_play.txt", {}, fixtures + "/bar");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(from(lines(r.out), "[i] : [Inventory] : Item 'itemRope' added."),
+    EXPECT_EQ(from(linesOf(r.out), "[i] : [Inventory] : Item 'itemRope' added."),
               (std::vector<std::string>{
                   "[i] : [Inventory] : Item 'itemRope' added.",
                   "[i] : [Inventory] : Item 'itemHook' added.",
@@ -708,7 +684,7 @@ TEST_F(CommandLine, GameServicesAnswerThroughTheHubCommand) {
         EXPECT_EQ(r.status, 0) << r.err;
         // The ads started on an iPhone write to the console too; they are another test's.
         std::vector<std::string> console;
-        for (auto& line : lines(slurp(dir / "console.txt")))
+        for (auto& line : linesOf(readFile(dir / "console.txt")))
             if (line.find("mogo") == std::string::npos && line.find("MoGo") == std::string::npos &&
                 !line.starts_with("internet_available"))
                 console.push_back(line);
@@ -728,17 +704,19 @@ TEST_F(CommandLine, GameServicesAnswerThroughTheHubCommand) {
 }
 
 TEST_F(CommandLine, TheGameCenterSignInFailsWhenTheSettingSaysSo) {
-    std::ofstream(dir / "fails.toml") << slurp(config) << "\n[gameservices]\nsignin_fails = true\n";
+    std::ofstream(dir / "fails.toml")
+        << readFile(config) << "\n[gameservices]\nsignin_fails = true\n";
     Outcome r =
         mayday({"--script", "-", "--assets", assets, "--config", (dir / "fails.toml").string(),
                 "--console", (dir / "console.txt").string(), "--device", "iphone"},
                "hub initGameCenter\nwait 1000\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    auto console = lines(slurp(dir / "console.txt"));
+    auto console = linesOf(readFile(dir / "console.txt"));
     ASSERT_FALSE(console.empty());
     EXPECT_EQ(console.back(), "Auth failed:The player could not be signed in.");
 
-    std::ofstream(dir / "bad.toml") << slurp(config) << "\n[gameservices]\nsignin_fails = \"no\"\n";
+    std::ofstream(dir / "bad.toml")
+        << readFile(config) << "\n[gameservices]\nsignin_fails = \"no\"\n";
     r = mayday({"--script", "-", "--assets", assets, "--config", (dir / "bad.toml").string()}, "");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.err, "key gameservices.signin_fails must be true or false")) << r.err;
@@ -781,7 +759,7 @@ TEST_F(CommandLine, AScriptAnswersTheServicesFormsByTheirButtons) {
           "@stage.gcLeaderboard.doneBtn", "@stage.notification.title"})
         EXPECT_TRUE(dumped(path)) << path;
     EXPECT_NE(std::find(r.trace.begin(), r.trace.end(), "notify.dismiss 1234"), r.trace.end());
-    const auto console = lines(slurp(dir / "console.txt"));
+    const auto console = linesOf(readFile(dir / "console.txt"));
     auto at = console.begin();
     for (const std::string want :
          {"Auth succeeded!", "score report success:120/board.best", "gamecenter view closed.",
@@ -910,7 +888,7 @@ TEST_F(CommandLine, AnAdOperationRefusesWrongArguments) {
 TEST_F(CommandLine, TheDocumentedAdOperationsAreRegistered) {
     std::vector<std::string> documented;
     bool inTable = false;
-    for (const auto& line : lines(slurp(MAYDAY_SOURCE_DIR "/docs/automation.md"))) {
+    for (const auto& line : linesOf(readFile(MAYDAY_SOURCE_DIR "/docs/automation.md"))) {
         if (line.starts_with("| operation or field |"))
             inTable = true;
         else if (!line.starts_with("|"))

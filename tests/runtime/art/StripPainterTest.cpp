@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "art/SvgFile.h"
+#include "support/Images.h"
 #include "system/DebugLog.h"
 
 namespace {
@@ -151,10 +152,7 @@ Pixels drawnWhole(const std::shared_ptr<rt::SvgFile>& file, int w, int h) {
 }
 
 int largestDifference(const Pixels& a, const Pixels& b) {
-    int most = 0;
-    for (std::size_t i = 0; i < a.data.size(); ++i)
-        most = std::max(most, std::abs(a.data[i] - b.data[i]));
-    return most;
+    return support::differenceOf(a.data.data(), b.data.data(), a.width, a.height, a.stride).largest;
 }
 
 struct SizeCase {

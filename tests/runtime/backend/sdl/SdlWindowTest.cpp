@@ -15,6 +15,7 @@
 #include "backend/sdl/SdlWindow.h"
 #include "display/Clip.h"
 #include "display/Shape.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -158,13 +159,6 @@ std::pair<int, int> pngSize(const fs::path& p) {
     return size;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A window run driven pass by pass: step N runs on loop pass N; checks see what the previous
 // passes did (events of a pass are handled in the next one). A step may hold the next one back
 // until something has happened (`until`).
@@ -274,7 +268,7 @@ TEST_F(WindowRun, ScreenshotsNeverReplaceEarlierOnes) {
     ASSERT_EQ(run({[] { push(key(SDL_SCANCODE_F12)); }, [] { push(key(SDL_SCANCODE_F12)); },
                    until([&] { return fs::exists(dir / "mayday-0003.png"); })}),
               0);
-    EXPECT_EQ(slurp(dir / "mayday-0001.png"), "from an earlier run");
+    EXPECT_EQ(support::readFile(dir / "mayday-0001.png"), "from an earlier run");
     EXPECT_EQ(pngSize(dir / "mayday-0002.png"), std::make_pair(640, 480));
     EXPECT_EQ(pngSize(dir / "mayday-0003.png"), std::make_pair(640, 480));
 }
