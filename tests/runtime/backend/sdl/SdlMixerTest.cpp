@@ -279,11 +279,14 @@ TEST_F(SdlMixerFixture, ReportsOfStreamedAndDecodedSoundsArriveInTheOrderTheyEnd
 TEST_F(SdlMixerFixture, AStreamedPositionStartsWhereAskedAndStopsAtZero) {
     auto noise = streamed(kSounds + "noise.ogg");
     ASSERT_TRUE(noise);
+    const long before = mixed;
     auto channel = noise->play(400, 1);
     ASSERT_TRUE(channel->playing());
     double first = channel->position();
+    // No further on than the device mixed meanwhile, with the buffer it is mixing ahead.
+    const double mixedMs = static_cast<double>(mixed - before + 2 * kBuffer) * 1000 / 44100;
     EXPECT_GE(first, 400);
-    EXPECT_LT(first, 500);  // time enough for a loaded machine between the two lines
+    EXPECT_LT(first, 400 + mixedMs);
     for (int i = 0; i < 10; ++i) {
         pumpWhileMixing(1);
         EXPECT_GE(channel->position(), 400);  // loops come back to where it started
