@@ -252,15 +252,26 @@ TEST_F(SdlMixerFixture, ReportsOfStreamedAndDecodedSoundsArriveInTheOrderTheyEnd
     ASSERT_TRUE(chime && noise && loop) << error;
     std::vector<std::string> order;
     std::vector<std::shared_ptr<rt::SoundChannel>> playing;
+    // When each playback ends on the device's clock (in frames), earliest and latest: it starts
+    // somewhere between what the device had mixed before the call and a buffer after it.
+    struct End {
+        std::string name;
+        double earliest, latest;
+    };
+    std::vector<End> ends;
     auto start = [&](const std::shared_ptr<rt::Sound>& s, const std::string& name, double at,
                      int loops) {
+        const long before = mixed;
         auto c = s->play(at, loops);
+        const long after = mixed;
         ASSERT_TRUE(c->playing()) << name;
         c->addEventListener(rt::Event::SOUND_COMPLETE,
                             [&order, name](rt::Event&) { order.push_back(name); });
         playing.push_back(c);
+        const double frames = (loops + 1) * (s->length() - at) * 44.1;
+        ends.push_back({name, before + frames, after + kBuffer + frames});
     };
-    // Each ends at least 100 ms (four device buffers) from the others.
+    // Each ends at least 100 ms (four device buffers) from the others, when started together.
     start(noise, "noise", 0, 0);                   // 1000 ms
     start(loop, "loop stopped", 0, 0);             // never reported
     start(loop, "loop from 250", 250, 0);          // 250 ms
@@ -268,10 +279,21 @@ TEST_F(SdlMixerFixture, ReportsOfStreamedAndDecodedSoundsArriveInTheOrderTheyEnd
     start(noise, "noise from 400", 400, 0);        // 600 ms
     start(loop, "loop from 450, thrice", 450, 2);  // 150 ms
     playing[1]->stop();
+    ends.erase(ends.begin() + 1);
     pumpUntil([&] { return order.size() >= 5; }, 10);
     pumpWhileMixing(4);
-    EXPECT_EQ(order, (std::vector<std::string>{"chime", "loop from 450, thrice", "loop from 250",
-                                               "noise from 400", "noise"}));
+    // Started together, the order is the one of their lengths; a machine that keeps the test
+    // from starting them together moves the ends, and the reports follow the ends.
+    auto reported = [&](const std::string& name) {
+        return std::find(order.begin(), order.end(), name) - order.begin();
+    };
+    ASSERT_EQ(order.size(), 5u);
+    for (const End& a : ends)
+        for (const End& b : ends)
+            if (a.latest < b.earliest) {
+                EXPECT_LT(reported(a.name), reported(b.name))
+                    << a.name << " ends before " << b.name;
+            }
     EXPECT_EQ(mixer->playingCount(), 0);
     EXPECT_EQ(mixer->streaming(), 0);
 }
