@@ -1,7 +1,7 @@
 // The random soak of the shipped game: `mayday_soak [--seed N] [--events N] [--device NAME]
-// [--start NAME] [--check-every N] [--save FILE] [--verbose]`. Exit status 0 when every
-// invariant held, 1 at the first that broke (with the seed and the command that replays it),
-// 2 for a bad argument. docs/hardening.md describes it.
+// [--start NAME] [--check-every N] [--save FILE] [--verbose]`, or `mayday_soak --list-devices`.
+// Exit status 0 when every invariant held, 1 at the first that broke (with the seed and the command
+// that replays it), 2 for a bad argument. docs/hardening.md describes it.
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +18,8 @@ namespace {
 int usage(const std::string& why) {
     std::cerr << "mayday_soak: " << why
               << "\nusage: mayday_soak [--seed N] [--events N] [--device NAME] [--start "
-                 "preloader|menu|game|over] [--check-every N] [--save FILE] [--verbose]\n";
+                 "preloader|menu|game|over] [--check-every N] [--save FILE] [--verbose]\n"
+                 "       mayday_soak --list-devices\n";
     return 2;
 }
 
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
     soak::Options o;
     bool seeded = false;
     bool startGiven = false;
+    if (argc == 2 && std::string(argv[1]) == "--list-devices") {
+        for (const auto& name : rt::Device::profileNames()) std::cout << name << "\n";
+        return 0;
+    }
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };

@@ -1,9 +1,6 @@
 #include "DataFolders.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,7 +8,8 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/Files.h"
+#include "support/Program.h"
 
 namespace {
 
@@ -80,32 +78,15 @@ class InstalledLayout : public ::testing::Test {
     // Runs the installed copy with `args`; standard output and error land in out and err.
     int run(std::vector<std::string> args) {
         args.insert(args.begin(), (root / "usr/games/mayday").string());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addchdir_np(&fa, (root / "cwd").c_str());
-        posix_spawn_file_actions_addopen(&fa, 1, (root / "out.txt").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 2, (root / "err.txt").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        int status = -1;
-        const int spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&fa);
-        if (spawned != 0) return -1;
-        waitpid(pid, &status, 0);
-        out = read(root / "out.txt");
-        err = read(root / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    static std::vector<std::string> read(const std::filesystem::path& file) {
-        std::vector<std::string> lines;
-        std::ifstream in(file);
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        return lines;
+        support::Program program;
+        program.args = args;
+        program.workDir = root / "cwd";
+        program.output = root / "out.txt";
+        program.errors = root / "err.txt";
+        int status = support::run(program);
+        out = support::linesOf(support::readFile(root / "out.txt"));
+        err = support::linesOf(support::readFile(root / "err.txt"));
+        return status;
     }
 
     std::filesystem::path root;

@@ -329,11 +329,18 @@ TEST_F(ShellTest, GameOverTimerAfterTheRootIsGoneDoesNothing) {
     startToMenu();
     mayday::GameAPI::gotoGameOver();
     auto over = find<clips::Over>("over");
+    ASSERT_TRUE(over);
+    const int overFrame = over->currentFrame();
     runtime->stage().removeChild(*root);
     root.reset();
     EXPECT_FALSE(GameApplication::instance());
+    const int onStage = runtime->stage().numChildren();
+    clearLog();
     runtime->scheduler().advanceBy(2000);  // must not touch a missing root
-    SUCCEED();
+    EXPECT_FALSE(GameApplication::instance());
+    EXPECT_EQ(runtime->stage().numChildren(), onStage);
+    EXPECT_EQ(over->currentFrame(), overFrame);
+    EXPECT_TRUE(logLines().empty());
 }
 
 }  // namespace

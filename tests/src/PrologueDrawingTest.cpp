@@ -10,6 +10,7 @@
 #include "render/Renderer.h"
 #include "runtime/render/TestSurface.h"
 #include "src/ShellFixture.h"
+#include "support/Images.h"
 
 namespace {
 
@@ -19,27 +20,6 @@ using mayday::GameApplication;
 struct Surface : rendertest::Surface {
     Surface(int w, int h) : rendertest::Surface(w, h, CAIRO_FORMAT_RGB24) {}
 };
-
-// Pixels whose colour differs, and the largest difference in a channel (0 to 255).
-std::pair<int, int> difference(cairo_surface_t* a, cairo_surface_t* b) {
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
-    int stride = cairo_image_surface_get_stride(a);
-    const unsigned char* pa = cairo_image_surface_get_data(a);
-    const unsigned char* pb = cairo_image_surface_get_data(b);
-    int count = 0, most = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* qa = pa + y * stride + x * 4;
-            const unsigned char* qb = pb + y * stride + x * 4;
-            int d = 0;
-            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(qa[c] - qb[c]));
-            if (d) ++count;
-            most = std::max(most, d);
-        }
-    return {count, most};
-}
 
 class PrologueDrawingTest : public shelltest::ShellTest,
                             public ::testing::WithParamInterface<std::pair<int, int>> {
@@ -77,7 +57,7 @@ TEST_P(PrologueDrawingTest, EveryFrameEqualsTheWholeStageRedrawn) {
         if (frame % 7 != 0) continue;
         // The same pixels, but for pixman's rounding, which differs a little between its ways
         // of composing a clipped and a whole image (a channel off by 1 or 2 in 255).
-        auto [count, most] = difference(quick.s, whole.s);
+        auto [count, most] = support::differenceOf(quick.s, whole.s);
         EXPECT_LE(most, 2) << "frame " << frame << " at " << w << "x" << h << ": " << count
                            << " pixels off";
         ++compared;

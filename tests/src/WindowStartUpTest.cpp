@@ -2,35 +2,22 @@
 // written: the binary is run as people run it, with an environment of the test's own.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/Files.h"
+#include "support/Program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string fixtures = MAYDAY_FIXTURES;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Outcome {
     int status = -1;  // -2: still running when the test gave up on it
@@ -52,53 +39,25 @@ struct WindowStartUp : ::testing::Test {
     // Runs build/mayday on the fixture art with this process's environment, less the display
     // and driver variables, plus `env` (an empty value sets the variable empty).
     Outcome mayday(std::vector<std::string> args, const std::map<std::string, std::string>& env) {
-        std::vector<std::string> vars;
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            std::string name = v.substr(0, v.find('='));
-            // The sanitizer build's leak checker lists its suppressions on standard error.
-            if (name == "LSAN_OPTIONS") v += ":print_suppressions=0";
-            if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER" &&
-                name != "SDL_AUDIODRIVER")
-                vars.push_back(v);
-        }
+        std::vector<std::string> vars = support::environmentWithout(
+            {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"});
+        // The sanitizer build's leak checker lists its suppressions on standard error.
+        for (auto& v : vars)
+            if (v.starts_with("LSAN_OPTIONS=")) v += ":print_suppressions=0";
         vars.push_back("SDL_AUDIODRIVER=dummy");
         for (auto& [name, value] : env) vars.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (auto& v : vars) envp.push_back(v.data());
-        envp.push_back(nullptr);
-
         args.insert(args.begin(), {MAYDAY_BINARY, "--assets", fixtures + "/automation", "--config",
                                    fixtures + "/automation/mayday.toml"});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, (dir / "stderr.txt").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-        pid_t pid = 0;
         Outcome r;
-        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
-            // A game that runs on where it should have stopped is ended, not waited for.
-            int st = 0;
-            auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (waitpid(pid, &st, WNOHANG) == 0) {
-                if (std::chrono::steady_clock::now() > giveUp) {
-                    kill(pid, SIGKILL);
-                    waitpid(pid, &st, 0);
-                    r.status = -2;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (r.status != -2) r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        }
-        posix_spawn_file_actions_destroy(&fa);
-        r.err = slurp(dir / "stderr.txt");
+        // A game that runs on where it should have stopped is ended, not waited for.
+        support::Program program;
+        program.args = args;
+        program.workDir = dir;
+        program.errors = dir / "stderr.txt";
+        program.environment = vars;
+        program.giveUpAfter = 30;
+        r.status = support::run(program);
+        r.err = support::readFile(dir / "stderr.txt");
         return r;
     }
 };

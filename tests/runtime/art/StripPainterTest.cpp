@@ -4,12 +4,21 @@
 #include <gtest/gtest.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "art/SvgFile.h"
+#include "support/Images.h"
 #include "system/DebugLog.h"
 
 namespace {
@@ -58,16 +67,75 @@ void place(cairo_t* cr, const Pixels& p) {
     cairo_scale(cr, p.width / 640.0, p.height / 480.0);
 }
 
+// What the drawings of one painting saw: the rows of each strip and the thread that drew it.
+// With `waitForAWorker` the test's own thread draws nothing until one of the pool's threads has
+// drawn a strip, so that the pool surely takes part however busy the machine is.
+class StripLog {
+  public:
+    explicit StripLog(bool waitForAWorker = false) : waitForAWorker_(waitForAWorker) {}
+
+    void drawing(cairo_t* cr) {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        std::pair strip{static_cast<int>(std::lround(-m.y0)),
+                        cairo_image_surface_get_height(cairo_get_target(cr))};
+        std::unique_lock lock(mutex_);
+        strips_.push_back(strip);
+        threads_.insert(std::this_thread::get_id());
+        if (std::this_thread::get_id() != caller_) {
+            workerDrew_ = true;
+            workerDrawing_.notify_all();
+        } else if (waitForAWorker_) {
+            // Only a pool that never runs a job keeps it waiting; that fails below.
+            workerDrawing_.wait_for(lock, std::chrono::minutes(1), [this] { return workerDrew_; });
+        }
+    }
+    // The first row and the number of rows of each strip, top to bottom.
+    std::vector<std::pair<int, int>> strips() const {
+        auto s = strips_;
+        std::sort(s.begin(), s.end());
+        return s;
+    }
+    std::size_t threads() const { return threads_.size(); }
+
+  private:
+    bool waitForAWorker_;
+    std::thread::id caller_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::condition_variable workerDrawing_;
+    bool workerDrew_ = false;
+    std::vector<std::pair<int, int>> strips_;
+    std::set<std::thread::id> threads_;
+};
+
 Pixels painted(rt::StripPainter& painter, const std::shared_ptr<rt::SvgFile>& file, int w, int h,
-               bool strips = true) {
+               bool strips = true, StripLog* log = nullptr) {
     Pixels p(w, h);
     RsvgRectangle viewport{0, 0, 640, 480};
     painter.paint(file, p.data.data(), w, h, p.stride, strips,
                   [&](cairo_t* cr, RsvgHandle* handle, std::vector<std::string>&) {
+                      if (log) log->drawing(cr);
                       place(cr, p);
                       rsvg_handle_render_document(handle, cr, &viewport, nullptr);
                   });
     return p;
+}
+
+// Painted with the pool's threads surely drawing some of the strips.
+Pixels paintedSharing(rt::StripPainter& painter, const std::shared_ptr<rt::SvgFile>& file, int w,
+                      int h) {
+    StripLog log(true);
+    return painted(painter, file, w, h, true, &log);
+}
+
+// Whether `strips` cover rows 0 to `height` once each, top to bottom.
+bool coverOnce(const std::vector<std::pair<int, int>>& strips, int height) {
+    int next = 0;
+    for (auto [top, rows] : strips) {
+        if (top != next || rows <= 0) return false;
+        next = top + rows;
+    }
+    return next == height;
 }
 
 Pixels drawnWhole(const std::shared_ptr<rt::SvgFile>& file, int w, int h) {
@@ -84,10 +152,7 @@ Pixels drawnWhole(const std::shared_ptr<rt::SvgFile>& file, int w, int h) {
 }
 
 int largestDifference(const Pixels& a, const Pixels& b) {
-    int most = 0;
-    for (std::size_t i = 0; i < a.data.size(); ++i)
-        most = std::max(most, std::abs(a.data[i] - b.data[i]));
-    return most;
+    return support::differenceOf(a.data.data(), b.data.data(), a.width, a.height, a.stride).largest;
 }
 
 struct SizeCase {
@@ -97,21 +162,42 @@ struct SizeCase {
 
 class StripPainterSizes : public ::testing::TestWithParam<SizeCase> {};
 
-// The strips come from the size alone: the same bytes on one thread and on four. Against one
-// drawing of the whole, cairo's edges and gradients may step a level apart at a strip's top
-// row, no more; below the strips' size it is that drawing itself.
+// The strips come from the size alone: the same strips and the same bytes on one thread and on
+// four, whichever thread draws which strip. Against one drawing of the whole, cairo's edges and
+// gradients may step a level apart at a strip's top row, no more; below the strips' size it is
+// that drawing itself, on the caller's thread.
 TEST_P(StripPainterSizes, SameBytesOnAnyThreadsAndTheWholeDrawingWithinALevelOrTwo) {
     auto [w, h, strips] = GetParam();
     auto file = fileOf(kArt);
     rt::StripPainter alone(0), four(3);
-    Pixels one = painted(alone, file, w, h), many = painted(four, file, w, h);
+    StripLog oneLog, manyLog;
+    Pixels one = painted(alone, file, w, h, true, &oneLog);
+    Pixels many = painted(four, file, w, h, true, &manyLog);
     ASSERT_EQ(one.data, many.data);
+    EXPECT_EQ(manyLog.strips(), oneLog.strips());
+    EXPECT_TRUE(coverOnce(manyLog.strips(), h));
+    EXPECT_EQ(manyLog.strips().size() > 1, strips);
     Pixels whole = drawnWhole(file, w, h);
-    if (strips)
+    if (strips) {
         EXPECT_LE(largestDifference(many, whole), 2);
-    else
+        EXPECT_LE(file->threadHandlesHeld(), 3u);
+    } else {
         EXPECT_EQ(many.data, whole.data);
-    EXPECT_EQ(file->threadHandlesHeld() > 0, strips);
+        EXPECT_EQ(manyLog.threads(), 1u);
+        EXPECT_EQ(file->threadHandlesHeld(), 0u);
+    }
+}
+
+// The pool's threads draw with parses of their own, and the bytes stay those of one thread.
+TEST(StripPainter, ThePoolsThreadsDrawWithParsesOfTheirOwn) {
+    auto file = fileOf(kArt);
+    rt::StripPainter alone(0), four(3);
+    StripLog log(true);
+    Pixels many = painted(four, file, 1200, 900, true, &log);
+    EXPECT_GT(log.threads(), 1u);
+    EXPECT_GT(file->threadHandlesHeld(), 0u);
+    EXPECT_LE(file->threadHandlesHeld(), 3u);
+    EXPECT_EQ(many.data, painted(alone, file, 1200, 900).data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StripPainterSizes,
@@ -144,18 +230,18 @@ TEST(StripPainter, SaysWhatWasRefusedOnce) {
 TEST(StripPainter, OnlyTheTwoFilesDrawnLastKeepTheirThreadsParses) {
     rt::StripPainter painter(3);
     auto a = fileOf(kArt, "a"), b = fileOf(kArt, "b"), c = fileOf(kArt, "c");
-    painted(painter, a, 1200, 900);
-    painted(painter, b, 1200, 900);
+    paintedSharing(painter, a, 1200, 900);
+    paintedSharing(painter, b, 1200, 900);
     EXPECT_GT(a->threadHandlesHeld(), 0u);
     EXPECT_GT(b->threadHandlesHeld(), 0u);
-    painted(painter, a, 1200, 900);  // a is the latest again: b is the one before it
-    painted(painter, c, 1200, 900);
+    paintedSharing(painter, a, 1200, 900);  // a is the latest again: b is the one before it
+    paintedSharing(painter, c, 1200, 900);
     EXPECT_GT(a->threadHandlesHeld(), 0u);
     EXPECT_EQ(b->threadHandlesHeld(), 0u);
     EXPECT_LE(c->threadHandlesHeld(), 3u);
     a.reset();
     auto d = fileOf(kArt, "d");
-    painted(painter, d, 1200, 900);
+    paintedSharing(painter, d, 1200, 900);
     EXPECT_GT(c->threadHandlesHeld(), 0u);
     EXPECT_GT(d->threadHandlesHeld(), 0u);
 }

@@ -1,5 +1,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -350,7 +351,8 @@ TEST_F(RendererFixture, OpaqueBottomArtReplacesTheBackground) {
 
 TEST_F(RendererFixture, PngAndCaptureRenderTheWholeStage) {
     stage->addChild(rect(0, 0, 320, 480, red));
-    auto path = std::filesystem::temp_directory_path() / "mayday-render-test.png";
+    auto path = std::filesystem::temp_directory_path() /
+                ("mayday-render-test-" + std::to_string(getpid()) + ".png");
     ASSERT_TRUE(rt::writePng(*stage, 320, 240, path.string()));
     cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);

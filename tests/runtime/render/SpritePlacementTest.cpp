@@ -4,7 +4,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 #include "display/ArtSource.h"
@@ -13,6 +12,7 @@
 #include "display/Stage.h"
 #include "render/Renderer.h"
 #include "runtime/render/TestSurface.h"
+#include "support/Images.h"
 
 namespace {
 
@@ -24,12 +24,7 @@ std::shared_ptr<rt::Shape> rect(double x, double y, double w, double h, std::uin
 
 struct Surface : rendertest::Surface {
     Surface() : rendertest::Surface(640, 480) {}
-    bool sameAs(const Surface& o) const {
-        cairo_surface_flush(s);
-        cairo_surface_flush(o.s);
-        return std::memcmp(cairo_image_surface_get_data(s), cairo_image_surface_get_data(o.s),
-                           static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * 480) == 0;
-    }
+    bool sameAs(const Surface& o) const { return support::differenceOf(s, o.s).pixels == 0; }
 };
 
 struct Scene {

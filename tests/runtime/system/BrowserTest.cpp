@@ -45,8 +45,8 @@ struct BrowserFixture : ::testing::Test {
         s << in.rdbuf();
         return s.str();
     }
-    // Children of this process that have ended but were not reaped.
-    static int zombies() {
+    // Children of this process: all of them, or only those that have ended but were not reaped.
+    static int children(bool endedOnly) {
         int n = 0;
         DIR* d = opendir("/proc");
         while (dirent* e = readdir(d)) {
@@ -59,10 +59,20 @@ struct BrowserFixture : ::testing::Test {
             char state = 0;
             int ppid = 0;
             rest >> state >> ppid;
-            if (ppid == getpid() && state == 'Z') ++n;
+            if (ppid == getpid() && (!endedOnly || state == 'Z')) ++n;
         }
         closedir(d);
         return n;
+    }
+    static int zombies() { return children(true); }
+    // Waits until every program this process started has ended and been reaped: an opener
+    // started by mistake has written what it writes by then, however slow the machine.
+    static bool childrenGone() {
+        for (int i = 0; i < 3000; ++i) {
+            if (children(false) == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
 };
 
@@ -73,7 +83,7 @@ TEST_F(BrowserFixture, HeadlessOnlyTraces) {
     EXPECT_EQ(
         lines,
         (std::vector<std::string>{R"(browser.open "https://example.org/a?b=\"c\"" "_blank")"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(childrenGone());
     EXPECT_FALSE(fs::exists(out));
 }
 
@@ -123,7 +133,7 @@ TEST_F(BrowserFixture, RefusesAnAddressWithAControlCharacter) {
                                         R"(browser.open "https://a.example/\nx" "_blank")",
                                         R"(browser.open "https://a.example/\x7f" "_blank")"}));
     EXPECT_EQ(log.warnings().size(), 3u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(childrenGone());
     EXPECT_FALSE(fs::exists(out));
 }
 

@@ -8,18 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "support/Files.h"
 #include "system/Folders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using support::readFile;
 
 struct FoldersFixture : ::testing::Test {
     fs::path dir;
@@ -89,9 +85,9 @@ TEST_F(FoldersFixture, WriteUnusedNeverReplacesAFile) {
             fs::path(rt::writeUnused(shots.string(), "mayday", next, write, why)).filename());
     EXPECT_EQ(written,
               (std::vector<std::string>{"mayday-0002.png", "mayday-0004.png", "mayday-0005.png"}));
-    EXPECT_EQ(slurp(shots / "mayday-0001.png"), "earlier");
-    EXPECT_EQ(slurp(shots / "mayday-0003.png"), "earlier");
-    EXPECT_EQ(slurp(shots / "mayday-0004.png"), "new");
+    EXPECT_EQ(readFile(shots / "mayday-0001.png"), "earlier");
+    EXPECT_EQ(readFile(shots / "mayday-0003.png"), "earlier");
+    EXPECT_EQ(readFile(shots / "mayday-0004.png"), "new");
 
     // A missing folder is made; an image that fails leaves no empty file behind.
     next = 1;

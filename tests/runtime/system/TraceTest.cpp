@@ -1,6 +1,7 @@
 #include "system/Trace.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,8 @@ TEST(Trace, TextsEscapeQuotesBackslashesAndEveryControlCharacter) {
 }
 
 TEST(Console, FileLinesEscapeControlCharactersAndKeepTheText) {
-    const fs::path path = fs::path(::testing::TempDir()) / "mayday-console-escape.txt";
+    const fs::path path = fs::path(::testing::TempDir()) /
+                          ("mayday-console-escape-" + std::to_string(getpid()) + ".txt");
     {
         rt::Console console;
         ASSERT_TRUE(console.open(path.string()));

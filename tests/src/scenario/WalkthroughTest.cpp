@@ -1,9 +1,6 @@
 // The shipped walkthrough played headless with real clicks, from the menu to the rescue and
 // through Replay into a second game.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <iterator>
@@ -12,8 +9,8 @@
 
 #include "scenario/ShipTables.h"
 #include "src/scenario/ShipFixture.h"
-
-extern char** environ;
+#include "support/Files.h"
+#include "support/Program.h"
 
 namespace {
 
@@ -103,25 +100,14 @@ TEST_F(WalkthroughTest, TheDemoPlaysToTheRescueAndReplayStartsACleanGame) {
 
 // `--demo` as a player starts it: its own seed, no display, no --seed.
 TEST_F(WalkthroughTest, TheBinaryPlaysTheDemoWithoutARefusalOrWarning) {
-    std::vector<std::string> args = {MAYDAY_BINARY, "--demo", "--headless", "--screenshot-dir",
-                                     shots.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     auto out = shots / "stdout.txt";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int status = -1;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
-    waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&fa);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream in(out);
+    support::Program program;
+    program.args = {MAYDAY_BINARY, "--demo", "--headless", "--screenshot-dir", shots.string()};
+    program.output = out;
+    program.errors = shots / "stderr.txt";
+    EXPECT_EQ(support::run(program), 0);
     int solved = 0;
-    for (std::string l; std::getline(in, l);) {
+    for (const std::string& l : support::linesOf(support::readFile(out))) {
         EXPECT_FALSE(l.rfind("[X]", 0) == 0 || l.rfind("[!]", 0) == 0) << l;
         solved += l == "puzzle solved";
     }

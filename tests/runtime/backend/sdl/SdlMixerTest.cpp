@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,20 +22,31 @@ namespace {
 
 const std::string kSounds = std::string(MAYDAY_FIXTURES) + "/sound/";
 const std::string kLoop = kSounds + "loop.ogg";  // 500 ms sine
+const std::string kTone = kSounds + "tone.ogg";  // 100 ms sine: 4410 frames, over four buffers
+constexpr int kToneFrames = 4410;
+constexpr long kBuffer = 1024;  // frames the device asks for at a time
 
 struct SdlMixerFixture : ::testing::Test {
     rt::Trace trace;
     std::shared_ptr<rt::SdlMixer> mixer;
     std::shared_ptr<rt::Sound> sound;
     int completions = 0;
+    std::atomic<long> mixed{0};  // frames the device was given since SetUp
 
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
         mixer = rt::SdlMixer::open(trace, error);
         if (!mixer) GTEST_SKIP() << "no audio device: " << error;
-        sound = rt::Sound::load(mixer, kLoop, "Loop", &error);
+        Mix_RegisterEffect(MIX_CHANNEL_POST, &SdlMixerFixture::count, nullptr, this);
+        sound = rt::Sound::load(mixer, kTone, "Tone", &error);
         ASSERT_TRUE(sound) << error;
+    }
+    void TearDown() override {
+        if (mixer) Mix_UnregisterEffect(MIX_CHANNEL_POST, &SdlMixerFixture::count);
+    }
+    static void count(int, void*, int bytes, void* self) {
+        static_cast<SdlMixerFixture*>(self)->mixed += bytes / 4;  // 16-bit stereo
     }
     // Loaded to be decoded as it plays, whatever its length.
     std::shared_ptr<rt::Sound> streamed(const std::string& path, std::string* error = nullptr) {
@@ -44,12 +56,20 @@ struct SdlMixerFixture : ::testing::Test {
         return s;
     }
     // Pumps the reports as the window loop does, until `done` or a generous deadline.
-    void pumpUntil(const std::function<bool()>& done, double seconds) {
+    void pumpUntil(const std::function<bool()>& done, double seconds = 10) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done() && std::chrono::steady_clock::now() < end) {
             mixer->pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        mixer->pump();
+    }
+    // Pumps while the device mixes `buffers` more buffers: what they would report (a duplicate,
+    // a runaway restart) has been reported then, however slowly the machine runs them.
+    void pumpWhileMixing(int buffers) {
+        const long until = mixed + buffers * kBuffer;
+        pumpUntil([&] { return mixed >= until; });
+        EXPECT_GE(mixed, until) << "the device stopped mixing";
     }
 };
 
@@ -65,7 +85,7 @@ TEST_F(SdlMixerFixture, RestartsFromCompletionBecomeGaplessAndReportOnce) {
     };
     start();
     pumpUntil([&] { return completions >= 4; }, 10);
-    pumpUntil([] { return false; }, 0.3);  // a duplicate report would arrive meanwhile
+    pumpWhileMixing(4);  // a duplicate report would arrive meanwhile
     EXPECT_EQ(completions, 4);
     // Only the first restart goes through the game thread; later ones continue in the mixer.
     EXPECT_LE(rec.gaps(20), 1);
@@ -78,7 +98,7 @@ TEST_F(SdlMixerFixture, AnExpectedRestartThatDoesNotComeIsStopped) {
     channel->expectRestart();
     channel->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) { ++completions; });
     pumpUntil([&] { return completions > 0; }, 5);
-    pumpUntil([] { return false; }, 0.3);
+    pumpWhileMixing(4);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(mixer->playingCount(), 0);
     EXPECT_EQ(Mix_Playing(-1), 0);  // the restart begun ahead was halted
@@ -99,7 +119,7 @@ TEST_F(SdlMixerFixture, ASoundOfNoLengthPlaysOnceWithAWarning) {
     };
     ::testing::internal::CaptureStderr();
     start();
-    pumpUntil([] { return false; }, 0.3);
+    pumpWhileMixing(8);
     auto err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(mixer->playingCount(), 0);
@@ -142,10 +162,10 @@ TEST_F(SdlMixerFixture, StoppedAndLoopedPlaybacks) {
     int stoppedReports = 0;
     stopped->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) { ++stoppedReports; });
     looped->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) { ++completions; });
-    pumpUntil([] { return false; }, 0.1);
+    pumpWhileMixing(2);
     stopped->stop();
     pumpUntil([&] { return completions > 0; }, 5);
-    pumpUntil([] { return false; }, 0.3);
+    pumpWhileMixing(4);
     EXPECT_EQ(stoppedReports, 0);
     EXPECT_EQ(completions, 1);
 }
@@ -185,7 +205,7 @@ std::pair<int, int> peaks(const std::vector<Sint16>& samples) {
 // global volume, and the length of a looped playback.
 TEST_F(SdlMixerFixture, AStreamedSoundHasTheLevelsAndLengthOfTheDecodedOne) {
     std::string error;
-    auto stream = streamed(kLoop, &error);
+    auto stream = streamed(kTone, &error);
     ASSERT_TRUE(stream) << error;
     struct Case {
         double volume, pan, global;
@@ -203,7 +223,7 @@ TEST_F(SdlMixerFixture, AStreamedSoundHasTheLevelsAndLengthOfTheDecodedOne) {
             auto channel = s->play(0, c.loops, {c.volume, c.pan});
             channel->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) { ++ends; });
             pumpUntil([&] { return ends > 0; }, 5);
-            pumpUntil([] { return false; }, 0.05);  // the last buffer reaches the device
+            pumpWhileMixing(2);  // the last buffer reaches the device
             EXPECT_EQ(ends, 1);
             heard.push_back(rec.samples());
         }
@@ -212,7 +232,7 @@ TEST_F(SdlMixerFixture, AStreamedSoundHasTheLevelsAndLengthOfTheDecodedOne) {
         EXPECT_NEAR(streamedLeft, decodedLeft, 2);
         EXPECT_NEAR(streamedRight, decodedRight, 2);
         EXPECT_NEAR(static_cast<double>(heard[1].size()), static_cast<double>(heard[0].size()), 8);
-        EXPECT_GE(heard[1].size() / 2, (c.loops + 1) * 22050u - 64);
+        EXPECT_GE(heard[1].size() / 2, (c.loops + 1) * kToneFrames - 64u);
         if (c.volume == 1 && c.pan == 0 && c.global == 1) {
             EXPECT_EQ(heard[1], heard[0]);  // the very samples
         }
@@ -232,15 +252,26 @@ TEST_F(SdlMixerFixture, ReportsOfStreamedAndDecodedSoundsArriveInTheOrderTheyEnd
     ASSERT_TRUE(chime && noise && loop) << error;
     std::vector<std::string> order;
     std::vector<std::shared_ptr<rt::SoundChannel>> playing;
+    // When each playback ends on the device's clock (in frames), earliest and latest: it starts
+    // somewhere between what the device had mixed before the call and a buffer after it.
+    struct End {
+        std::string name;
+        double earliest, latest;
+    };
+    std::vector<End> ends;
     auto start = [&](const std::shared_ptr<rt::Sound>& s, const std::string& name, double at,
                      int loops) {
+        const long before = mixed;
         auto c = s->play(at, loops);
+        const long after = mixed;
         ASSERT_TRUE(c->playing()) << name;
         c->addEventListener(rt::Event::SOUND_COMPLETE,
                             [&order, name](rt::Event&) { order.push_back(name); });
         playing.push_back(c);
+        const double frames = (loops + 1) * (s->length() - at) * 44.1;
+        ends.push_back({name, before + frames, after + kBuffer + frames});
     };
-    // Each ends at least 100 ms (four device buffers) from the others.
+    // Each ends at least 100 ms (four device buffers) from the others, when started together.
     start(noise, "noise", 0, 0);                   // 1000 ms
     start(loop, "loop stopped", 0, 0);             // never reported
     start(loop, "loop from 250", 250, 0);          // 250 ms
@@ -248,10 +279,21 @@ TEST_F(SdlMixerFixture, ReportsOfStreamedAndDecodedSoundsArriveInTheOrderTheyEnd
     start(noise, "noise from 400", 400, 0);        // 600 ms
     start(loop, "loop from 450, thrice", 450, 2);  // 150 ms
     playing[1]->stop();
+    ends.erase(ends.begin() + 1);
     pumpUntil([&] { return order.size() >= 5; }, 10);
-    pumpUntil([] { return false; }, 0.2);
-    EXPECT_EQ(order, (std::vector<std::string>{"chime", "loop from 450, thrice", "loop from 250",
-                                               "noise from 400", "noise"}));
+    pumpWhileMixing(4);
+    // Started together, the order is the one of their lengths; a machine that keeps the test
+    // from starting them together moves the ends, and the reports follow the ends.
+    auto reported = [&](const std::string& name) {
+        return std::find(order.begin(), order.end(), name) - order.begin();
+    };
+    ASSERT_EQ(order.size(), 5u);
+    for (const End& a : ends)
+        for (const End& b : ends)
+            if (a.latest < b.earliest) {
+                EXPECT_LT(reported(a.name), reported(b.name))
+                    << a.name << " ends before " << b.name;
+            }
     EXPECT_EQ(mixer->playingCount(), 0);
     EXPECT_EQ(mixer->streaming(), 0);
 }
@@ -259,13 +301,16 @@ TEST_F(SdlMixerFixture, ReportsOfStreamedAndDecodedSoundsArriveInTheOrderTheyEnd
 TEST_F(SdlMixerFixture, AStreamedPositionStartsWhereAskedAndStopsAtZero) {
     auto noise = streamed(kSounds + "noise.ogg");
     ASSERT_TRUE(noise);
+    const long before = mixed;
     auto channel = noise->play(400, 1);
     ASSERT_TRUE(channel->playing());
     double first = channel->position();
+    // No further on than the device mixed meanwhile, with the buffer it is mixing ahead.
+    const double mixedMs = static_cast<double>(mixed - before + 2 * kBuffer) * 1000 / 44100;
     EXPECT_GE(first, 400);
-    EXPECT_LT(first, 500);  // time enough for a loaded machine between the two lines
+    EXPECT_LT(first, 400 + mixedMs);
     for (int i = 0; i < 10; ++i) {
-        pumpUntil([] { return false; }, 0.03);
+        pumpWhileMixing(1);
         EXPECT_GE(channel->position(), 400);  // loops come back to where it started
         EXPECT_LT(channel->position(), 1000);
     }
@@ -287,12 +332,12 @@ TEST_F(SdlMixerFixture, StoppingOrMutingAStreamSilencesItAtOnce) {
         if (how == How::StopAfterExpectingARestart) channel->expectRestart();
         channel->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) { ++ends; });
         pumpUntil([&] { return rec.lastLoud() >= 0; }, 5);
-        pumpUntil([] { return false; }, 0.1);
+        pumpWhileMixing(2);
         const auto heardBefore = static_cast<std::ptrdiff_t>(rec.frames());
         if (how == How::Mute) channel->setSoundTransform({0, 0});
         if (how == How::GlobalMute) mixer->setGlobalVolume(0);
         if (how == How::Stop || how == How::StopAfterExpectingARestart) channel->stop();
-        pumpUntil([] { return false; }, 0.3);
+        pumpWhileMixing(8);
         // Nothing loud after the change but the buffer being mixed while it was made.
         EXPECT_GT(static_cast<std::ptrdiff_t>(rec.frames()), heardBefore + 4096);
         EXPECT_LT(rec.lastLoud(), heardBefore + 2048);
@@ -307,13 +352,13 @@ TEST_F(SdlMixerFixture, StoppingOrMutingAStreamSilencesItAtOnce) {
 }
 
 TEST_F(SdlMixerFixture, AnExpectedRestartOfAStreamThatDoesNotComeIsStopped) {
-    auto s = streamed(kLoop);
+    auto s = streamed(kTone);
     ASSERT_TRUE(s);
     auto channel = s->play();
     channel->expectRestart();
     channel->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) { ++completions; });
     pumpUntil([&] { return completions > 0; }, 5);
-    pumpUntil([] { return false; }, 0.3);
+    pumpWhileMixing(4);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(mixer->playingCount(), 0);
     EXPECT_EQ(mixer->streaming(), 0);  // the restart begun ahead was let go
@@ -358,7 +403,7 @@ TEST_F(SdlMixerFixture, DamagedStreamedFilesAreRefusedNamingThemOrPlayToWhereThe
         auto channel = s->play();
         channel->addEventListener(rt::Event::SOUND_COMPLETE, [&](rt::Event&) { ++ends; });
         pumpUntil([&] { return ends > 0; }, 5);
-        pumpUntil([] { return false; }, 0.1);
+        pumpWhileMixing(2);
         EXPECT_EQ(ends, 1);
         EXPECT_EQ(mixer->streaming(), 0);
     }
@@ -384,7 +429,7 @@ TEST_F(SdlMixerFixture, AStreamedSoundOfOneSampleRestartsAtTheMixersPaceAndStops
     EXPECT_GE(completions, 3);
     channel->stop();
     int after = completions;
-    pumpUntil([] { return false; }, 0.2);
+    pumpWhileMixing(4);
     EXPECT_EQ(completions, after);
     EXPECT_EQ(mixer->playingCount(), 0);
     EXPECT_EQ(mixer->streaming(), 0);

@@ -15,6 +15,7 @@
 #include "backend/sdl/SdlWindow.h"
 #include "display/Clip.h"
 #include "display/Shape.h"
+#include "support/Files.h"
 #include "system/Folders.h"
 
 namespace {
@@ -55,9 +56,15 @@ SDL_Event windowEvent(Uint8 what) {
     return e;
 }
 
+// Why no window opens with SDL's `driver`, empty when one does: the only reason to skip.
+std::string noVideo(const char* driver) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    return rt::windowUnavailable();
+}
+
 // The window loop on SDL's offscreen video driver, fed with events as a user would make them.
 TEST(SdlWindow, EventsReachTheStageAndClosingCanBeRefused) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (auto why = noVideo("dummy"); !why.empty()) GTEST_SKIP() << why;
     auto rt = rt::Runtime::create();
     auto& stage = rt->stage();
     auto button = std::make_shared<rt::Clip>();
@@ -80,7 +87,8 @@ TEST(SdlWindow, EventsReachTheStageAndClosingCanBeRefused) {
     });
     rt->startTicks();
 
-    auto dir = std::filesystem::temp_directory_path() / "mayday-window-test";
+    auto dir =
+        std::filesystem::temp_directory_path() / ("mayday-window-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     rt::WindowOptions options;
@@ -110,8 +118,7 @@ TEST(SdlWindow, EventsReachTheStageAndClosingCanBeRefused) {
         ++pass;
         if (pass > 500) rt->app().exit();  // a loop that ignores the events still ends
     };
-    int status = rt::runWindow(*rt, options);
-    if (status != 0) GTEST_SKIP() << "no SDL video";
+    ASSERT_EQ(rt::runWindow(*rt, options), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"click", "key back", "key back", "deactivate",
                                              "activate", "exiting", "exiting"}));
     EXPECT_TRUE(std::filesystem::exists(dir / "mayday-0001.png"));
@@ -121,7 +128,7 @@ TEST(SdlWindow, EventsReachTheStageAndClosingCanBeRefused) {
 
 // Watching a script: the user's own input stays out of the run, closing the window ends it.
 TEST(SdlWindow, ScriptWindowIgnoresInputAndEndsOnClose) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (auto why = noVideo("dummy"); !why.empty()) GTEST_SKIP() << why;
     auto rt = rt::Runtime::create();
     auto button = std::make_shared<rt::Clip>();
     button->addChild(std::make_shared<rt::Shape>(
@@ -132,7 +139,7 @@ TEST(SdlWindow, ScriptWindowIgnoresInputAndEndsOnClose) {
     rt->stage().addEventListener(rt::Event::EXITING, [&](rt::Event&) { log.push_back("exiting"); });
     rt::WindowOptions options;
     auto pace = rt::openScriptWindow(*rt, options);
-    if (!pace) GTEST_SKIP() << "no SDL video";
+    ASSERT_TRUE(pace);
     push(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
     push(mouseButton(SDL_MOUSEBUTTONUP, 100, 100));
     push(key(SDL_SCANCODE_ESCAPE));
@@ -153,19 +160,14 @@ std::pair<int, int> pngSize(const fs::path& p) {
     return size;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A window run driven pass by pass: step N runs on loop pass N; checks see what the previous
-// passes did (events of a pass are handled in the next one).
+// passes did (events of a pass are handled in the next one). A step may hold the next one back
+// until something has happened (`until`).
 struct WindowRun : ::testing::Test {
     std::shared_ptr<rt::Runtime> rt = rt::Runtime::create();
     fs::path dir;
     rt::WindowOptions options;
+    std::function<bool()> ready;
 
     void SetUp() override {
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -178,10 +180,25 @@ struct WindowRun : ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    // A step that holds the next one back until `condition` holds.
+    std::function<void()> until(std::function<bool()> condition) {
+        return [this, condition] { ready = condition; };
+    }
+
     // Runs the steps, then closes the window; the status of the run.
     int run(std::vector<std::function<void()>> steps) {
         std::size_t pass = 0;
+        int held = 0;
         options.onPass = [&] {
+            if (ready && !ready()) {
+                // The loop passes at least once a second: a condition that never comes ends it.
+                if (++held > 3000) {
+                    ADD_FAILURE() << "step " << pass << " waited in vain";
+                    rt->app().exit();
+                }
+                return;
+            }
+            ready = nullptr;
             if (pass < steps.size())
                 steps[pass]();
             else
@@ -199,7 +216,7 @@ bool systemPointerShown() {
 // The game hides the system pointer and draws its own on the stage; beside the stage (the
 // letterbox bars), where nothing is drawn, the system pointer shows.
 TEST_F(WindowRun, SystemPointerShowsOutsideTheStage) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (auto why = noVideo("dummy"); !why.empty()) GTEST_SKIP() << why;
     options.width = 800;  // the stage spans x 80..720
     options.height = 480;
     struct Case {
@@ -242,16 +259,17 @@ TEST_F(WindowRun, SystemPointerShowsOutsideTheStage) {
     steps.push_back([&] {
         if (!systemPointerShown()) wrong.push_back("after leaving");
     });
-    if (run(steps) != 0) GTEST_SKIP() << "no SDL video";
+    ASSERT_EQ(run(steps), 0);
     EXPECT_EQ(wrong, std::vector<std::string>{});
 }
 
 TEST_F(WindowRun, ScreenshotsNeverReplaceEarlierOnes) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (auto why = noVideo("dummy"); !why.empty()) GTEST_SKIP() << why;
     std::ofstream(dir / "mayday-0001.png") << "from an earlier run";
-    if (run({[] { push(key(SDL_SCANCODE_F12)); }, [] { push(key(SDL_SCANCODE_F12)); }, [] {}}) != 0)
-        GTEST_SKIP() << "no SDL video";
-    EXPECT_EQ(slurp(dir / "mayday-0001.png"), "from an earlier run");
+    ASSERT_EQ(run({[] { push(key(SDL_SCANCODE_F12)); }, [] { push(key(SDL_SCANCODE_F12)); },
+                   until([&] { return fs::exists(dir / "mayday-0003.png"); })}),
+              0);
+    EXPECT_EQ(support::readFile(dir / "mayday-0001.png"), "from an earlier run");
     EXPECT_EQ(pngSize(dir / "mayday-0002.png"), std::make_pair(640, 480));
     EXPECT_EQ(pngSize(dir / "mayday-0003.png"), std::make_pair(640, 480));
 }
@@ -299,25 +317,21 @@ TEST_F(WindowRun, F12SaysWhereThePictureWentAndKeepsItOutOfTheNext) {
 TEST_F(WindowRun, FullScreenKeepsToTheRealWindowSizeWithoutAWindowManager) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X display";
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (auto why = noVideo("x11"); !why.empty()) GTEST_SKIP() << why;
     std::vector<std::pair<int, int>> sizes;
     std::vector<std::function<void()>> steps;
-    auto wait = [&] {
-        for (int i = 0; i < 5; ++i) steps.push_back([] { SDL_Delay(20); });
-    };
-    auto shot = [&] {
+    // The size is read from the server at once, so the screenshot taken after F11 shows what
+    // the window is; waiting for it is waiting for both keys to be handled.
+    auto shotThenSize = [&](const char* file) {
         steps.push_back([] { push(key(SDL_SCANCODE_F12)); });
-        wait();
+        steps.push_back(until([this, file] { return fs::exists(dir / file); }));
+        steps.push_back([&] { sizes.push_back({rt->capture().width(), rt->capture().height()}); });
     };
     steps.push_back([] { push(key(SDL_SCANCODE_F11)); });
-    wait();
-    shot();
-    steps.push_back([&] { sizes.push_back({rt->capture().width(), rt->capture().height()}); });
+    shotThenSize("mayday-0001.png");
     steps.push_back([] { push(key(SDL_SCANCODE_F11)); });
-    wait();
-    shot();
-    steps.push_back([&] { sizes.push_back({rt->capture().width(), rt->capture().height()}); });
-    if (run(steps) != 0) GTEST_SKIP() << "no X window";
+    shotThenSize("mayday-0002.png");
+    ASSERT_EQ(run(steps), 0);
     EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{640, 480}, {640, 480}}));
     EXPECT_EQ(pngSize(dir / "mayday-0001.png"), std::make_pair(640, 480));
     EXPECT_EQ(pngSize(dir / "mayday-0002.png"), std::make_pair(640, 480));
