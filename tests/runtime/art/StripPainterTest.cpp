@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -160,6 +161,12 @@ struct SizeCase {
     bool strips;  // drawn in more than one strip
 };
 
+// Printed by its fields: test listings print the parameter, and its padding bytes would make
+// the listed name differ from run to run.
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << (c.strips ? " in strips" : " whole");
+}
+
 class StripPainterSizes : public ::testing::TestWithParam<SizeCase> {};
 
 // The strips come from the size alone: the same strips and the same bytes on one thread and on
@@ -203,7 +210,11 @@ TEST(StripPainter, ThePoolsThreadsDrawWithParsesOfTheirOwn) {
 INSTANTIATE_TEST_SUITE_P(Sizes, StripPainterSizes,
                          ::testing::Values(SizeCase{640, 400, false}, SizeCase{512, 512, true},
                                            SizeCase{1920, 1441, true}, SizeCase{300, 1500, true},
-                                           SizeCase{2600, 101, false}));
+                                           SizeCase{2600, 101, false}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 // Art drawn through librsvg's layers is drawn whole, however large: the caller's own drawing.
 TEST(StripPainter, WithoutStripsLargeArtIsTheWholeDrawing) {
