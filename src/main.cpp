@@ -72,7 +72,8 @@ Size parseWindow(const std::string& text) {
     std::istringstream in(text);
     if (!(in >> s.width >> x >> s.height) || (x != 'x' && x != 'X') || (in >> rest) ||
         s.width <= 0 || s.height <= 0 || s.width > 16384 || s.height > 16384)
-        throw StartupError{"--window: " + text + " is not a size WxH (e.g. 1280x960)"};
+        throw StartupError{"--window: " + text +
+                           " is not a size WxH with each side 1 to 16384 (e.g. 1280x960)"};
     return s;
 }
 

@@ -129,6 +129,8 @@ TEST_F(CommandLine, StartUpErrorsExitOneNamingTheFlagOrFile) {
         {{"--lang", "en US"}, "--lang"},
         {{"--window", "big"}, "--window"},
         {{"--window", "0x100"}, "--window"},
+        {{"--window", "99999x99999"},
+         "--window: 99999x99999 is not a size WxH with each side 1 to 16384"},
         {{"--fps", "0"}, "--fps"},
         {{"--seed", "many"}, "--seed"},
         {{"--seed", "-1"}, "--seed: -1 is not a whole number from 0 to 18446744073709551615"},

@@ -79,8 +79,8 @@ TEST_F(KeyboardPlayTest, TheWholeGameIsFinishedWithKeysAlone) {
         std::istringstream words(l);
         std::string command;
         if (!(words >> command) || command[0] == '#') continue;
-        EXPECT_TRUE(command == "key" || command == "wait" || command == "tick" ||
-                    command == "screenshot")
+        EXPECT_TRUE(command == "key" || command == "keydown" || command == "keyup" ||
+                    command == "wait" || command == "tick" || command == "screenshot")
             << l;
         keys += command == "key";
     }
