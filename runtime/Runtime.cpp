@@ -28,9 +28,9 @@ std::shared_ptr<Runtime> Runtime::create() {
     r->mixer_ = std::make_shared<HeadlessMixer>(r->trace_, r->scheduler_);
     r->fpsOverlay_ = std::make_unique<FpsOverlay>(r->stage_, r->scheduler_);
     std::weak_ptr<Stage> stage = r->stage_;
-    r->capture_.setRenderer([stage](const std::string& path, int w, int h) {
+    r->capture_.setRenderer([stage](int fd, int w, int h) {
         auto s = stage.lock();
-        return s && writePng(*s, w, h, path);
+        return s && writePng(*s, w, h, fd);
     });
     return r;
 }
