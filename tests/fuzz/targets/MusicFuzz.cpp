@@ -43,6 +43,8 @@ void music(std::string_view input) {
     if (frames != info->frames)
         fail("the check counted " + std::to_string(info->frames) + " frames, the decoder " +
              std::to_string(frames));
+    // Only a file with sound is streamed, and so sought in.
+    if (info->frames == 0) return;
     for (std::int64_t at : {std::int64_t{0}, info->frames / 2, std::int64_t{0}}) {
         if (!d->seek(at)) fail("an accepted file cannot go to frame " + std::to_string(at));
         readToEnd(*d);
