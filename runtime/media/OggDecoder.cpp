@@ -122,6 +122,12 @@ bool OggDecoder::verify(std::string& fault) {
                 std::to_string(frames_);
         return false;
     }
+    // Every playback goes back to the beginning (SDL_mixer's on loading, a stream's on each
+    // loop): read cleanly, the file may now be sought in, and must go there.
+    if (frames_ > 0 && !seek(0)) {
+        fault = "cannot be played again from its beginning";
+        return false;
+    }
     return true;
 }
 

@@ -39,7 +39,8 @@ class OggDecoder {
 
     // Decodes the whole file once, from here to its end, as the check of a file before it is
     // played: false, with what is wrong, when the data has a hole or an error, a part of
-    // other channels or another rate, or other frames than the file's own count.
+    // other channels or another rate, or other frames than the file's own count, or when
+    // it cannot go back to its beginning then. Passed, it is at its beginning again.
     bool verify(std::string& fault);
 
   private:

@@ -45,10 +45,13 @@ void music(std::string_view input) {
              std::to_string(frames));
     // Only a file with sound is streamed, and so sought in.
     if (info->frames == 0) return;
-    for (std::int64_t at : {std::int64_t{0}, info->frames / 2, std::int64_t{0}}) {
-        if (!d->seek(at)) fail("an accepted file cannot go to frame " + std::to_string(at));
-        readToEnd(*d);
-    }
+    // The beginning was checked; another frame may be refused (a stream from there does not
+    // start), but without harm, and the beginning is still there after it.
+    if (!d->seek(0)) fail("an accepted file cannot go back to its beginning");
+    readToEnd(*d);
+    if (d->seek(info->frames / 2)) readToEnd(*d);
+    if (!d->seek(0)) fail("an accepted file cannot go back to its beginning after a seek");
+    readToEnd(*d);
 }
 
 }  // namespace fuzz
