@@ -156,7 +156,8 @@ std::shared_ptr<const SoundSample> SdlMixer::load(const std::string& path, std::
             return s;
         }
     }
-    // SDL_mixer decodes the very bytes that were checked, not the file as it is by now.
+    // SDL_mixer decodes the file that was checked (read through the descriptor it was checked
+    // through), not whatever is under its name by now.
     if (info->data->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error = "sound file \"" + path + "\" is too long to be decoded whole";
         return nullptr;
