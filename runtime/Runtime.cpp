@@ -33,9 +33,9 @@ std::shared_ptr<Runtime> Runtime::create() {
         if (auto n = notice.lock()) n->show(NO_BROWSER_NOTICE);
     });
     std::weak_ptr<Stage> stage = r->stage_;
-    r->capture_.setRenderer([stage](const std::string& path, int w, int h) {
+    r->capture_.setRenderer([stage](int fd, int w, int h) {
         auto s = stage.lock();
-        return s && writePng(*s, w, h, path);
+        return s && writePng(*s, w, h, fd);
     });
     return r;
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -117,16 +119,40 @@ const std::vector<KnownTable>& knownTables() {
     return tables;
 }
 
+// A setting goes into addresses and lines: a control character (a NUL above all, which would
+// cut the text where the system reads it), a line or paragraph separator (a line break to
+// whoever reads the trace) or a text-direction control (which shows an address other than
+// it is) has no place there. The text is UTF-8 (the TOML reader makes sure): it is read as
+// characters, not bytes. The first such character as U+XXXX, or none.
+std::optional<std::string> firstControl(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int length = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
+        char32_t c = length == 1 ? b : b & (0x7f >> length);
+        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < s.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3f);
+        i += static_cast<std::size_t>(length);
+        const bool control = c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x061c || c == 0x200e ||
+                             c == 0x200f || c == 0x2028 || c == 0x2029 ||
+                             (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) ||
+                             c == 0xfeff || (c >= 0xfff9 && c <= 0xfffb);
+        if (control) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+            return std::string(code);
+        }
+    }
+    return std::nullopt;
+}
+
 std::string requireText(const toml::table& root, const std::string& path, std::string_view key) {
     auto node = root.at_path(key);
     if (!node) throw ConfigError(path + ": missing key " + std::string(key));
     auto value = node.value_exact<std::string>();
     if (!value) throw ConfigError(path + ": key " + std::string(key) + " is not a text");
-    // A setting goes into addresses and lines: a control character (a NUL above all, which
-    // would cut the text where the system reads it) has no place there.
-    if (std::any_of(value->begin(), value->end(),
-                    [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; }))
-        throw ConfigError(path + ": key " + std::string(key) + " holds a control character");
+    if (auto c = firstControl(*value))
+        throw ConfigError(path + ": key " + std::string(key) + " holds a control character (" + *c +
+                          ")");
     return *value;
 }
 
@@ -138,9 +164,19 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
            });
 }
 
-// Schemes compare without regard to case ("HTTPS://" is a web address too).
+// Schemes compare without regard to case ("HTTPS://" is a web address too). A host must follow
+// the scheme: "http://" alone names no page.
 bool isWebAddress(std::string_view s) {
-    return startsWithNoCase(s, "https://") || startsWithNoCase(s, "http://");
+    std::size_t scheme = startsWithNoCase(s, "https://")  ? 8
+                         : startsWithNoCase(s, "http://") ? 7
+                                                          : 0;
+    if (scheme == 0) return false;
+    std::string_view rest = s.substr(scheme);
+    std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    // A user part is no host; what is left after it (and a port) must be.
+    host = host.substr(host.rfind('@') == std::string_view::npos ? 0 : host.rfind('@') + 1);
+    host = host.substr(0, host.find(':'));
+    return !host.empty();
 }
 
 // Where a key stands, "LINE:COLUMN".

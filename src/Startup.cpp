@@ -15,10 +15,15 @@
 #include "mobile/HubScript.h"
 #include "mobile/android/NE.h"
 #include "scenario/ScenarioClasses.h"
+#include "system/DebugLog.h"
+#include "system/Trace.h"
 
 namespace mayday {
 
 namespace {
+
+// Music shorter than this is warned of (a tenth of a second: nothing meant as music).
+constexpr double kShortestMusicMs = 100;
 
 // Items registered in mode "icon" or "all" take the symbol of their own name as the icon: any
 // symbol the bar can show, which a sound is not.
@@ -51,7 +56,15 @@ std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& rt,
     auto loader = AssetLoader::begin(rt, assets / "art");
     // A music file the game cannot use is an error at start-up, like broken art.
     media::LibrarySound music(rt, rt->mixerPtr(), "GameMusic");
-    if (library.hasSymbol("GameMusic")) music.load();
+    if (library.hasSymbol("GameMusic")) {
+        music.load();
+        // The music starts again each time it ends: a file of a moment would start dozens of
+        // times a second, which is no music and keeps the mixer busy. It plays, with a word.
+        if (double ms = music.length(); ms > 0 && ms < kShortestMusicMs)
+            rt::DebugLog::warn("music \"" + library.soundFile("GameMusic").string() +
+                               "\" lasts only " + rt::formatNumber(ms) +
+                               " ms: it starts again each time it ends");
+    }
     std::shared_ptr<rt::DisplayObject> root;
     if (library.hasSymbol("GameApplication")) {
         root = library.build("GameApplication");

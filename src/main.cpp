@@ -14,8 +14,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "AssetLoader.h"
 #include "Config.h"
@@ -65,13 +65,21 @@ struct Size {
     int height = 480;
 };
 
+// Digits, x (or X), digits: nothing else, not even a blank or a sign.
 Size parseWindow(const std::string& text) {
     Size s;
-    char x = 0;
-    std::string rest;
-    std::istringstream in(text);
-    if (!(in >> s.width >> x >> s.height) || (x != 'x' && x != 'X') || (in >> rest) ||
-        s.width <= 0 || s.height <= 0 || s.width > 16384 || s.height > 16384)
+    const char* end = text.data() + text.size();
+    auto digits = [&](const char* from, int& v) {
+        if (from == end || *from < '0' || *from > '9') return static_cast<const char*>(nullptr);
+        auto [p, ec] = std::from_chars(from, end, v);
+        return ec == std::errc() ? p : nullptr;
+    };
+    const char* p = digits(text.data(), s.width);
+    if (p && p != end && (*p == 'x' || *p == 'X'))
+        p = digits(p + 1, s.height);
+    else
+        p = nullptr;
+    if (p != end || s.width <= 0 || s.height <= 0 || s.width > 16384 || s.height > 16384)
         throw StartupError{"--window: " + text +
                            " is not a size WxH with each side 1 to 16384 (e.g. 1280x960)"};
     return s;
@@ -140,6 +148,18 @@ Checked check(const Options& o) {
     return c;
 }
 
+// What could not be written to the --trace and --console files, one message each.
+std::vector<std::string> lostOutput(const Options& o, rt::Runtime& rt) {
+    std::vector<std::string> lost;
+    if (!rt.trace().writeError().empty())
+        lost.push_back(o.trace + ": cannot write the trace file (" + rt.trace().writeError() +
+                       ") (--trace)");
+    if (!rt.console().writeError().empty())
+        lost.push_back(o.console + ": cannot write the console file (" + rt.console().writeError() +
+                       ") (--console)");
+    return lost;
+}
+
 Started startUp(const Options& o, const Checked& checked, const Size& window, bool loadAtOnce,
                 bool withWindow) {
     const auto& fps = checked.fps;
@@ -186,13 +206,20 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
         throw StartupError{e.what()};
     }
     rt->startTicks();
+    // The start-up's own lines already failed to reach a file that takes no bytes.
+    if (auto lost = lostOutput(o, *rt); !lost.empty()) throw StartupError{lost.front()};
     return {rt, loader};
 }
 
 // A run that the app ended because it could not go on is a start-up failure. So is one that
-// ended before the preloader was through, if the art it had not read yet is broken.
-int finish(const Started& s, int status) {
+// ended before the preloader was through, if the art it had not read yet is broken. A trace
+// or console that lost lines makes the run fail too: nobody reads a record with holes in it
+// as the whole run.
+int finish(const Options& o, const Started& s, int status) {
     auto& rt = *s.runtime;
+    const auto lost = lostOutput(o, rt);
+    for (const auto& message : lost) std::cerr << "mayday: " << message << "\n";
+    if (!lost.empty() && status == 0) status = 1;
     if (rt.app().failure().empty() && status == 0 && s.loader) {
         try {
             s.loader->finish();
@@ -341,9 +368,9 @@ int main(int argc, char** argv) {
         if (wantsWindow && noWindow.empty()) pacer = rt::openScriptWindow(*rt, options);
         if (!noWindow.empty()) std::cerr << "mayday: " << noWindow << "\n";
         if (wantsWindow && !pacer) std::cerr << "mayday: no window; running the script headless\n";
-        return finish(started, runScript(rt, *in, std::move(pacer)));
+        return finish(o, started, runScript(rt, *in, std::move(pacer)));
     }
     if (!wantsWindow) return 0;
     rt->browser().setLaunching(true);
-    return finish(started, rt::runWindow(*rt, options));
+    return finish(o, started, rt::runWindow(*rt, options));
 }

@@ -42,18 +42,46 @@ void Clip::setTimeline(std::shared_ptr<const Timeline> timeline) {
 
 void Clip::constructFrame(int frame, std::vector<std::shared_ptr<Clip>>& created) {
     const auto& ps = timeline_->placements;
+    // Where a new child goes: just above the topmost child of an earlier placement (`anchor`,
+    // none yet: the bottom). Kept up to date as the loop goes instead of searched for each
+    // placement, which made a clip of thousands of children take seconds; looked up again
+    // only when a listener moved children meanwhile.
+    int at = 0;
+    const DisplayObject* anchor = nullptr;
+    // The index of a child of this clip, looked for first where the order of the placements
+    // puts it.
+    auto indexOf = [&](const DisplayObject& child) {
+        if (at < numChildren() && children_[static_cast<std::size_t>(at)].get() == &child)
+            return at;
+        return getChildIndex(child);
+    };
+    auto anchorHolds = [&] {
+        if (at < 0 || at > numChildren()) return false;
+        return at == 0 ? anchor == nullptr
+                       : children_[static_cast<std::size_t>(at - 1)].get() == anchor;
+    };
     for (std::size_t i = 0; i < ps.size(); ++i) {
         const Placement& p = ps[i];
         auto live = placed_[i].lock();
         bool here = live && live->parent().get() == this;
         bool on = p.onFrame(frame);
         if (!on) {
-            if (here) removeChild(*live);
+            if (here) {
+                int index = indexOf(*live);
+                removeChildAt(index);
+                if (index < at) --at;
+            }
             placed_[i].reset();
             continue;
         }
         if (live) {  // stays (or was taken away by code: it comes back with the next range)
-            if (here) applyKeys(p, *live, frame);
+            if (here) {
+                applyKeys(p, *live, frame);
+                if (int index = indexOf(*live); index >= at) {
+                    at = index + 1;
+                    anchor = live.get();
+                }
+            }
             continue;
         }
         auto child = p.create ? p.create() : nullptr;
@@ -61,12 +89,21 @@ void Clip::constructFrame(int frame, std::vector<std::shared_ptr<Clip>>& created
         if (!p.name.empty()) child->setName(p.name);
         applyKeys(p, *child, frame);
         // Stack below the children of later placements; children added by code stay on top.
-        int at = 0;
-        for (std::size_t j = 0; j < i; ++j)
-            if (auto before = placed_[j].lock(); before && before->parent().get() == this)
-                at = std::max(at, getChildIndex(*before) + 1);
+        if (!anchorHolds()) {
+            at = 0;
+            anchor = nullptr;
+            for (std::size_t j = 0; j < i; ++j)
+                if (auto before = placed_[j].lock(); before && before->parent().get() == this)
+                    if (int index = getChildIndex(*before); index >= at) {
+                        at = index + 1;
+                        anchor = before.get();
+                    }
+        }
         placed_[i] = child;
         addChildAt(child, at);
+        // A listener of the new child's arrival may have moved it: the next one checks.
+        anchor = child.get();
+        ++at;
         collectEntry(child, created);
     }
 }

@@ -11,7 +11,7 @@ namespace rt {
 
 // The decoder and the bytes it reads, with libvorbisfile's read position in them.
 struct OggDecoder::State {
-    std::shared_ptr<const Bytes> data;
+    std::shared_ptr<const OggData> data;
     std::size_t at = 0;
     OggVorbis_File file{};
     bool opened = false;
@@ -27,9 +27,9 @@ struct OggDecoder::State {
         if (size == 0) return 0;
         std::size_t left = s->data->size() - s->at;
         std::size_t n = std::min(count, left / size);
-        if (n > 0) std::memcpy(to, s->data->data() + s->at, n * size);
-        s->at += n * size;
-        return n;
+        std::size_t got = n > 0 ? s->data->readAt(s->at, to, n * size) : 0;
+        s->at += got;
+        return got / size;
     }
     static int seek(void* self, ogg_int64_t offset, int whence) {
         auto* s = static_cast<State*>(self);
@@ -48,10 +48,14 @@ OggDecoder::OggDecoder(std::unique_ptr<State> state) : state_(std::move(state)) 
 OggDecoder::~OggDecoder() = default;
 
 std::unique_ptr<OggDecoder> OggDecoder::open(std::shared_ptr<const Bytes> data) {
+    return open(OggData::ofBytes(std::move(data)));
+}
+
+std::unique_ptr<OggDecoder> OggDecoder::open(std::shared_ptr<const OggData> data) {
     if (!data) return nullptr;
     auto s = std::make_unique<State>();
     s->data = std::move(data);
-    // The bytes belong to the caller's shared buffer: nothing to close.
+    // The data is shared with the caller: nothing to close.
     ov_callbacks callbacks{&State::read, &State::seek, nullptr, &State::tell};
     if (ov_open_callbacks(s.get(), &s->file, nullptr, 0, callbacks) != 0) return nullptr;
     s->opened = true;
@@ -87,6 +91,44 @@ long OggDecoder::read(std::int16_t* out, long frames) {
         got += n;
     }
     return got / frameBytes;
+}
+
+bool OggDecoder::verify(std::string& fault) {
+    const int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
+    std::vector<char> block(1 << 16);
+    std::int64_t frames = 0;
+    for (;;) {
+        int link = 0;
+        long n = ov_read(&state_->file, block.data(), static_cast<int>(block.size()), bigEndian, 2,
+                         1, &link);
+        if (n == 0) break;
+        if (n < 0) {
+            fault = (n == OV_HOLE ? "has a gap in its data" : "has damaged data") +
+                    std::string(" after frame ") + std::to_string(frames);
+            return false;
+        }
+        if (link != state_->link) {
+            const vorbis_info* info = ov_info(&state_->file, link);
+            if (!info || info->channels != channels_ || info->rate != rate_) {
+                fault = "changes its channels or rate after frame " + std::to_string(frames);
+                return false;
+            }
+            state_->link = link;
+        }
+        frames += n / (2L * channels_);
+    }
+    if (frames != frames_) {
+        fault = "holds " + std::to_string(frames) + " frames where its pages say " +
+                std::to_string(frames_);
+        return false;
+    }
+    // Every playback goes back to the beginning (SDL_mixer's on loading, a stream's on each
+    // loop): read cleanly, the file may now be sought in, and must go there.
+    if (frames_ > 0 && !seek(0)) {
+        fault = "cannot be played again from its beginning";
+        return false;
+    }
+    return true;
 }
 
 bool OggDecoder::seek(std::int64_t frame) {

@@ -16,6 +16,7 @@
 #include "render/TextPainter.h"
 #include "render/TileMap.h"
 #include "system/BandPool.h"
+#include "system/PngStream.h"
 
 namespace rt {
 
@@ -1132,7 +1133,7 @@ std::shared_ptr<PictureData> captureStagePicture(Stage& stage, int width, int he
                                          std::make_shared<CapturedArt>(raster, bounds));
 }
 
-bool writePng(Stage& stage, int width, int height, const std::string& path) {
+bool writePng(Stage& stage, int width, int height, int fd) {
     if (width <= 0 || height <= 0) return false;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
@@ -1140,7 +1141,7 @@ bool writePng(Stage& stage, int width, int height, const std::string& path) {
         Renderer renderer;
         renderer.setKeepingRasters(false);
         renderer.render(stage, s);
-        ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+        ok = writePngTo(s, fd);
     }
     cairo_surface_destroy(s);
     return ok;

@@ -1,5 +1,8 @@
 #include "system/Console.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "system/Trace.h"
 
 namespace rt {
@@ -11,9 +14,11 @@ bool Console::open(const std::string& path) {
 
 void Console::write(const std::string& text) {
     text_ = text;
-    if (file_) {
+    if (file_.is_open() && writeError_.empty()) {
+        errno = 0;
         file_ << escapeText(text, false) << '\n';
         file_.flush();
+        if (!file_) writeError_ = errno ? std::strerror(errno) : "write failed";
     }
     if (observer_) observer_(text);
 }

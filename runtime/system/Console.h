@@ -15,6 +15,9 @@ class Console {
     void write(const std::string& text);
     // The last text written.
     const std::string& text() const { return text_; }
+    // Why a text could not be written to the file (the first time; nothing is written to it
+    // after that); empty while every one went through.
+    const std::string& writeError() const { return writeError_; }
     void setObserver(std::function<void(const std::string&)> observer) {
         observer_ = std::move(observer);
     }
@@ -22,6 +25,7 @@ class Console {
   private:
     std::ofstream file_;
     std::string text_;
+    std::string writeError_;
     std::function<void(const std::string&)> observer_;
 };
 

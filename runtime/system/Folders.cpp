@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,8 +94,7 @@ std::string unwritableFolder(const std::string& dir) {
 }
 
 std::string writeUnused(const std::string& dir, const std::string& prefix, int& next,
-                        const std::function<bool(const std::string& path)>& write,
-                        std::string& why) {
+                        const FileWriter& write, std::string& why) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     next = std::max(next, 1);
@@ -103,21 +103,52 @@ std::string writeUnused(const std::string& dir, const std::string& prefix, int& 
         char name[64];
         std::snprintf(name, sizeof name, "%s-%04d.png", prefix.c_str(), next);
         std::string path = (fs::path(dir) / name).string();
-        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        // O_EXCL alone already refuses a symlink of that name; O_NOFOLLOW says so.
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             why = std::strerror(errno);
             return "";
         }
-        close(fd);
         ++next;
-        if (write(path)) return path;
+        bool ok = write(fd);
+        ok = close(fd) == 0 && ok;
+        if (ok) return path;
         unlink(path.c_str());
         why = "the image could not be written";
         return "";
     }
     why = "no free file name";
     return "";
+}
+
+bool writeReplacing(const std::string& path, const FileWriter& write, std::string& why) {
+    fs::path target(path);
+    fs::path folder = target.parent_path();
+    if (target.filename().empty()) {
+        why = "not a file name";
+        return false;
+    }
+    std::string temp = (folder / ("." + target.filename().string() + "-XXXXXX")).string();
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    // mkostemp makes it private; a picture is as readable as any other file made here.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    bool ok = write(fd);
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
+        why = "the image could not be written";
+    } else if (rename(temp.c_str(), path.c_str()) != 0) {
+        why = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) unlink(temp.c_str());
+    return ok;
 }
 
 }  // namespace rt

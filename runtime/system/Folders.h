@@ -22,12 +22,20 @@ std::string shownPath(const std::string& path);
 // otherwise why not.
 std::string unwritableFolder(const std::string& dir);
 
+// Writes a file's bytes to the open descriptor it is given; false when they cannot be written.
+using FileWriter = std::function<bool(int fd)>;
+
 // Writes through `write` to the first PREFIX-NNNN.png in `dir` (created when missing), counting
-// from `next`, that does not exist yet. The name is taken with an exclusive create, so no
-// earlier file, of this run or another, is ever replaced. `next` moves past the number used.
+// from `next`, that does not exist yet. The name is taken with an exclusive create that follows
+// no symlink, and the file is written through the descriptor that took it, so no earlier file,
+// of this run or another, is ever replaced or written into. `next` moves past the number used.
 // Returns the path, or empty with the reason in `why`.
 std::string writeUnused(const std::string& dir, const std::string& prefix, int& next,
-                        const std::function<bool(const std::string& path)>& write,
-                        std::string& why);
+                        const FileWriter& write, std::string& why);
+
+// Writes `path` anew: through `write` into a fresh file of its own in the same folder, which
+// then takes the name. A file or symlink of that name is replaced by it (a symlink itself,
+// never what it points to); when the writing fails the name is left as it was.
+bool writeReplacing(const std::string& path, const FileWriter& write, std::string& why);
 
 }  // namespace rt

@@ -1,7 +1,9 @@
 #include "system/Trace.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace rt {
 
@@ -73,9 +75,11 @@ void Trace::write(std::string_view service, std::string_view operation,
 }
 
 void Trace::writeLine(const std::string& line) {
-    if (file_) {
+    if (file_.is_open() && writeError_.empty()) {
+        errno = 0;
         file_ << line << '\n';
         file_.flush();
+        if (!file_) writeError_ = errno ? std::strerror(errno) : "write failed";
     }
     if (observer_) observer_(line);
 }

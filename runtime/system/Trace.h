@@ -45,9 +45,13 @@ class Trace {
     void write(std::string_view service, std::string_view operation,
                std::initializer_list<TraceArg> args = {});
     void writeLine(const std::string& line);
+    // Why a line could not be written to the file (the first time that happened; nothing is
+    // written to it after that); empty while every line went through.
+    const std::string& writeError() const { return writeError_; }
 
   private:
     std::ofstream file_;
+    std::string writeError_;
     std::function<void(const std::string&)> observer_;
 };
 

@@ -56,4 +56,8 @@ std::shared_ptr<const rt::Sound> LibrarySound::operator()() const {
     return s.sound ? std::make_shared<rt::Sound>(*s.sound) : nullptr;
 }
 
+double LibrarySound::length() const {
+    return state_->sound ? state_->sound->length() : 0;
+}
+
 }  // namespace media

@@ -26,6 +26,8 @@ class LibrarySound {
     void load() const;
     // A new instance, or null.
     std::shared_ptr<const rt::Sound> operator()() const;
+    // The sound's length in milliseconds once it was read; 0 before, or when it has none.
+    double length() const;
 
   private:
     struct State;

@@ -46,6 +46,21 @@ double HubArgs::numberOr(std::size_t i, double fallback) const {
     return absent(i) ? fallback : number(i);
 }
 
+double HubArgs::intRangeOr(std::size_t i, double fallback) const {
+    if (absent(i)) return fallback;
+    const double n = number(i);
+    // Truncated toward zero when converted: anything short of the next whole number past
+    // either end still fits.
+    if (!(n > -2147483649.0 && n < 2147483648.0))
+        throw rt::ScriptRefusal("argument " + std::to_string(i + 1) +
+                                " must be a number from -2147483648 to 2147483647");
+    return n;
+}
+
+int HubArgs::integerOr(std::size_t i, int fallback) const {
+    return static_cast<int>(intRangeOr(i, fallback));
+}
+
 std::string HubArgs::anyText(std::size_t i) const {
     if (i >= args_.size()) return "undefined";
     const auto& v = args_[i];
@@ -136,7 +151,7 @@ void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         // The console can only go on the stage: "stage" or none names it.
         if (!r.absent(1) && r.text(1) != "stage")
             throw rt::ScriptRefusal("argument 2 must be \"stage\" or none");
-        hub().createLogUI(static_cast<int>(r.numberOr(0, 10)));
+        hub().createLogUI(r.integerOr(0, 10));
         return std::nullopt;
     });
     hooks.setHubOperation("log", [](const Args& a) -> Result {

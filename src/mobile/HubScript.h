@@ -41,6 +41,10 @@ class HubArgs {
     bool flagOr(std::size_t i, bool fallback) const;
     double number(std::size_t i) const;
     double numberOr(std::size_t i, double fallback) const;
+    // A number the hub turns into an int (a position, an index): one outside an int's range
+    // has no such value, so it is refused. The fallback passes as it is (unset: NaN).
+    double intRangeOr(std::size_t i, double fallback) const;
+    int integerOr(std::size_t i, int fallback) const;
     // Any value, as the hub's log writes it.
     std::string anyText(std::size_t i) const;
 

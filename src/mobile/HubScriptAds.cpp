@@ -20,25 +20,36 @@ AneGlobal& hub() {
 
 constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
 
-// A whole number of at least `least`; the hub's counts and codes are unsigned, so a fraction
-// or a negative number is refused rather than rounded or wrapped.
-double whole(const HubArgs& r, std::size_t i, double fallback, double least) {
+// A whole number from `least` to `most`; the hub's counts and codes are unsigned, so a
+// fraction or a negative number is refused rather than rounded or wrapped, and one past what
+// the hub's type holds rather than converted.
+double whole(const HubArgs& r, std::size_t i, double fallback, double least,
+             double most = 4294967295.0) {
     if (r.absent(i)) return fallback;
     const double n = r.number(i);
-    if (!std::isfinite(n) || n != std::floor(n) || n < least || n > 4294967295.0)
+    if (!std::isfinite(n) || n != std::floor(n) || n < least || n > most) {
+        std::string range;
+        if (most < 4294967295.0)
+            range = " from " + rt::formatNumber(least) + " to " + rt::formatNumber(most);
+        else if (least > 0)
+            range = " of at least " + rt::formatNumber(least);
+        else if (least == 0)
+            range = " of 0 or more";
         throw rt::ScriptRefusal("argument " + std::to_string(i + 1) + " must be a whole number" +
-                                (least > 0 ? " of at least " + std::to_string(int(least))
-                                           : std::string(least == 0 ? " of 0 or more" : "")));
+                                range);
+    }
     return n;
 }
+
+constexpr double kIntMost = 2147483647.0;
 
 unsigned count(const HubArgs& r, std::size_t i, unsigned fallback, unsigned least = 0) {
     return static_cast<unsigned>(whole(r, i, fallback, least));
 }
 
-// The date gate takes any whole numbers and judges them itself.
+// The date gate takes any whole numbers an int holds and judges them itself.
 int dateNumber(const HubArgs& r, std::size_t i, int fallback) {
-    return static_cast<int>(whole(r, i, fallback, -2147483648.0));
+    return static_cast<int>(whole(r, i, fallback, -2147483648.0, kIntMost));
 }
 
 // A text that may be none.
@@ -90,15 +101,16 @@ void registerHubAdOperations(const std::shared_ptr<rt::Runtime>& runtime) {
                                                dateNumber(r, 2, 1));
                           }));
     hooks.setHubOperation("MoGo_iOS", call(8, [](const HubArgs& r) {
-                              hub().MoGo_iOS(r.text(0), r.flagOr(1, false), r.numberOr(2, kUnset),
-                                             r.numberOr(3, kUnset), r.textOr(4, "en"),
+                              hub().MoGo_iOS(r.text(0), r.flagOr(1, false), r.intRangeOr(2, kUnset),
+                                             r.intRangeOr(3, kUnset), r.textOr(4, "en"),
                                              maybeText(r, 5), maybeText(r, 6), r.flagOr(7, true));
                           }));
-    hooks.setHubOperation(
-        "MoGo_Android", call(6, [](const HubArgs& r) {
-            hub().MoGo_Android(r.text(0), r.flagOr(1, false), static_cast<int>(whole(r, 2, 0, 0)),
-                               r.textOr(3, "en"), maybeText(r, 4), r.flagOr(5, true));
-        }));
+    hooks.setHubOperation("MoGo_Android", call(6, [](const HubArgs& r) {
+                              hub().MoGo_Android(r.text(0), r.flagOr(1, false),
+                                                 static_cast<int>(whole(r, 2, 0, 0, kIntMost)),
+                                                 r.textOr(3, "en"), maybeText(r, 4),
+                                                 r.flagOr(5, true));
+                          }));
     hooks.setHubOperation("show_MoGo_iOS_inter", call(1, [](const HubArgs& r) {
                               hub().show_MoGo_iOS_inter(count(r, 0, 1));
                           }));
@@ -123,8 +135,9 @@ void registerHubAdOperations(const std::shared_ptr<rt::Runtime>& runtime) {
                           call(1, [](const HubArgs& r) { hub().restoreAd(r.flagOr(0, false)); }));
     hooks.setHubOperation("Android_Assemble_Start", call(6, [](const HubArgs& r) {
                               hub().Android_Assemble_Start(
-                                  r.flagOr(0, false), r.numberOr(1, kUnset), r.numberOr(2, kUnset),
-                                  r.textOr(3, "cn"), maybeText(r, 4), r.textOr(5, "ader"));
+                                  r.flagOr(0, false), r.intRangeOr(1, kUnset),
+                                  r.intRangeOr(2, kUnset), r.textOr(3, "cn"), maybeText(r, 4),
+                                  r.textOr(5, "ader"));
                           }));
     hooks.setHubOperation("load_Android_Assemble_ad", call(2, [](const HubArgs& r) {
                               hub().load_Android_Assemble_ad(r.textOr(0, "Inmobi"),
@@ -143,12 +156,12 @@ void registerHubAdOperations(const std::shared_ptr<rt::Runtime>& runtime) {
     hooks.setHubOperation("showInterstitital",
                           call(0, [](const HubArgs&) { hub().showInterstitital(); }));
     hooks.setHubOperation("initAd", call(3, [](const HubArgs& r) {
-                              hub().initAd(maybeText(r, 0), r.numberOr(1, kUnset),
-                                           r.numberOr(2, kUnset));
+                              hub().initAd(maybeText(r, 0), r.intRangeOr(1, kUnset),
+                                           r.intRangeOr(2, kUnset));
                           }));
     hooks.setHubOperation("showAd", call(5, [](const HubArgs& r) {
-                              hub().showAd(r.flagOr(0, false), r.numberOr(1, kUnset),
-                                           r.numberOr(2, kUnset), r.textOr(3, "en"),
+                              hub().showAd(r.flagOr(0, false), r.intRangeOr(1, kUnset),
+                                           r.intRangeOr(2, kUnset), r.textOr(3, "en"),
                                            r.flagOr(4, true));
                           }));
 }

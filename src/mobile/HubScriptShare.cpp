@@ -150,7 +150,8 @@ void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         HubArgs r(a, 2);
         auto rt = weak.lock();
         if (!rt) throw rt::ScriptRefusal("no platform");
-        rt->notifications().select(static_cast<int>(r.number(0)), r.textOr(1, ""));
+        if (r.absent(0)) throw rt::ScriptRefusal("argument 1 must be a number");
+        rt->notifications().select(r.integerOr(0, 0), r.textOr(1, ""));
         return std::nullopt;
     });
 }

@@ -153,7 +153,11 @@ TEST_F(CommandLine, StartUpErrorsExitOneNamingTheFlagOrFile) {
         {{"--assets", (dir / "badart").string()}, "gone.svg"},
         {{"--trace", (dir / "no" / "dir" / "t.txt").string()}, "t.txt"},
         {{"--console", (dir / "no" / "dir" / "c.txt").string()}, "c.txt"},
+        // A file that takes no bytes: the start-up's first line is lost.
+        {{"--trace", "/dev/full"},
+         "/dev/full: cannot write the trace file (No space left on device) (--trace)"},
         {{"--script", (dir / "nosuch.txt").string()}, "nosuch.txt"},
+        {{"--window", "640 x 480"}, "--window"},
     };
     for (const auto& c : cases) {
         // The case's flag replaces the default of the same name.
@@ -168,6 +172,23 @@ TEST_F(CommandLine, StartUpErrorsExitOneNamingTheFlagOrFile) {
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_TRUE(contains(r.err, c.named)) << r.err;
         EXPECT_TRUE(r.trace.empty());
+    }
+}
+
+// A console line that cannot be written (a full disk) fails the run at its end, naming the file,
+// after the script ran; a script error keeps its own status.
+TEST_F(CommandLine, ALostConsoleLineFailsTheRunAtItsEnd) {
+    const std::pair<std::string, int> cases[] = {
+        {"hub log \"x\"\n", 1},
+        {"hub log \"x\"\njump\n", 2},
+    };
+    for (const auto& [text, status] : cases) {
+        SCOPED_TRACE(text);
+        Outcome r = mayday({"--script", "-", "--console", "/dev/full"}, text);
+        EXPECT_EQ(r.status, status) << r.err;
+        EXPECT_TRUE(contains(
+            r.err, "mayday: /dev/full: cannot write the console file (No space left on device)"))
+            << r.err;
     }
 }
 

@@ -309,8 +309,9 @@ TEST_F(CommandLine, TheHubsAdOperationsAnswerScriptsPerDevice) {
     }
 }
 
-// Wrong arguments to an ad operation stop the script, naming its line.
-TEST_F(CommandLine, AnAdOperationRefusesWrongArguments) {
+// Wrong arguments to a hub operation stop the script, naming its line; a number the hub
+// turns into an int is refused outside an int's range instead of converted.
+TEST_F(CommandLine, AHubOperationRefusesWrongArguments) {
     const std::pair<std::string, std::string> cases[] = {
         {"hub pellam_showBanner", "argument 1 must be a number"},
         {"hub pellam_showBanner -1", "argument 1 must be a whole number"},
@@ -321,6 +322,15 @@ TEST_F(CommandLine, AnAdOperationRefusesWrongArguments) {
         {"hub MoGo_iOS", "argument 1 must be a text"},
         {"hub hideAd true", "takes at most 0 arguments"},
         {"hub MoGo_iOS_banner_initlized true", "cannot be written"},
+        {"hub createLogUI 1e300", "argument 1 must be a number from -2147483648 to 2147483647"},
+        {"hub notificationSelect 1e300", "argument 1 must be a number from -2147483648"},
+        {"hub notificationSelect -3e9", "argument 1 must be a number from -2147483648"},
+        {"hub show_ad_at 3000000000",
+         "argument 1 must be a whole number from -2147483648 to 2147483647"},
+        {"hub MoGo_Android \"x\" false 3000000000",
+         "argument 3 must be a whole number from 0 to 2147483647"},
+        {"hub MoGo_iOS \"x\" false 1e300", "argument 3 must be a number from -2147483648"},
+        {"hub showAd false 1 -1e300", "argument 3 must be a number from -2147483648"},
     };
     for (const auto& [line, message] : cases) {
         SCOPED_TRACE(line);

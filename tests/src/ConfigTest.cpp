@@ -52,6 +52,11 @@ TEST_F(ConfigTest, ReadsTheLinkSettings) {
     // An empty page turns the walkthrough links off; that is a valid setting.
     EXPECT_NO_THROW(mayday::Config::load(
         write("[links]\nhelplink = \"\"\nhostsite = \"a\"\ngamename = \"g\"\n")));
+    // Letters and signs past the first 128 characters are text like any other.
+    c = mayday::Config::load(
+        write("[links]\nhelplink = \"https://a.example/w\"\nhostsite = "
+              "\"a\"\ngamename = \"Mayday \u2013 \u6551\u547d \U0001F6A2\"\n"));
+    EXPECT_EQ(c.links.gamename, "Mayday \u2013 \u6551\u547d \U0001F6A2");
 }
 
 struct BadCase {
@@ -101,7 +106,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"\"\"g\nh\"\"\"\n",
                 "key links.gamename holds a control character"},
         BadCase{"[links]\nhelplink = \"https://a/w\\t\"\nhostsite = \"a\"\ngamename = \"g\"\n",
-                "key links.helplink holds a control character"}));
+                "key links.helplink holds a control character"},
+        // Controls beyond the first 128 characters: a line break of Unicode's own, the line
+        // separator, a text-direction override.
+        BadCase{"[links]\nhelplink = \"https://a/w\"\nhostsite = \"a\\u0085b\"\ngamename = "
+                "\"g\"\n",
+                "key links.hostsite holds a control character (U+0085)"},
+        BadCase{"[links]\nhelplink = \"https://a/w\\u2028\"\nhostsite = \"a\"\ngamename = "
+                "\"g\"\n",
+                "key links.helplink holds a control character (U+2028)"},
+        BadCase{"[links]\nhelplink = \"https://a/w\"\nhostsite = \"a\"\ngamename = "
+                "\"\\u202Egnp.exe\"\n",
+                "key links.gamename holds a control character (U+202E)"},
+        // A scheme alone, or with no host after it, names no page.
+        BadCase{"[links]\nhelplink = \"http://\"\nhostsite = \"a\"\ngamename = \"g\"\n",
+                "links.helplink must be an http:// or https:// address"},
+        BadCase{"[links]\nhelplink = \"https:///w\"\nhostsite = \"a\"\ngamename = \"g\"\n",
+                "links.helplink must be an http:// or https:// address"},
+        BadCase{"[links]\nhelplink = \"https://u@:8/w\"\nhostsite = \"a\"\ngamename = \"g\"\n",
+                "links.helplink must be an http:// or https:// address"}));
 
 // Schemes compare without regard to case; a table the game does not read is named in a
 // warning and does not stop the start-up.

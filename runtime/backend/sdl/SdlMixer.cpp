@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <limits>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,9 +37,9 @@ struct AudioDevice {
 struct SdlSample : SoundSample {
     std::shared_ptr<AudioDevice> device;
     Mix_Chunk* chunk = nullptr;  // the decoded sound; null when it is streamed
-    // A streamed sound's file, read once (so that a file changed or gone later changes nothing,
-    // and the audio thread never waits for the disk), and the rate of its frames.
-    std::shared_ptr<const OggDecoder::Bytes> file;
+    // A streamed sound's file, kept open and read as it is mixed (a file removed or replaced
+    // later is still the one played), and the rate of its frames.
+    std::shared_ptr<const OggData> file;
     long rate = 0;
     // Whether the game restarted this sound from its completion last time.
     mutable std::atomic<bool> restarts{false};
@@ -69,18 +69,6 @@ class QuietStderr {
   private:
     int saved_ = -1;
 };
-
-// The file's bytes, exactly as many as it holds; null when it cannot be read.
-std::shared_ptr<const OggDecoder::Bytes> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return nullptr;
-    auto size = static_cast<std::streamoff>(in.tellg());
-    if (size < 0) return nullptr;
-    auto bytes = std::make_shared<OggDecoder::Bytes>(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
-    return bytes;
-}
 
 // SDL_mixer's finish callback carries no context: it reaches the one open mixer through
 // this, which the mixer clears (after unhooking the callback) before it goes.
@@ -151,34 +139,36 @@ SdlMixer::~SdlMixer() {
 }
 
 std::shared_ptr<const SoundSample> SdlMixer::load(const std::string& path, std::string& error) {
+    // Decoded once here: whatever plays it later plays a file that decodes cleanly.
     auto info = OggInfo::read(path, error);
     if (!info) return nullptr;
     if (streams16_ && info->frames > 0 && info->lengthMs > streamLongerThanMs_) {
-        auto bytes = readWhole(path);
-        if (!bytes) {
-            error = "sound file \"" + path + "\" cannot be read";
-            return nullptr;
-        }
-        // What loading whole would find at once: a file that does not begin with sound.
-        auto probe = OggDecoder::open(bytes);
-        std::vector<std::int16_t> first(probe ? static_cast<std::size_t>(probe->channels()) : 0);
-        if (!probe || probe->read(first.data(), 1) != 1) {
-            error = "sound file \"" + path + "\" cannot be decoded";
-            return nullptr;
-        }
         // A stream is mixed as it is decoded, unconverted; a file of another rate or other
         // channels than the device's is decoded whole below and converted by SDL_mixer.
-        if (probe->rate() == spec_.rate && probe->channels() == spec_.channels) {
+        auto probe = OggDecoder::open(info->data);
+        if (probe && probe->rate() == spec_.rate && probe->channels() == spec_.channels) {
             auto s = std::make_shared<SdlSample>();
             s->device = std::static_pointer_cast<AudioDevice>(device_);
-            s->file = std::move(bytes);
+            s->file = info->data;
             s->rate = probe->rate();
             s->path = path;
             s->lengthMs = info->lengthMs;
             return s;
         }
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    // SDL_mixer decodes the file that was checked (read through the descriptor it was checked
+    // through), not whatever is under its name by now.
+    if (info->data->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = "sound file \"" + path + "\" is too long to be decoded whole";
+        return nullptr;
+    }
+    OggData::Bytes bytes(info->data->size());
+    if (info->data->readAt(0, bytes.data(), bytes.size()) != bytes.size()) {
+        error = "sound file \"" + path + "\" cannot be read";
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) {
         error = "sound file \"" + path + "\" cannot be decoded: " + Mix_GetError();
         return nullptr;

@@ -11,8 +11,8 @@ constexpr int kBlockFrames = 1024;
 
 }  // namespace
 
-std::unique_ptr<SdlStream> SdlStream::open(std::shared_ptr<const OggDecoder::Bytes> data,
-                                           Device device, std::int64_t startFrame, int loops) {
+std::unique_ptr<SdlStream> SdlStream::open(std::shared_ptr<const OggData> data, Device device,
+                                           std::int64_t startFrame, int loops) {
     auto decoder = OggDecoder::open(std::move(data));
     if (!decoder || decoder->rate() != device.rate || decoder->channels() != device.channels)
         return nullptr;

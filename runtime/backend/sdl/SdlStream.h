@@ -27,10 +27,11 @@ class SdlStream {
         float level = 1;
     };
 
-    // Decodes `data` from `startFrame` (of the file), `loops` more times from there. Null when
-    // it cannot be decoded, or its frames are not the device's.
-    static std::unique_ptr<SdlStream> open(std::shared_ptr<const OggDecoder::Bytes> data,
-                                           Device device, std::int64_t startFrame, int loops);
+    // Decodes `data` (a file that OggInfo::read checked) from `startFrame` (of the file),
+    // `loops` more times from there. Null when it cannot be decoded, or its frames are not
+    // the device's.
+    static std::unique_ptr<SdlStream> open(std::shared_ptr<const OggData> data, Device device,
+                                           std::int64_t startFrame, int loops);
     ~SdlStream();
     SdlStream(const SdlStream&) = delete;
     SdlStream& operator=(const SdlStream&) = delete;

@@ -424,7 +424,7 @@ class SdlWindow {
         std::string why;
         std::string path = writeUnused(
             shotDir_, "mayday", nextShot_,
-            [this](const std::string& p) { return runtime_.capture().write(p); }, why);
+            [this](int fd) { return runtime_.capture().writeTo(fd); }, why);
         if (path.empty()) {
             DebugLog::warn("cannot write a screenshot in \"" + shotDir_ + "\": " + why);
             shotNotice_ = "No screenshot: " + shownPath(shotDir_) + " cannot be written.";

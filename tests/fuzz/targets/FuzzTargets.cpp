@@ -12,7 +12,7 @@ const std::vector<Entry>& harnesses() {
     static const std::vector<Entry> all{
         {"svg_file", svgFile},  {"art_attributes", artAttributes},
         {"manifest", manifest}, {"config", config},
-        {"script", script},
+        {"script", script},     {"music", music},
     };
     return all;
 }

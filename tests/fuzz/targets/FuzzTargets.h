@@ -22,6 +22,7 @@ void artAttributes(std::string_view input);
 void manifest(std::string_view input);
 void config(std::string_view input);
 void script(std::string_view input);
+void music(std::string_view input);
 
 // Every harness by the name its fuzzer program and its corpus folder carry.
 const std::vector<Entry>& harnesses();

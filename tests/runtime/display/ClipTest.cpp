@@ -125,6 +125,65 @@ TEST(Clip, RangeChildrenAreCreatedAnewOnEntryAndRemovedWithRemovedFromStage) {
     EXPECT_EQ(created, 2);
 }
 
+// The names of a container's children, bottom to top.
+std::vector<std::string> namesOf(const rt::Container& c) {
+    std::vector<std::string> names;
+    for (auto& k : c.children()) names.push_back(k->name());
+    return names;
+}
+
+// A child placed anew goes just above the topmost child of an earlier placement, wherever
+// code moved that one; children added by code stay above the placed ones.
+TEST(Clip, PlacedChildrenStackInPlacementOrderAcrossFrames) {
+    auto log = std::make_shared<Log>();
+    auto make = [] { return std::make_shared<rt::Shape>(); };
+    auto stage = std::make_shared<rt::Stage>();
+    auto root = probe(log, "root", 4,
+                      {{"a", {{1, 4}}, make},
+                       {"b", {{2, 3}}, make},
+                       {"c", {{1, 4}}, make},
+                       {"d", {{1, 1}, {3, 4}}, make},
+                       {"e", {{2, 4}}, make}});
+    stage->addChild(root);
+    auto code = std::make_shared<rt::Shape>();
+    code->setName("x");
+    root->addChild(code);
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(namesOf(*root), (Names{"a", "c", "d", "x"}));
+    const std::pair<int, Names> steps[] = {
+        {2, {"a", "b", "c", "e", "x"}},
+        {3, {"a", "b", "c", "d", "e", "x"}},
+        {4, {"a", "c", "d", "e", "x"}},
+    };
+    for (const auto& [frame, names] : steps) {
+        root->gotoAndStop(frame);
+        EXPECT_EQ(namesOf(*root), names) << "frame " << frame;
+    }
+    // Code moves a placed child to the top: what is placed after it goes above it.
+    root->setChildIndex(*root->getChildByName("a"), root->numChildren() - 1);
+    root->gotoAndStop(2);
+    EXPECT_EQ(namesOf(*root), (Names{"c", "e", "x", "a", "b"}));
+}
+
+// A clip of thousands of named children is built in its placement order (each placement's
+// place is kept as the frame is built, not searched for).
+TEST(Clip, AClipOfThousandsOfChildrenIsBuiltInOrder) {
+    constexpr int kChildren = 4000;
+    std::vector<ChildOn> children;
+    for (int i = 0; i < kChildren; ++i)
+        children.push_back(
+            {"k" + std::to_string(i), {{1, 2}}, [] { return std::make_shared<rt::Shape>(); }});
+    auto log = std::make_shared<Log>();
+    auto root = probe(log, "root", 3, std::move(children));
+    ASSERT_EQ(root->numChildren(), kChildren);
+    for (int i = 0; i < kChildren; i += 997)
+        EXPECT_EQ(root->getChildAt(i)->name(), "k" + std::to_string(i));
+    root->gotoAndStop(3);
+    EXPECT_EQ(root->numChildren(), 0);
+    root->gotoAndStop(1);
+    EXPECT_EQ(root->getChildAt(kChildren - 1)->name(), "k" + std::to_string(kChildren - 1));
+}
+
 TEST(Clip, ScriptThatLeavesTheFrameSkipsTheScriptsOfChildrenItRemoved) {
     auto log = std::make_shared<Log>();
     auto root = probe(log, "root", 3, {{"kid", {{2, 2}}, [log] { return probe(log, "kid", 1); }}});

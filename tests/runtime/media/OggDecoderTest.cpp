@@ -149,7 +149,7 @@ TEST(OggDecoderTest, DamagedDataIsRefusedOrDecodedAsFarAsItGoes) {
         EXPECT_TRUE(d->seek(0));  // and it can be played again
         EXPECT_EQ(static_cast<std::int64_t>(rest(*d, 1024).size()) / d->channels(), frames);
     }
-    EXPECT_FALSE(rt::OggDecoder::open(nullptr));
+    EXPECT_FALSE(rt::OggDecoder::open(std::shared_ptr<const Bytes>()));
 }
 
 }  // namespace

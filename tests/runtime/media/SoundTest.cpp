@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -134,14 +138,31 @@ TEST_F(SoundFixture, ASoundOfNoLengthPlaysOnceWithAWarning) {
     EXPECT_EQ(err.find("mayday:"), err.rfind("mayday:")) << "warned once: " << err;
 }
 
+// A file that cannot be played is refused at loading, naming it and why: damaged data too,
+// which libvorbisfile would read out of bounds on when it seeks in it.
 TEST_F(SoundFixture, BrokenFilesAreNamed) {
-    for (std::string path : {std::string(MAYDAY_FIXTURES) + "/sound/broken.ogg",
-                             std::string(MAYDAY_FIXTURES) + "/sound/empty.ogg",
-                             std::string(MAYDAY_FIXTURES) + "/sound/missing.ogg"}) {
+    namespace fs = std::filesystem;
+    const std::string sounds = std::string(MAYDAY_FIXTURES) + "/sound/";
+    const fs::path dir = fs::path(::testing::TempDir()) / ("sounds-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string fifo = (dir / "pipe.ogg").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {sounds + "broken.ogg", "is not OGG Vorbis"},
+        {sounds + "empty.ogg", "is empty"},
+        {sounds + "missing.ogg", "does not exist"},
+        {sounds + "damaged.ogg", "is damaged"},
+        {"/dev/zero", "is not a regular file"},
+        {fifo, "is not a regular file"},  // never waited on
+        {dir.string(), "is not a regular file"},
+    };
+    for (const auto& [path, says] : cases) {
+        SCOPED_TRACE(path);
         std::string error;
         EXPECT_FALSE(rt::Sound::load(mixer, path, "Broken", &error));
-        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find("\"" + path + "\" " + says), std::string::npos) << error;
     }
+    fs::remove_all(dir);
 }
 
 }  // namespace

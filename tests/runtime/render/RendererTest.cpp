@@ -1,4 +1,5 @@
 #include <cairo.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -353,14 +354,21 @@ TEST_F(RendererFixture, PngAndCaptureRenderTheWholeStage) {
     stage->addChild(rect(0, 0, 320, 480, red));
     auto path = std::filesystem::temp_directory_path() /
                 ("mayday-render-test-" + std::to_string(getpid()) + ".png");
-    ASSERT_TRUE(rt::writePng(*stage, 320, 240, path.string()));
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(rt::writePng(*stage, 320, 240, fd));
+    ::close(fd);
     cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(png), 320);
     EXPECT_EQ(cairo_image_surface_get_height(png), 240);
     cairo_surface_destroy(png);
     std::filesystem::remove(path);
-    EXPECT_FALSE(rt::writePng(*stage, 320, 240, "/nonexistent-dir/x.png"));
+    // A file that takes no bytes (a full disk) fails the write.
+    fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(rt::writePng(*stage, 320, 240, fd));
+    ::close(fd);
 
     auto raster = rt::captureStage(*stage, 640, 480);
     ASSERT_TRUE(raster);

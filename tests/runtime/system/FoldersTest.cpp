@@ -73,10 +73,7 @@ TEST_F(FoldersFixture, WriteUnusedNeverReplacesAFile) {
     fs::create_directories(shots);
     std::ofstream(shots / "mayday-0001.png") << "earlier";
     std::ofstream(shots / "mayday-0003.png") << "earlier";
-    auto write = [](const std::string& path) {
-        std::ofstream(path) << "new";
-        return true;
-    };
+    auto write = [](int fd) { return ::write(fd, "new", 3) == 3; };
     int next = 1;
     std::string why;
     std::vector<std::string> written;
@@ -93,8 +90,8 @@ TEST_F(FoldersFixture, WriteUnusedNeverReplacesAFile) {
     next = 1;
     EXPECT_EQ(rt::writeUnused((dir / "new").string(), "mayday", next, write, why),
               (dir / "new" / "mayday-0001.png").string());
-    std::string failed = rt::writeUnused((dir / "new").string(), "mayday", next,
-                                         [](const std::string&) { return false; }, why);
+    std::string failed =
+        rt::writeUnused((dir / "new").string(), "mayday", next, [](int) { return false; }, why);
     EXPECT_EQ(failed, "");
     EXPECT_NE(why, "");
     EXPECT_FALSE(fs::exists(dir / "new" / "mayday-0002.png"));
@@ -118,6 +115,55 @@ TEST(ShownPath, TheHomeFolderShowsAsATilde) {
           Case{"/tmp/x.png", "/home/ann", "/tmp/x.png"}, Case{"/tmp/x.png", "/", "/tmp/x.png"},
           Case{"/tmp/x.png", "", "/tmp/x.png"}})
         EXPECT_EQ(rt::shownPath(c.path, c.home), c.shown) << c.path << " in " << c.home;
+}
+
+// A name swapped for a symlink while the image is written: what is written goes to the file
+// that was claimed, never to where the symlink points.
+TEST_F(FoldersFixture, AClaimedNameSwappedForASymlinkIsNeverWrittenThrough) {
+    std::ofstream(dir / "victim") << "kept";
+    int next = 1;
+    std::string why, claimed;
+    auto swapThenWrite = [&](int fd) {
+        claimed = (dir / "mayday-0001.png").string();
+        fs::remove(claimed);
+        fs::create_symlink(dir / "victim", claimed);
+        return ::write(fd, "new", 3) == 3;
+    };
+    EXPECT_EQ(rt::writeUnused(dir.string(), "mayday", next, swapThenWrite, why), claimed);
+    EXPECT_EQ(readFile(dir / "victim"), "kept");
+    // A symlink already there is a name taken.
+    next = 1;
+    EXPECT_EQ(fs::path(rt::writeUnused(
+                           dir.string(), "mayday", next,
+                           [](int fd) { return ::write(fd, "x", 1) == 1; }, why))
+                  .filename(),
+              "mayday-0002.png");
+    EXPECT_EQ(readFile(dir / "victim"), "kept");
+}
+
+// A named file is written anew: a file there is replaced, a symlink there is replaced itself
+// (its target kept), and a failed write leaves the name as it was and no file of its own.
+TEST_F(FoldersFixture, WriteReplacingNeverWritesThroughASymlink) {
+    auto write = [](int fd) { return ::write(fd, "new", 3) == 3; };
+    std::string why;
+    std::ofstream(dir / "shot.png") << "old";
+    ASSERT_TRUE(rt::writeReplacing((dir / "shot.png").string(), write, why)) << why;
+    EXPECT_EQ(readFile(dir / "shot.png"), "new");
+
+    std::ofstream(dir / "victim") << "kept";
+    fs::create_symlink(dir / "victim", dir / "link.png");
+    ASSERT_TRUE(rt::writeReplacing((dir / "link.png").string(), write, why)) << why;
+    EXPECT_FALSE(fs::is_symlink(dir / "link.png"));
+    EXPECT_EQ(readFile(dir / "link.png"), "new");
+    EXPECT_EQ(readFile(dir / "victim"), "kept");
+
+    EXPECT_FALSE(rt::writeReplacing((dir / "shot.png").string(), [](int) { return false; }, why));
+    EXPECT_NE(why, "");
+    EXPECT_EQ(readFile(dir / "shot.png"), "new");
+    EXPECT_FALSE(rt::writeReplacing((dir / "no" / "such.png").string(), write, why));
+    std::size_t files = 0;
+    for (auto& e : fs::directory_iterator(dir)) files += e.path().filename().string()[0] == '.';
+    EXPECT_EQ(files, 0u) << "a temporary file was left behind";
 }
 
 }  // namespace

@@ -37,19 +37,20 @@ TEST(StageCaptureTest, WritesThroughTheRendererOrAPlainBackground) {
     EXPECT_FALSE(c.write((dir / "missing" / "x.png").string()));
 
     std::vector<std::string> drawn;
-    c.setRenderer([&](const std::string& path, int w, int h) {
-        drawn.push_back(path + " " + std::to_string(w) + "x" + std::to_string(h));
-        return true;
+    c.setRenderer([&](int fd, int w, int h) {
+        drawn.push_back(std::to_string(w) + "x" + std::to_string(h));
+        return ::write(fd, "png", 3) == 3;
     });
     c.setDirectory(dir.string());
     EXPECT_EQ(c.writeNext(), (dir / "mayday-0001.png").string());
     EXPECT_EQ(c.writeNext(), (dir / "mayday-0002.png").string());
-    EXPECT_EQ(drawn, (std::vector<std::string>{(dir / "mayday-0001.png").string() + " 320x200",
-                                               (dir / "mayday-0002.png").string() + " 320x200"}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"320x200", "320x200"}));
+    std::ifstream shot(dir / "mayday-0002.png");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(shot)), {}), "png");
 
     // Another run's pictures in the folder are kept: the next run takes the free numbers.
     rt::StageCapture again;
-    again.setRenderer([](const std::string&, int, int) { return true; });
+    again.setRenderer([](int, int, int) { return true; });
     again.setDirectory(dir.string());
     EXPECT_EQ(again.writeNext(), (dir / "mayday-0003.png").string());
     fs::remove_all(dir);

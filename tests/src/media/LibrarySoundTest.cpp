@@ -12,6 +12,7 @@
 #include "art/ArtError.h"
 #include "art/Library.h"
 #include "media/Sound.h"
+#include "system/DebugLog.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,9 @@ struct UnusableCase {
 };
 
 const UnusableCase kUnusable[] = {
-    {"empty.ogg", "is empty"}, {"broken.ogg", "is not OGG Vorbis"},  // a line of text
+    {"empty.ogg", "is empty"},
+    {"broken.ogg", "is not OGG Vorbis"},  // a line of text
+    {"damaged.ogg", "is damaged"},        // a page of sound with bytes gone wrong
 };
 
 TEST_F(LibrarySoundTest, AnUnusableMusicFileIsAStartUpErrorNamingIt) {
@@ -67,13 +70,27 @@ TEST_F(LibrarySoundTest, AnUnusableMusicFileIsAStartUpErrorNamingIt) {
     }
 }
 
+// Music of a moment starts, with a warning that names it: it would start again dozens of
+// times a second.
 TEST_F(LibrarySoundTest, UsableMusicStartsIncludingASoundOfNoLength) {
-    for (const char* file : {"loop.ogg", "nolength.ogg"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"loop.ogg", nullptr},
+        {"nolength.ogg", nullptr},
+        {"onesample.ogg", "\" lasts only 0.0226757 ms: it starts again each time it ends"},
+    };
+    for (const auto& [file, warning] : cases) {
         SCOPED_TRACE(file);
         useMusic(kSounds / file);
         auto rt = rt::Runtime::create();
+        rt::DebugLog::Capture log;
         EXPECT_NO_THROW(mayday::startGame(rt, dir, true));
         EXPECT_TRUE(rt->app().failure().empty());
+        std::vector<std::string> expected;
+        if (warning) expected.push_back("mayday: music \"" + musicPath() + warning);
+        std::vector<std::string> music;
+        for (const auto& w : log.warnings())
+            if (w.starts_with("mayday: music ")) music.push_back(w);
+        EXPECT_EQ(music, expected);
     }
 }
 

@@ -364,9 +364,9 @@ TEST_F(SdlMixerFixture, AnExpectedRestartOfAStreamThatDoesNotComeIsStopped) {
     EXPECT_EQ(mixer->streaming(), 0);  // the restart begun ahead was let go
 }
 
-// Files that would be streamed: those that cannot be used are refused at loading, naming the
-// file, as when they were decoded whole; damaged sound data plays as far as it goes and ends.
-TEST_F(SdlMixerFixture, DamagedStreamedFilesAreRefusedNamingThemOrPlayToWhereTheyEnd) {
+// Files that would be streamed: those that cannot be used or are damaged are refused at
+// loading, naming the file; a file cut short after a whole page plays as far as it goes.
+TEST_F(SdlMixerFixture, DamagedStreamedFilesAreRefusedNamingThemAndCutOnesPlayToTheirEnd) {
     namespace fs = std::filesystem;
     std::ifstream in(kSounds + "noise.ogg", std::ios::binary);
     const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -382,7 +382,7 @@ TEST_F(SdlMixerFixture, DamagedStreamedFilesAreRefusedNamingThemOrPlayToWhereThe
         {"headers.ogg", good.substr(0, 3000), "is not OGG Vorbis", 0},
         {"headers-only.ogg", good.substr(0, 4030), "", 0},  // no sound: decoded whole, as before
         {"cut.ogg", good.substr(0, 10324), "", 19136 / 44.1},
-        {"holed.ogg", holed, "", 1000},
+        {"holed.ogg", holed, "is damaged: it has a gap in its data after frame 19136", 0},
     };
     const fs::path dir = fs::path(::testing::TempDir()) / ("streamed-" + std::to_string(getpid()));
     fs::create_directories(dir);

@@ -19,10 +19,10 @@ const std::string kChime = std::string(MAYDAY_FIXTURES) + "/art/chime.ogg";     
 const std::string kOne = std::string(MAYDAY_FIXTURES) + "/sound/onesample.ogg";  // 1 frame
 constexpr rt::SdlStream::Device kStereo{44100, 2};
 
-std::shared_ptr<const rt::OggDecoder::Bytes> bytesOf(const std::string& path) {
+std::shared_ptr<const rt::OggData> bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::make_shared<rt::OggDecoder::Bytes>(std::istreambuf_iterator<char>(in),
-                                                   std::istreambuf_iterator<char>());
+    return rt::OggData::ofBytes(std::make_shared<rt::OggDecoder::Bytes>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 Samples decoded(const std::string& path) {
