@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,9 @@ struct Outcome {
     std::string out;
 };
 
-Outcome artcheck(const std::string& args) {
+Outcome artcheck(const std::string& args, const std::string& env = "") {
     Outcome r;
-    std::string cmd = std::string(MAYDAY_ARTCHECK) + " " + args + " 2>&1";
+    std::string cmd = env + std::string(MAYDAY_ARTCHECK) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[512];
@@ -56,6 +58,32 @@ TEST(ArtCheck, SaysPerFileWhetherTheSplitDrawingLooksTheSame) {
         EXPECT_EQ(r.status, c.status) << c.files << "\n" << r.out;
         for (auto& s : c.said) EXPECT_NE(r.out.find(s), std::string::npos) << s << "\n" << r.out;
     }
+}
+
+// The folder made for a file checked alone goes however the check ends, and the text librsvg
+// would abort on is refused before it is drawn.
+TEST(ArtCheck, LeavesNoTemporaryFolder) {
+    namespace fs = std::filesystem;
+    fs::path tmp =
+        fs::temp_directory_path() / ("mayday-artcheck-test-" + std::to_string(::getpid()));
+    fs::create_directories(tmp);
+    const std::string env = "TMPDIR=" + tmp.string() + " ";
+    struct Case {
+        std::string file;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {kFixtures + "/art-errors/hugetext.svg", 1, "font-size 2e6"},
+        {kFixtures + "/art-fidelity/skew.svg", 0, "skew.svg: same"},
+    };
+    for (auto& c : cases) {
+        Outcome r = artcheck(c.file, env);
+        EXPECT_EQ(r.status, c.status) << c.file << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << c.said << "\n" << r.out;
+        EXPECT_TRUE(fs::is_empty(tmp)) << c.file;
+    }
+    fs::remove_all(tmp);
 }
 
 }  // namespace

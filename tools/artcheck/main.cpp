@@ -12,7 +12,9 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -105,21 +107,47 @@ void hideOwnDrawn(rt::DisplayObject& node, bool root) {
         for (auto& k : c->children()) hideOwnDrawn(*k, false);
 }
 
-struct Temp {
-    fs::path dir;
+// The folder of the manifest for a file checked alone, made afresh for its load and removed
+// once it is read. A fatal signal meanwhile (librsvg aborts on some files) removes it too.
+class Temp {
+  public:
     Temp() {
-        dir = fs::temp_directory_path() / ("mayday-artcheck-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        std::string pattern = (fs::temp_directory_path() / "mayday-artcheck-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw rt::ArtError("cannot make a temporary folder");
+        dir_ = pattern;
+        std::snprintf(gDir, sizeof gDir, "%s", dir_.c_str());
+        std::snprintf(gManifest, sizeof gManifest, "%s", manifest().c_str());
+        for (int sig : kFatal) std::signal(sig, removeAndDie);
     }
     ~Temp() {
+        for (int sig : kFatal) std::signal(sig, SIG_DFL);
+        gDir[0] = gManifest[0] = '\0';
         std::error_code ec;
-        fs::remove_all(dir, ec);
+        fs::remove_all(dir_, ec);
     }
+    Temp(const Temp&) = delete;
+    Temp& operator=(const Temp&) = delete;
+    const fs::path& dir() const { return dir_; }
+    fs::path manifest() const { return dir_ / "manifest.toml"; }
+
+  private:
+    static constexpr int kFatal[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                     SIGINT,  SIGTERM, SIGHUP, SIGQUIT};
+    // What the handler removes: plain bytes, as a signal handler may only unlink and rmdir.
+    static inline char gDir[4096];
+    static inline char gManifest[4096];
+    static void removeAndDie(int sig) {
+        if (gManifest[0]) ::unlink(gManifest);
+        if (gDir[0]) ::rmdir(gDir);
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+    fs::path dir_;
 };
 
 // Whether the file looks the same split; prints its line.
 // With `save`, both drawings of each scale go there as PNG files.
-bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
+bool check(const fs::path& file, const fs::path& save) {
     std::error_code ec;
     fs::path abs = fs::weakly_canonical(fs::absolute(file, ec), ec);
     rt::DebugLog::Capture capture;
@@ -150,10 +178,11 @@ bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
                 }
         }
         if (!found) {
-            std::ofstream(temp.dir / "manifest.toml")
+            Temp temp;
+            std::ofstream(temp.manifest())
                 << "[symbols]\nA = { kind = \"clip\", file = " << tomlString(abs.string())
                 << " }\n";
-            lib.load(temp.dir);
+            lib.load(temp.dir());
         }
         symbol = lib.create(name);
     } catch (const rt::ArtError& e) {
@@ -242,8 +271,7 @@ int main(int argc, char** argv) {
         std::cerr << "mayday_artcheck: cannot make " << save << ": " << ec.message() << "\n";
         return 2;
     }
-    Temp temp;
     bool all = true;
-    for (auto& f : files) all = check(f, temp, save) && all;
+    for (auto& f : files) all = check(f, save) && all;
     return all ? 0 : 1;
 }
