@@ -13,7 +13,7 @@
 #include "art/Attributes.h"
 #include "art/StyleSheet.h"
 #include "art/SvgArt.h"
-#include "art/TextSizeCheck.h"
+#include "art/TextLimits.h"
 #include "system/DebugLog.h"
 
 namespace rt {

@@ -237,6 +237,15 @@ INSTANTIATE_TEST_SUITE_P(
                             "<use id=\"u\" href=\"#t\" font-size=\"40em\"/></defs>"
                             "<use href=\"#u\"/>")}},
              {"a.svg", "#t", "font-size 40em", "19200 units high"}},
+        Case{"longtext",
+             kOne,
+             {{"a.svg", svg("", "\n<text>" + std::string(1001, 'a') + "</text>")}},
+             {"a.svg", "<text> (line 2)", "1001 characters of text of its own", "at most 1000"}},
+        Case{"longspan",
+             kOne,
+             {{"a.svg", svg("", "<text><tspan>" + std::string(400, 'a') + "</tspan>\n<tspan>" +
+                                    std::string(30000, 'b') + "</tspan></text>")}},
+             {"a.svg", "<tspan> (line 2)", "30000 characters"}},
         Case{"deepnesting",
              kOne,
              {{"a.svg", nested(10000)}},
@@ -276,6 +285,28 @@ TEST(ArtErrors, UnnamedTextUpToTheCapLoads) {
                                        "\">hi</text></g>"));
         rt::Library lib;
         EXPECT_NO_THROW(lib.load(art.dir)) << size;
+    }
+}
+
+// Runs up to the cap load, however long their text in all: white space as drawn, a
+// character by its code point.
+TEST(ArtErrors, TextUpToTheRunCapLoads) {
+    std::string spans;
+    for (int i = 0; i < 40; ++i) spans += "<tspan>" + std::string(1000, 'a') + "</tspan>";
+    const std::string texts[] = {std::string(1000, 'a'),
+                                 std::string(999, 'a') + std::string(5000, ' ') + "\n\t",
+                                 [] {
+                                     std::string s;
+                                     for (int i = 0; i < 1000; ++i) s += "\xc3\xa9";  // é
+                                     return s;
+                                 }(),
+                                 spans};
+    for (auto& t : texts) {
+        ArtDir art("textrun");
+        art.write("manifest.toml", kOne);
+        art.write("a.svg", svg("", "<text>" + t + "</text>"));
+        rt::Library lib;
+        EXPECT_NO_THROW(lib.load(art.dir)) << t.substr(0, 40);
     }
 }
 

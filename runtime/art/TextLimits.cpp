@@ -1,4 +1,4 @@
-#include "art/TextSizeCheck.h"
+#include "art/TextLimits.h"
 
 #include <cctype>
 #include <charconv>
@@ -120,6 +120,24 @@ Source ownSize(pugi::xml_node n, const Source& parent, double root) {
     return best;
 }
 
+// The characters of the element's own character data as drawn: runs of white space count as
+// one, as librsvg collapses them.
+long runLength(pugi::xml_node n) {
+    long count = 0;
+    bool space = false;
+    for (auto c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_pcdata && c.type() != pugi::node_cdata) continue;
+        for (const char* p = c.value(); *p; ++p) {
+            auto byte = static_cast<unsigned char>(*p);
+            if ((byte & 0xc0) == 0x80) continue;  // within a character
+            bool blank = byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+            if (!blank || !space) ++count;
+            space = blank;
+        }
+    }
+    return count;
+}
+
 std::string number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.10g", v);
@@ -167,6 +185,14 @@ std::optional<std::string> oversizedText(
             return label + ": " + describe(n) + ": " + why + " makes its text " +
                    number(here.size) + " units high; text may be at most " +
                    number(kMaxArtFontSize);
+        }
+        if (holdsText(tag) && !item.viaUse) {
+            if (long run = runLength(n); run > kMaxTextRun)
+                return label + ": " + describe(n) + ": " + std::to_string(run) +
+                       " characters of text of its own, which librsvg lays out in time that grows "
+                       "with "
+                       "their square; break it into <tspan>s of at most " +
+                       std::to_string(kMaxTextRun);
         }
         if (tag == "use") {
             std::string_view href;
