@@ -109,10 +109,12 @@ Source ownSize(pugi::xml_node n, const Source& parent, double root) {
         if (name == "font-size") {
             consider(value);
         } else if (name == "font") {
-            // "italic bold 12px/30px sans-serif": any word of it may be the size.
+            // "italic bold 12px/30px sans-serif": any word of it may be the size (not the
+            // line height after it).
             for (std::size_t w = 0; w < value.size();) {
-                std::size_t e = std::min(value.find_first_of(" \t\n\r/", w), value.size());
-                if (e > w) consider(value.substr(w, e - w));
+                std::size_t e = std::min(value.find_first_of(" \t\n\r", w), value.size());
+                std::string_view word = value.substr(w, e - w);
+                if (!word.empty()) consider(word.substr(0, word.find('/')));
                 w = e + 1;
             }
         }
@@ -179,19 +181,20 @@ std::optional<std::string> oversizedText(
                    std::to_string(kMaxUseVisits) + " times";
         Source here = ownSize(n, item.parent, rootSize);
         std::string_view tag = localName(n.name());
-        if (holdsText(tag) && !(here.size <= kMaxArtFontSize)) {
+        // A link within text holds text of its own too.
+        bool textual = holdsText(tag) || (tag == "a" && holdsText(localName(n.parent().name())));
+        if (textual && !(here.size <= kMaxArtFontSize)) {
             std::string why = "font-size " + std::string(here.value);
             if (here.node != n) why += " (of " + describe(here.node) + ")";
             return label + ": " + describe(n) + ": " + why + " makes its text " +
                    number(here.size) + " units high; text may be at most " +
                    number(kMaxArtFontSize);
         }
-        if (holdsText(tag) && !item.viaUse) {
+        if (textual && !item.viaUse) {
             if (long run = runLength(n); run > kMaxTextRun)
                 return label + ": " + describe(n) + ": " + std::to_string(run) +
-                       " characters of text of its own, which librsvg lays out in time that grows "
-                       "with "
-                       "their square; break it into <tspan>s of at most " +
+                       " characters of text of its own, which librsvg lays out in time that "
+                       "grows with their square; break it into <tspan>s of at most " +
                        std::to_string(kMaxTextRun);
         }
         if (tag == "use") {

@@ -218,6 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
              kOne,
              {{"a.svg", svg("", "<text style=\"font: italic 3e6px/2 sans-serif\">hi</text>")}},
              {"a.svg", "<text>", "font-size 3e6px"}},
+        Case{"hugeshorthandsize",
+             kOne,
+             {{"a.svg", svg("", "<text style=\"font: bold 2000px/12px serif\">hi</text>")}},
+             {"a.svg", "<text>", "font-size 2000px"}},
         Case{"hugestyledtext",
              kOne,
              {{"a.svg", svg("",
@@ -246,6 +250,11 @@ INSTANTIATE_TEST_SUITE_P(
              {{"a.svg", svg("", "<text><tspan>" + std::string(400, 'a') + "</tspan>\n<tspan>" +
                                     std::string(30000, 'b') + "</tspan></text>")}},
              {"a.svg", "<tspan> (line 2)", "30000 characters"}},
+        Case{"longlink",
+             kOne,
+             {{"a.svg", svg("", "<text><a href=\"#x\" font-size=\"12\">" + std::string(1200, 'a') +
+                                    "</a></text>")}},
+             {"a.svg", "<a>", "1200 characters"}},
         Case{"deepnesting",
              kOne,
              {{"a.svg", nested(10000)}},
@@ -278,11 +287,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Unnamed text librsvg draws safely loads, however small, up to the cap.
 TEST(ArtErrors, UnnamedTextUpToTheCapLoads) {
-    for (const char* size : {"1000", "0.01", "0", "-5", "xx-large", "larger", "100%", "1e-400"}) {
+    for (const char* size : {"1000", "0.01", "0", "-5", "xx-large", "larger", "100%", "1e-400",
+                             "calc(", "1000px;font: 10px/5000px serif"}) {
         ArtDir art("textcap");
         art.write("manifest.toml", kOne);
-        art.write("a.svg", svg("", "<g font-size=\"800\"><text font-size=\"" + std::string(size) +
-                                       "\">hi</text></g>"));
+        art.write("a.svg", svg("", "<g font-size=\"800\"><text style=\"font-size:" +
+                                       std::string(size) + "\">hi</text></g>"));
         rt::Library lib;
         EXPECT_NO_THROW(lib.load(art.dir)) << size;
     }
