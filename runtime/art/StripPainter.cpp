@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "art/SvgFile.h"
@@ -19,7 +20,8 @@ constexpr std::size_t kKeptFiles = 2;
 
 }  // namespace
 
-StripPainter::StripPainter(int threads) : threads_(threads) {}
+StripPainter::StripPainter(int threads, std::size_t parseBudget)
+    : threads_(threads), parseBudget_(parseBudget) {}
 StripPainter::~StripPainter() = default;
 
 BandPool* StripPainter::pool() {
@@ -33,17 +35,37 @@ BandPool* StripPainter::pool() {
     return pool_.get();
 }
 
-void StripPainter::keepParses(const std::shared_ptr<const SvgFile>& file, int threads) {
+int StripPainter::keepParses(const std::shared_ptr<const SvgFile>& file, int threads) {
     std::erase_if(parsed_, [&](const auto& w) {
         auto f = w.lock();
         return !f || f == file;
     });
-    parsed_.push_front(file);
-    while (parsed_.size() > kKeptFiles) {
-        if (auto old = parsed_.back().lock()) old->releaseThreadHandles();
-        parsed_.pop_back();
+    std::size_t size = std::max<std::size_t>(file->textSize(), 1);
+    int parses = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 0)), parseBudget_ / size));
+    // The files drawn before keep theirs, the latest first, while they fit beside this one's.
+    std::size_t held = static_cast<std::size_t>(parses) * size;
+    bool room = true;
+    std::size_t kept = 0;
+    for (auto it = parsed_.begin(); it != parsed_.end();) {
+        auto f = it->lock();
+        std::size_t theirs =
+            f ? f->threadHandlesHeld() * std::max<std::size_t>(f->textSize(), 1) : 0;
+        room = room && f && kept + 1 < kKeptFiles && held + theirs <= parseBudget_;
+        if (room) {
+            held += theirs;
+            ++kept;
+            ++it;
+        } else {
+            if (f) f->releaseThreadHandles();
+            it = parsed_.erase(it);
+        }
     }
-    file->reserveThreadHandles(threads);
+    if (parses > 0) {
+        parsed_.push_front(file);
+        file->reserveThreadHandles(parses);
+    }
+    return parses;
 }
 
 std::vector<std::string> StripPainter::paint(const std::shared_ptr<const SvgFile>& file,
@@ -74,19 +96,19 @@ std::vector<std::string> StripPainter::paint(const std::shared_ptr<const SvgFile
         drawStrip(i * kRows, std::min(kRows, height - i * kRows), h, said);
         if (i == 0) problems = std::move(said);
     };
-    // Strips whose thread could not parse the file are drawn afterwards with the caller's.
-    std::vector<char> missed(static_cast<std::size_t>(count), 1);
+    // Each thread with a parse takes strip after strip; a thread without one (past the budget,
+    // or librsvg refusing the text now) takes none.
+    std::atomic<int> next{0};
+    auto drawStrips = [&](RsvgHandle* h) {
+        for (int i; (i = next.fetch_add(1)) < count;) drawPart(i, h);
+    };
     if (BandPool* threads = pool()) {
-        keepParses(file, threads->workers());
-        threads->runOnThreads(count, [&](int i, int thread) {
-            RsvgHandle* h = thread == 0 ? main : file->threadHandle(thread);
-            if (!h) return;
-            drawPart(i, h);
-            missed[static_cast<std::size_t>(i)] = 0;
-        });
+        if (int parses = keepParses(file, threads->workers()); parses > 0)
+            threads->runOnThreads(threads->workers() + 1, [&](int, int thread) {
+                if (RsvgHandle* h = thread == 0 ? main : file->threadHandle(thread)) drawStrips(h);
+            });
     }
-    for (int i = 0; i < count; ++i)
-        if (missed[static_cast<std::size_t>(i)]) drawPart(i, main);
+    drawStrips(main);  // what is left
     return problems;
 }
 

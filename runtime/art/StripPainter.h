@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <list>
 #include <memory>
@@ -16,9 +17,9 @@ class SvgFile;
 
 // Draws large art in strips of rows, side by side on a few threads. librsvg draws a document
 // on one thread at a time, so each thread draws with a parse of the file of its own; the
-// parses of the two files drawn last are kept. The strips follow from the size alone, so the
-// pixels are the same whatever the number of threads. Smaller art is drawn whole on the
-// caller's thread, as it was before strips.
+// parses of the two files drawn last are kept, as many as the budget of parses allows. The
+// strips follow from the size alone, so the pixels are the same whatever the number of
+// threads. Smaller art is drawn whole on the caller's thread, as it was before strips.
 class StripPainter {
   public:
     // From this many pixels and more than kRows rows up, art is drawn in strips of kRows rows.
@@ -30,9 +31,14 @@ class StripPainter {
     using Draw =
         std::function<void(cairo_t* cr, RsvgHandle* h, std::vector<std::string>& problems)>;
 
+    // The document text, in bytes, that the threads' own parses may stand for in all: librsvg
+    // holds some tens of times a document's text in memory for a parse. A file larger than
+    // the budget is drawn on the caller's thread alone, strip after strip.
+    static constexpr std::size_t kParseBudget = std::size_t{4} << 20;
+
     // With `threads` below zero, as many threads as the machine has cores to spare (at most
     // four); with none, the strips are drawn one after another on the caller's thread.
-    explicit StripPainter(int threads = -1);
+    explicit StripPainter(int threads = -1, std::size_t parseBudget = kParseBudget);
     ~StripPainter();
     StripPainter(const StripPainter&) = delete;
     StripPainter& operator=(const StripPainter&) = delete;
@@ -46,9 +52,12 @@ class StripPainter {
 
   private:
     BandPool* pool();
-    void keepParses(const std::shared_ptr<const SvgFile>& file, int threads);
+    // Makes room for the file's parses within the budget and says how many threads may have
+    // one, at most `threads`.
+    int keepParses(const std::shared_ptr<const SvgFile>& file, int threads);
 
     int threads_;
+    std::size_t parseBudget_;
     std::unique_ptr<BandPool> pool_;
     bool triedPool_ = false;
     // The files whose threads hold parses of them, most recently drawn first.

@@ -31,6 +31,7 @@ class SvgFile {
 
     // The document as rendered; set once while the library loads, before any drawing.
     void setText(std::string text) { text_ = std::move(text); }
+    std::size_t textSize() const { return text_.size(); }
 
     // Hands the document to librsvg now. Throws ArtError naming the file, and the line of
     // `source` (the file as read, before the library rewrote it) where librsvg gives one,

@@ -13,6 +13,7 @@
 #include "art/Attributes.h"
 #include "art/StyleSheet.h"
 #include "art/SvgArt.h"
+#include "art/TextLimits.h"
 #include "system/DebugLog.h"
 
 namespace rt {
@@ -1049,6 +1050,16 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
         if (viewBox.empty()) walker.fail(root, "it needs a viewBox (or a width and a height)");
     }
     out.file = std::make_shared<SvgFile>(path, label, viewBox);
+
+    // Pieces are drawn on their own and wrapped in groups of their own, where the stylesheet's
+    // selectors would match otherwise than in the file.
+    if (bytes.find("<style") != std::string::npos || bytes.find(":style") != std::string::npos)
+        inlineStyleSheets(root);
+    // Text librsvg would draw too large is said after what the structure says of named text,
+    // in the file's own terms (before the walk gives elements ids).
+    auto oversized =
+        oversizedText(root, label, [&](pugi::xml_node n) { return walker.describe(n); });
+
     // One user unit is one stage unit: the document says it is as large as its viewBox,
     // which is how librsvg measures its elements (it would measure a file 120mm wide over
     // a viewBox 120 wide in millimetres, while drawing it in units).
@@ -1065,10 +1076,6 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
         sizeRoot();
         Walker& w = walker;
         w.setFile(out.file);
-        // Pieces are drawn on their own and wrapped in groups of their own, where the
-        // stylesheet's selectors would match otherwise than in the file.
-        if (bytes.find("<style") != std::string::npos || bytes.find(":style") != std::string::npos)
-            inlineStyleSheets(root);
         w.collectIds(doc);
         w.keepLinkedOriginals(root);
         w.findLayers(doc);
@@ -1097,6 +1104,7 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
     } else {
         out.file->setText(bytes);
     }
+    if (oversized) throw ArtError(*oversized);
     out.file->open(bytes);
     return out;
 }

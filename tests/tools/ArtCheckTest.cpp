@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/Files.h"
@@ -15,7 +17,9 @@ struct Outcome {
     std::string out;  // standard output and errors, as they were written
 };
 
-Outcome artcheck(const std::vector<std::string>& files) {
+// `environment` none: this process's.
+Outcome artcheck(const std::vector<std::string>& files,
+                 std::optional<std::vector<std::string>> environment = std::nullopt) {
     const auto out = std::filesystem::path(::testing::TempDir()) /
                      ("artcheck-" + std::to_string(getpid()) + ".txt");
     std::vector<std::string> args = {MAYDAY_ARTCHECK};
@@ -25,6 +29,7 @@ Outcome artcheck(const std::vector<std::string>& files) {
     program.args = args;
     program.output = out;
     program.errors = out;
+    program.environment = std::move(environment);
     r.status = support::run(program);
     r.out = support::readFile(out);
     std::filesystem::remove(out);
@@ -73,6 +78,33 @@ TEST(ArtCheck, SaysPerFileWhetherTheSplitDrawingLooksTheSame) {
         for (auto& s : c.said) EXPECT_NE(r.out.find(s), std::string::npos) << s << "\n" << r.out;
         for (auto& s : c.unsaid) EXPECT_EQ(r.out.find(s), std::string::npos) << s << "\n" << r.out;
     }
+}
+
+// The folder made for a file checked alone goes however the check ends, and the text librsvg
+// would abort on is refused before it is drawn.
+TEST(ArtCheck, LeavesNoTemporaryFolder) {
+    namespace fs = std::filesystem;
+    fs::path tmp =
+        fs::temp_directory_path() / ("mayday-artcheck-test-" + std::to_string(::getpid()));
+    fs::create_directories(tmp);
+    auto env = support::environmentWithout({"TMPDIR"});
+    env.push_back("TMPDIR=" + tmp.string());
+    struct Case {
+        std::string file;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {kFixtures + "/art-errors/hugetext.svg", 1, "font-size 2e6"},
+        {kFixtures + "/art-fidelity/skew.svg", 0, "skew.svg: same"},
+    };
+    for (auto& c : cases) {
+        Outcome r = artcheck({c.file}, env);
+        EXPECT_EQ(r.status, c.status) << c.file << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << c.said << "\n" << r.out;
+        EXPECT_TRUE(fs::is_empty(tmp)) << c.file;
+    }
+    fs::remove_all(tmp);
 }
 
 }  // namespace

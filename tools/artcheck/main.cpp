@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -133,23 +134,49 @@ void hideOwnDrawn(rt::DisplayObject& node, bool root) {
         for (auto& k : c->children()) hideOwnDrawn(*k, false);
 }
 
-struct Temp {
-    fs::path dir;
+// The folder of the manifest for a file checked alone, made afresh for its load and removed
+// once it is read. A fatal signal meanwhile (librsvg aborts on some files) removes it too.
+class Temp {
+  public:
     Temp() {
-        dir = fs::temp_directory_path() / ("mayday-artcheck-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        std::string pattern = (fs::temp_directory_path() / "mayday-artcheck-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw rt::ArtError("cannot make a temporary folder");
+        dir_ = pattern;
+        std::snprintf(gDir, sizeof gDir, "%s", dir_.c_str());
+        std::snprintf(gManifest, sizeof gManifest, "%s", manifest().c_str());
+        for (int sig : kFatal) std::signal(sig, removeAndDie);
     }
     ~Temp() {
+        for (int sig : kFatal) std::signal(sig, SIG_DFL);
+        gDir[0] = gManifest[0] = '\0';
         std::error_code ec;
-        fs::remove_all(dir, ec);
+        fs::remove_all(dir_, ec);
     }
+    Temp(const Temp&) = delete;
+    Temp& operator=(const Temp&) = delete;
+    const fs::path& dir() const { return dir_; }
+    fs::path manifest() const { return dir_ / "manifest.toml"; }
+
+  private:
+    static constexpr int kFatal[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                     SIGINT,  SIGTERM, SIGHUP, SIGQUIT};
+    // What the handler removes: plain bytes, as a signal handler may only unlink and rmdir.
+    static inline char gDir[4096];
+    static inline char gManifest[4096];
+    static void removeAndDie(int sig) {
+        if (gManifest[0]) ::unlink(gManifest);
+        if (gDir[0]) ::rmdir(gDir);
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+    fs::path dir_;
 };
 
 // Loads `file` as the game loads a symbol into `lib`, naming it in `name`, and makes one
 // (`symbol`): a file of an art folder as its manifest names it, with the symbols it places;
 // any other file alone. Says why when it does not load.
-bool loadSymbol(const fs::path& file, const fs::path& abs, const Temp& temp, rt::Library& lib,
-                std::string& name, std::shared_ptr<rt::DisplayObject>& symbol) {
+bool loadSymbol(const fs::path& file, const fs::path& abs, rt::Library& lib, std::string& name,
+                std::shared_ptr<rt::DisplayObject>& symbol) {
     std::error_code ec;
     name = "A";
     try {
@@ -172,9 +199,10 @@ bool loadSymbol(const fs::path& file, const fs::path& abs, const Temp& temp, rt:
                     return true;
                 }
         }
-        std::ofstream(temp.dir / "manifest.toml")
+        Temp temp;
+        std::ofstream(temp.manifest())
             << "[symbols]\nA = { kind = \"clip\", file = " << tomlString(abs.string()) << " }\n";
-        lib.load(temp.dir);
+        lib.load(temp.dir());
         symbol = lib.create(name);
         return true;
     } catch (const rt::ArtError& e) {
@@ -208,7 +236,7 @@ cairo_surface_t* drawSplit(rt::Library& lib, const std::string& name, double sca
 
 // Loads the file and draws it split at `scale` into the PNG file `out`, as a game would show
 // it and no more, for timing against a whole drawing; prints the size drawn.
-bool drawOnly(const fs::path& file, double scale, const fs::path& out, const Temp& temp) {
+bool drawOnly(const fs::path& file, double scale, const fs::path& out) {
     std::error_code ec;
     fs::path abs = fs::weakly_canonical(fs::absolute(file, ec), ec);
     rt::DebugLog::Capture capture;
@@ -216,7 +244,7 @@ bool drawOnly(const fs::path& file, double scale, const fs::path& out, const Tem
     lib.setDisplayScale(scale);
     std::string name;
     std::shared_ptr<rt::DisplayObject> symbol, shown;
-    if (!loadSymbol(file, abs, temp, lib, name, symbol)) return false;
+    if (!loadSymbol(file, abs, lib, name, symbol)) return false;
     cairo_surface_t* split = drawSplit(lib, name, scale, &shown);
     bool ok = cairo_surface_write_to_png(split, out.c_str()) == CAIRO_STATUS_SUCCESS;
     std::cout << cairo_image_surface_get_width(split) << " "
@@ -227,14 +255,14 @@ bool drawOnly(const fs::path& file, double scale, const fs::path& out, const Tem
 
 // Whether the file looks the same split; prints its line.
 // With `save`, both drawings of each scale go there as PNG files.
-bool check(const fs::path& file, const Temp& temp, const fs::path& save) {
+bool check(const fs::path& file, const fs::path& save) {
     std::error_code ec;
     fs::path abs = fs::weakly_canonical(fs::absolute(file, ec), ec);
     rt::DebugLog::Capture capture;
     rt::Library lib;
     std::string name;
     std::shared_ptr<rt::DisplayObject> symbol;
-    if (!loadSymbol(file, abs, temp, lib, name, symbol)) return false;
+    if (!loadSymbol(file, abs, lib, name, symbol)) return false;
     for (auto& w : capture.takeWarnings()) std::cout << file.string() << ": " << w << "\n";
     // The file's own size, from the whole drawing's viewport.
     cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
@@ -332,9 +360,8 @@ int main(int argc, char** argv) {
         std::cerr << "mayday_artcheck: cannot make " << save << ": " << ec.message() << "\n";
         return 2;
     }
-    Temp temp;
-    if (drawScale > 0) return drawOnly(files[0], drawScale, drawTo, temp) ? 0 : 1;
+    if (drawScale > 0) return drawOnly(files[0], drawScale, drawTo) ? 0 : 1;
     bool all = true;
-    for (auto& f : files) all = check(f, temp, save) && all;
+    for (auto& f : files) all = check(f, save) && all;
     return all ? 0 : 1;
 }

@@ -32,8 +32,15 @@ std::string svg(const std::string& attrs, const std::string& body) {
     return std::string(kHead) + attrs + ">" + body + "</svg>";
 }
 
+// A file of the fixtures' folder of broken art.
+std::string fixture(const std::string& name) {
+    std::ifstream in(fs::path(MAYDAY_FIXTURES) / "art-errors" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 const std::string kOne = "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n";
 const std::string kPicture = "[symbols]\nP = { kind = \"picture\", file = \"p.png\" }\n";
+const std::string kPictureSvg = "[symbols]\nP = { kind = \"picture\", file = \"a.svg\" }\n";
 
 // Groups nested `depth` levels below the root, the innermost holding a rectangle.
 std::string nested(int depth) {
@@ -190,6 +197,65 @@ INSTANTIATE_TEST_SUITE_P(
              kOne,
              {{"a.svg", svg("", "<text inkscape:label=\"say\" style=\"font-size:0px\">hi</text>")}},
              {"a.svg", "'say'", "font-size 0px", "1..1000"}},
+        // Text librsvg draws: it aborts the process on text about two million units high.
+        Case{"hugeunnamedtext",
+             kOne,
+             {{"a.svg", fixture("hugetext.svg")}},
+             {"a.svg", "<text> (line 3)", "font-size 2e6", "2000000 units high", "at most 1000"}},
+        Case{"hugetextpicture",
+             kPictureSvg,
+             {{"a.svg", fixture("hugetext.svg")}},
+             {"a.svg", "<text> (line 3)", "font-size 2e6"}},
+        Case{"hugeinheritedtext",
+             kOne,
+             {{"a.svg", svg("", "\n<g font-size=\"3e6\">\n<text>hi</text></g>")}},
+             {"a.svg", "<text> (line 3)", "font-size 3e6 (of <g> (line 2))"}},
+        Case{"hugerelativetext",
+             kOne,
+             {{"a.svg",
+               svg("", "<text font-size=\"500\">h<tspan font-size=\"300%\">i</tspan></text>")}},
+             {"a.svg", "<tspan>", "font-size 300%", "1500 units high"}},
+        Case{"hugeshorthandtext",
+             kOne,
+             {{"a.svg", svg("", "<text style=\"font: italic 3e6px/2 sans-serif\">hi</text>")}},
+             {"a.svg", "<text>", "font-size 3e6px"}},
+        Case{"hugeshorthandsize",
+             kOne,
+             {{"a.svg", svg("", "<text style=\"font: bold 2000px/12px serif\">hi</text>")}},
+             {"a.svg", "<text>", "font-size 2000px"}},
+        Case{"hugestyledtext",
+             kOne,
+             {{"a.svg", svg("",
+                            "<style>.big { font-size: 3e6px !important }</style>"
+                            "<text class=\"big\" style=\"font-size:10px\">hi</text>")}},
+             {"a.svg", "<text>", "font-size 3e6px"}},
+        Case{"hugetextthroughuse",
+             kOne,
+             {{"a.svg", svg(" xmlns:xlink=\"http://www.w3.org/1999/xlink\"",
+                            "<defs><text id=\"t\">hi</text></defs>"
+                            "<use xlink:href=\"#t\" font-size=\"3e6\"/>")}},
+             {"a.svg", "#t", "(of <use>"}},
+        Case{"hugetextthroughnesteduse",
+             kOne,
+             {{"a.svg", svg("",
+                            "<defs><text id=\"t\" font-size=\"40em\">hi</text>"
+                            "<use id=\"u\" href=\"#t\" font-size=\"40em\"/></defs>"
+                            "<use href=\"#u\"/>")}},
+             {"a.svg", "#t", "font-size 40em", "19200 units high"}},
+        Case{"longtext",
+             kOne,
+             {{"a.svg", svg("", "\n<text>" + std::string(1001, 'a') + "</text>")}},
+             {"a.svg", "<text> (line 2)", "1001 characters of text of its own", "at most 1000"}},
+        Case{"longspan",
+             kOne,
+             {{"a.svg", svg("", "<text><tspan>" + std::string(400, 'a') + "</tspan>\n<tspan>" +
+                                    std::string(30000, 'b') + "</tspan></text>")}},
+             {"a.svg", "<tspan> (line 2)", "30000 characters"}},
+        Case{"longlink",
+             kOne,
+             {{"a.svg", svg("", "<text><a href=\"#x\" font-size=\"12\">" + std::string(1200, 'a') +
+                                    "</a></text>")}},
+             {"a.svg", "<a>", "1200 characters"}},
         Case{"deepnesting",
              kOne,
              {{"a.svg", nested(10000)}},
@@ -219,6 +285,41 @@ INSTANTIATE_TEST_SUITE_P(
              {{"p.png", pngHeader(8000, 8000)}},
              {"p.png", "8000 x 8000", "16777216 in all"}}),
     [](const auto& info) { return info.param.name; });
+
+// Unnamed text librsvg draws safely loads, however small, up to the cap.
+TEST(ArtErrors, UnnamedTextUpToTheCapLoads) {
+    for (const char* size : {"1000", "0.01", "0", "-5", "xx-large", "larger", "100%", "1e-400",
+                             "calc(", "1000px;font: 10px/5000px serif"}) {
+        ArtDir art("textcap");
+        art.write("manifest.toml", kOne);
+        art.write("a.svg", svg("", "<g font-size=\"800\"><text style=\"font-size:" +
+                                       std::string(size) + "\">hi</text></g>"));
+        rt::Library lib;
+        EXPECT_NO_THROW(lib.load(art.dir)) << size;
+    }
+}
+
+// Runs up to the cap load, however long their text in all: white space as drawn, a
+// character by its code point.
+TEST(ArtErrors, TextUpToTheRunCapLoads) {
+    std::string spans;
+    for (int i = 0; i < 40; ++i) spans += "<tspan>" + std::string(1000, 'a') + "</tspan>";
+    const std::string texts[] = {std::string(1000, 'a'),
+                                 std::string(999, 'a') + std::string(5000, ' ') + "\n\t",
+                                 [] {
+                                     std::string s;
+                                     for (int i = 0; i < 1000; ++i) s += "\xc3\xa9";  // é
+                                     return s;
+                                 }(),
+                                 spans};
+    for (auto& t : texts) {
+        ArtDir art("textrun");
+        art.write("manifest.toml", kOne);
+        art.write("a.svg", svg("", "<text>" + t + "</text>"));
+        rt::Library lib;
+        EXPECT_NO_THROW(lib.load(art.dir)) << t.substr(0, 40);
+    }
+}
 
 TEST(ArtErrors, NoManifest) {
     ArtDir art("nomanifest");

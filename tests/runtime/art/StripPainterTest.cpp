@@ -257,6 +257,29 @@ TEST(StripPainter, OnlyTheTwoFilesDrawnLastKeepTheirThreadsParses) {
     EXPECT_GT(d->threadHandlesHeld(), 0u);
 }
 
+// The threads' own parses stand for no more document text than the budget, over the files
+// kept; a file past it is drawn strip after strip on the caller's thread, to the same bytes.
+TEST(StripPainter, ThreadsParsesKeepWithinTheBudget) {
+    auto a = fileOf(kArt, "a"), b = fileOf(kArt, "b");
+    const std::size_t size = a->textSize();
+    rt::StripPainter alone(0);
+    const Pixels reference = painted(alone, a, 1200, 900);
+    struct Case {
+        std::size_t budget, most;  // the parses a file may have
+    };
+    for (auto [budget, most] : {Case{size - 1, 0}, Case{2 * size, 2}, Case{3 * size, 3}}) {
+        SCOPED_TRACE(budget / size);
+        rt::StripPainter painter(3, budget);
+        EXPECT_EQ(painted(painter, a, 1200, 900).data, reference.data);
+        EXPECT_LE(a->threadHandlesHeld(), most);
+        EXPECT_EQ(painted(painter, b, 1200, 900).data, reference.data);
+        EXPECT_LE(b->threadHandlesHeld(), most);
+        EXPECT_LE((a->threadHandlesHeld() + b->threadHandlesHeld()) * size, budget);
+        a->releaseThreadHandles();
+        b->releaseThreadHandles();
+    }
+}
+
 // A file librsvg refuses draws nothing and says nothing more than its load did.
 TEST(StripPainter, ARefusedFileLeavesThePixelsAlone) {
     rt::DebugLog::Capture log;
