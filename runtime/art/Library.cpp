@@ -110,6 +110,8 @@ class LibraryState : public std::enable_shared_from_this<LibraryState> {
     std::size_t next = 0;
     std::uint64_t bytesLoaded = 0, bytesTotal = 0;
     bool done = true;
+    // Whether a manifest may name files outside its folder (a tool that checks one file).
+    bool filesAnywhere = false;
     // data-symbol references by the symbol that holds them.
     std::map<std::string, std::vector<ParsedSvg::Reference>> references;
 
@@ -284,7 +286,13 @@ class LibraryState : public std::enable_shared_from_this<LibraryState> {
             else
                 throw ArtError(where + ": unknown kind '" + *kind +
                                "' (clip, container, picture or sound)");
-            s.path = (dir / *file).lexically_normal();
+            // A manifest names its files relative to its folder, so that the art moves as one
+            // folder (installed, or checked out anywhere): never by an absolute path.
+            std::filesystem::path named(*file);
+            if (!filesAnywhere && named.has_root_path())
+                throw ArtError(where + ": \"" + *file +
+                               "\" is an absolute path (name the file relative to the art folder)");
+            s.path = (dir / named).lexically_normal();
             s.label = s.path.generic_string();
             std::string ext = extensionOf(s.path);
             SymbolKind readAs = s.kind == SymbolKind::Sound ? SymbolKind::Sound
@@ -516,6 +524,9 @@ Rect Library::viewBoxOf(std::string_view name) const {
 
 double Library::displayScale() const {
     return state_->context->hitScale;
+}
+void Library::allowFilesOutsideFolder() {
+    state_->filesAnywhere = true;
 }
 void Library::setDisplayScale(double scale) {
     if (scale > 0) state_->context->hitScale = scale;

@@ -41,6 +41,9 @@ class Library {
     // manifest, each loadNext one file; loadNext returns false once every file is read and
     // the symbols' references are checked.
     void beginLoad(const std::filesystem::path& artDir);
+    // Lets the manifest name files outside its folder: for a tool that checks a file where it
+    // lies; the game's art folder names only its own files.
+    void allowFilesOutsideFolder();
     bool loadNext();
     bool loaded() const;
     // Reads the files of these symbols before the others (what the first screen shows).

@@ -200,6 +200,7 @@ bool loadSymbol(const fs::path& file, const fs::path& abs, rt::Library& lib, std
                 }
         }
         Temp temp;
+        lib.allowFilesOutsideFolder();
         std::ofstream(temp.manifest())
             << "[symbols]\nA = { kind = \"clip\", file = " << tomlString(abs.string()) << " }\n";
         lib.load(temp.dir());
