@@ -479,6 +479,31 @@ class Walker {
         return false;
     }
 
+    // Whether strips of the element draw exactly what it draws whole. cairo pins a paint
+    // server's pattern (a gradient, a pattern, an image) to the middle of the area each drawing
+    // covers and rounds its matrix, so in strips the rings and texels move; and librsvg lays out
+    // all of a piece's text again for every strip. A fill or stroke is inherited: ancestors
+    // count.
+    static bool paintsWithServer(pugi::xml_node n) {
+        for (auto* p : {"fill", "stroke"})
+            if (own(n, p).find("url(") != std::string::npos) return true;
+        return false;
+    }
+    static bool stripsDrawAsWhole(pugi::xml_node n) {
+        std::string_view name = localName(n.name());
+        if (name == "text" || name == "image" || paintsWithServer(n)) return false;
+        for (auto c = n.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && isGraphic(localName(c.name())) &&
+                !stripsDrawAsWhole(c))
+                return false;
+        return true;
+    }
+    static bool drawsInStrips(pugi::xml_node n) {
+        for (auto p = n.parent(); p && p.type() == pugi::node_element; p = p.parent())
+            if (paintsWithServer(p)) return false;
+        return stripsDrawAsWhole(n);
+    }
+
     // The element a property's "url(#id)" links to, or none.
     pugi::xml_node linked(std::string_view v) const {
         auto at = v.find("url(");
@@ -651,11 +676,12 @@ class Walker {
         if (!anyFrame) return;
         std::vector<std::string> ids;
         auto ink = SvgArt::Ink::Exact;
-        bool drawnThroughLayers = false;
+        bool drawnThroughLayers = false, strips = true;
         for (auto& seg : run.segments)
             for (auto& n : seg) {
                 ink = std::max(ink, inkOfElement(n));
                 drawnThroughLayers = drawnThroughLayers || layered(n);
+                strips = strips && drawsInStrips(n);
             }
         for (auto& seg : run.segments) {
             if (seg.size() == 1) {
@@ -684,7 +710,7 @@ class Walker {
         child->ranges = svg::toRanges(run.frames);
         child->alpha = run.opacity;
         child->art = std::make_shared<SvgArt>(file_, std::move(ids), s.docToLocal, ink,
-                                              drawnThroughLayers, context_);
+                                              drawnThroughLayers, strips, context_);
         s.children.push_back(std::move(child));
         if (drawnThroughLayers) warnTurned(s);
     }
@@ -793,7 +819,7 @@ class Walker {
                 auto art = std::make_shared<ChildTemplate>();
                 art->art = std::make_shared<SvgArt>(file_, std::vector<std::string>{idOf(c)},
                                                     inner.docToLocal, inkOfElement(c), layered(c),
-                                                    context_);
+                                                    drawsInStrips(c), context_);
                 inner.children.push_back(std::move(art));
                 if (layered(c)) warnTurned(inner);
             }
