@@ -435,6 +435,19 @@ class Walker {
         }
         return worst;
     }
+    // A piece of many elements is measured by drawing it over the document, and the drawing
+    // kept: librsvg measuring it first walks it much as drawing does. A few elements measure
+    // faster than a document's pixels are scanned.
+    static constexpr int kMeasuredByDrawing = 256;
+    static int elementsIn(pugi::xml_node n, int upTo) {
+        int count = 1;
+        for (auto c = n.first_child(); c && count < upTo; c = c.next_sibling())
+            if (c.type() == pugi::node_element) count += elementsIn(c, upTo - count);
+        return count;
+    }
+    static SvgArt::Ink inkOfPiece(SvgArt::Ink ink, int elements) {
+        return elements >= kMeasuredByDrawing ? SvgArt::Ink::Unknown : ink;
+    }
     static SvgArt::Ink inkOfSubtree(pugi::xml_node n) {
         auto worst = inkOf(n);
         for (auto c = n.first_child(); c; c = c.next_sibling())
@@ -677,9 +690,11 @@ class Walker {
         std::vector<std::string> ids;
         auto ink = SvgArt::Ink::Exact;
         bool drawnThroughLayers = false, strips = true;
+        int elements = 0;
         for (auto& seg : run.segments)
             for (auto& n : seg) {
                 ink = std::max(ink, inkOfElement(n));
+                elements += elementsIn(n, kMeasuredByDrawing);
                 drawnThroughLayers = drawnThroughLayers || layered(n);
                 strips = strips && drawsInStrips(n);
             }
@@ -709,8 +724,9 @@ class Walker {
         child->kind = ChildTemplate::Kind::Art;
         child->ranges = svg::toRanges(run.frames);
         child->alpha = run.opacity;
-        child->art = std::make_shared<SvgArt>(file_, std::move(ids), s.docToLocal, ink,
-                                              drawnThroughLayers, strips, context_);
+        child->art =
+            std::make_shared<SvgArt>(file_, std::move(ids), s.docToLocal, inkOfPiece(ink, elements),
+                                     drawnThroughLayers, strips, context_);
         s.children.push_back(std::move(child));
         if (drawnThroughLayers) warnTurned(s);
     }
@@ -817,9 +833,10 @@ class Walker {
                 // A named shape, or a masked group, is the art of its own node.
                 if (isGroup(tag)) warnMasked(c);
                 auto art = std::make_shared<ChildTemplate>();
-                art->art = std::make_shared<SvgArt>(file_, std::vector<std::string>{idOf(c)},
-                                                    inner.docToLocal, inkOfElement(c), layered(c),
-                                                    drawsInStrips(c), context_);
+                art->art = std::make_shared<SvgArt>(
+                    file_, std::vector<std::string>{idOf(c)}, inner.docToLocal,
+                    inkOfPiece(inkOfElement(c), elementsIn(c, kMeasuredByDrawing)), layered(c),
+                    drawsInStrips(c), context_);
                 inner.children.push_back(std::move(art));
                 if (layered(c)) warnTurned(inner);
             }
