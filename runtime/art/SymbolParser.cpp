@@ -437,9 +437,12 @@ class Walker {
     }
     // A piece of many elements is measured by drawing it over the document, and the drawing
     // kept: librsvg measuring it first walks it much as drawing does. A few elements measure
-    // faster than a document's pixels are scanned.
+    // faster than a document's pixels are scanned; an image or a text, which librsvg decodes
+    // or lays out to measure it as to draw it, weighs as much as many.
     static constexpr int kMeasuredByDrawing = 256;
     static int elementsIn(pugi::xml_node n, int upTo) {
+        std::string_view name = localName(n.name());
+        if (name == "image" || name == "text") return upTo;
         int count = 1;
         for (auto c = n.first_child(); c && count < upTo; c = c.next_sibling())
             if (c.type() == pugi::node_element) count += elementsIn(c, upTo - count);
