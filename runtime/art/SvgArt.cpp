@@ -43,11 +43,12 @@ std::shared_ptr<Raster> blankRaster(Rect bounds, double scale, double phaseX, do
 }
 
 SvgArt::SvgArt(std::shared_ptr<const SvgFile> file, std::vector<std::string> ids, Matrix docToLocal,
-               Ink ink, bool layered, std::shared_ptr<ArtContext> context)
+               Ink ink, bool layered, bool inStrips, std::shared_ptr<ArtContext> context)
     : file_(std::move(file)),
       docToLocal_(docToLocal),
       ink_(ink),
       layered_(layered),
+      inStrips_(inStrips && !layered),
       context_(std::move(context)),
       key_(context_->cache.newArtId()) {
     for (auto& id : ids) ids_.push_back("#" + id);
@@ -263,7 +264,7 @@ void SvgArt::drawLayers(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& pr
 void SvgArt::drawOn(unsigned char* data, int width, int height, int stride,
                     const std::function<void(cairo_t*)>& place) const {
     auto problems =
-        context_->painter.paint(file_, data, width, height, stride, !layered_,
+        context_->painter.paint(file_, data, width, height, stride, inStrips_,
                                 [&](cairo_t* cr, RsvgHandle* h, std::vector<std::string>& said) {
                                     place(cr);
                                     draw(h, cr, said);

@@ -25,9 +25,10 @@ class SvgArt : public ArtSource {
     // are measured from the drawn pixels. A `layered` piece has an element (or an ancestor)
     // that librsvg draws through a scratch surface the size of the whole document: opacity,
     // a filter, mask or clip path, blending. It is drawn whole on one thread, as each strip
-    // would draw the layer and hold such a surface again.
+    // would draw the layer and hold such a surface again. Only a piece whose strips draw the
+    // same pixels as it drawn whole is drawn `inStrips`.
     SvgArt(std::shared_ptr<const SvgFile> file, std::vector<std::string> ids, Matrix docToLocal,
-           Ink ink, bool layered, std::shared_ptr<ArtContext> context);
+           Ink ink, bool layered, bool inStrips, std::shared_ptr<ArtContext> context);
 
     Rect bounds() const override;
     std::shared_ptr<const Raster> raster(double scale) const override;
@@ -65,6 +66,7 @@ class SvgArt : public ArtSource {
     Matrix docToLocal_;
     Ink ink_;
     bool layered_;
+    bool inStrips_;
     std::shared_ptr<ArtContext> context_;
     std::uint64_t key_;
     mutable std::optional<Rect> bounds_;

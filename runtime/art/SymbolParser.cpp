@@ -436,6 +436,22 @@ class Walker {
         }
         return worst;
     }
+    // A piece of many elements is measured by drawing it over the document, and the drawing
+    // kept: librsvg measuring it first walks it much as drawing does. A few elements measure
+    // faster than a document's pixels are scanned; an image or a text, which librsvg decodes
+    // or lays out to measure it as to draw it, weighs as much as many.
+    static constexpr int kMeasuredByDrawing = 256;
+    static int elementsIn(pugi::xml_node n, int upTo) {
+        std::string_view name = localName(n.name());
+        if (name == "image" || name == "text") return upTo;
+        int count = 1;
+        for (auto c = n.first_child(); c && count < upTo; c = c.next_sibling())
+            if (c.type() == pugi::node_element) count += elementsIn(c, upTo - count);
+        return count;
+    }
+    static SvgArt::Ink inkOfPiece(SvgArt::Ink ink, int elements) {
+        return elements >= kMeasuredByDrawing ? SvgArt::Ink::Unknown : ink;
+    }
     static SvgArt::Ink inkOfSubtree(pugi::xml_node n) {
         auto worst = inkOf(n);
         for (auto c = n.first_child(); c; c = c.next_sibling())
@@ -478,6 +494,31 @@ class Walker {
                 layeredSubtree(c, depth))
                 return true;
         return false;
+    }
+
+    // Whether strips of the element draw exactly what it draws whole. cairo pins a paint
+    // server's pattern (a gradient, a pattern, an image) to the middle of the area each drawing
+    // covers and rounds its matrix, so in strips the rings and texels move; and librsvg lays out
+    // all of a piece's text again for every strip. A fill or stroke is inherited: ancestors
+    // count.
+    static bool paintsWithServer(pugi::xml_node n) {
+        for (auto* p : {"fill", "stroke"})
+            if (own(n, p).find("url(") != std::string::npos) return true;
+        return false;
+    }
+    static bool stripsDrawAsWhole(pugi::xml_node n) {
+        std::string_view name = localName(n.name());
+        if (name == "text" || name == "image" || paintsWithServer(n)) return false;
+        for (auto c = n.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && isGraphic(localName(c.name())) &&
+                !stripsDrawAsWhole(c))
+                return false;
+        return true;
+    }
+    static bool drawsInStrips(pugi::xml_node n) {
+        for (auto p = n.parent(); p && p.type() == pugi::node_element; p = p.parent())
+            if (paintsWithServer(p)) return false;
+        return stripsDrawAsWhole(n);
     }
 
     // The element a property's "url(#id)" links to, or none.
@@ -652,11 +693,14 @@ class Walker {
         if (!anyFrame) return;
         std::vector<std::string> ids;
         auto ink = SvgArt::Ink::Exact;
-        bool drawnThroughLayers = false;
+        bool drawnThroughLayers = false, strips = true;
+        int elements = 0;
         for (auto& seg : run.segments)
             for (auto& n : seg) {
                 ink = std::max(ink, inkOfElement(n));
+                elements += elementsIn(n, kMeasuredByDrawing);
                 drawnThroughLayers = drawnThroughLayers || layered(n);
+                strips = strips && drawsInStrips(n);
             }
         for (auto& seg : run.segments) {
             if (seg.size() == 1) {
@@ -684,8 +728,9 @@ class Walker {
         child->kind = ChildTemplate::Kind::Art;
         child->ranges = svg::toRanges(run.frames);
         child->alpha = run.opacity;
-        child->art = std::make_shared<SvgArt>(file_, std::move(ids), s.docToLocal, ink,
-                                              drawnThroughLayers, context_);
+        child->art =
+            std::make_shared<SvgArt>(file_, std::move(ids), s.docToLocal, inkOfPiece(ink, elements),
+                                     drawnThroughLayers, strips, context_);
         s.children.push_back(std::move(child));
         if (drawnThroughLayers) warnTurned(s);
     }
@@ -792,9 +837,10 @@ class Walker {
                 // A named shape, or a masked group, is the art of its own node.
                 if (isGroup(tag)) warnMasked(c);
                 auto art = std::make_shared<ChildTemplate>();
-                art->art = std::make_shared<SvgArt>(file_, std::vector<std::string>{idOf(c)},
-                                                    inner.docToLocal, inkOfElement(c), layered(c),
-                                                    context_);
+                art->art = std::make_shared<SvgArt>(
+                    file_, std::vector<std::string>{idOf(c)}, inner.docToLocal,
+                    inkOfPiece(inkOfElement(c), elementsIn(c, kMeasuredByDrawing)), layered(c),
+                    drawsInStrips(c), context_);
                 inner.children.push_back(std::move(art));
                 if (layered(c)) warnTurned(inner);
             }

@@ -107,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         FidelityCase{"2-turned-layers.svg", 240, 160},
         FidelityCase{"3-image-transform.svg", 240, 160},
         FidelityCase{"4-use-faded-group.svg", 240, 160}, FidelityCase{"5-round-caps.svg", 240, 160},
-        FidelityCase{"8-no-size.svg", 200, 140}, FidelityCase{"8-skewed-text.svg", 240, 160}),
+        FidelityCase{"8-no-size.svg", 200, 140}, FidelityCase{"8-skewed-text.svg", 240, 160},
+        // Large art drawn in strips on the painter's threads: a gradient's rings stay put.
+        FidelityCase{"s-strip-gradient.svg", 640, 480}),
     [](const auto& info) {
         std::string n = info.param.file;
         n = n.substr(0, n.find('.'));
