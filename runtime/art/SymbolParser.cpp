@@ -13,6 +13,8 @@
 #include "art/Attributes.h"
 #include "art/StyleSheet.h"
 #include "art/SvgArt.h"
+#include "art/SvgNodes.h"
+#include "art/TextFieldReader.h"
 #include "art/TextLimits.h"
 #include "system/DebugLog.h"
 
@@ -22,53 +24,22 @@ namespace {
 
 using svg::BadValue;
 using svg::FrameSet;
+using svg::inkOfElement;
+using svg::isGraphic;
+using svg::isGroup;
+using svg::isolates;
+using svg::kMaxDepth;
+using svg::linkOf;
+using svg::localName;
+using svg::masked;
+using svg::mixes;
+using svg::own;
+using svg::tooDeep;
 
 // The attributes this format adds to SVG.
 constexpr const char* kDataAttributes[] = {"data-frames", "data-labels", "data-on",
                                            "data-keys",   "data-symbol", "data-visible",
                                            "data-width",  "data-wrap"};
-
-std::string_view localName(const char* name) {
-    std::string_view n(name);
-    if (n.substr(0, 4) == "svg:") n.remove_prefix(4);
-    return n;
-}
-
-bool isGraphic(std::string_view n) {
-    static const std::set<std::string_view> graphic = {
-        "g",    "a",        "switch",  "svg",  "path",  "rect", "circle",       "ellipse",
-        "line", "polyline", "polygon", "text", "image", "use",  "foreignObject"};
-    return graphic.count(n) > 0;
-}
-
-bool isGroup(std::string_view n) {
-    return n == "g" || n == "a";
-}
-
-// libxml2, which librsvg reads with, takes 257 levels; a run's wrapper group may add one.
-constexpr int kMaxDepth = 256;
-constexpr double kMinFontSize = 1, kMaxFontSize = 1000;
-
-// The first element nested deeper than kMaxDepth levels (the root is level 1), or null.
-// Walked without recursion: the file may nest far deeper than the stack allows.
-pugi::xml_node tooDeep(pugi::xml_node root) {
-    pugi::xml_node n = root;
-    int depth = 1;
-    while (true) {
-        if (n.type() == pugi::node_element && depth > kMaxDepth) return n;
-        if (n.first_child()) {
-            n = n.first_child();
-            ++depth;
-            continue;
-        }
-        while (n != root && !n.next_sibling()) {
-            n = n.parent();
-            --depth;
-        }
-        if (n == root) return {};
-        n = n.next_sibling();
-    }
-}
 
 // A run of unnamed art being collected: consecutive elements on the same frames. Segments
 // are runs of siblings, split where the run goes into or out of an unnamed group.
@@ -170,14 +141,6 @@ class Walker {
         }
     }
 
-    static pugi::xml_attribute linkOf(pugi::xml_node use) {
-        for (auto a : use.attributes()) {
-            std::string_view n(a.name());
-            if (n == "href" || (n.size() > 5 && n.substr(n.size() - 5) == ":href")) return a;
-        }
-        return {};
-    }
-
     bool holdsNamed(pugi::xml_node n) const {
         if (named(n)) return true;
         for (auto c = n.first_child(); c; c = c.next_sibling())
@@ -226,20 +189,6 @@ class Walker {
             if (isGroup(localName(c.name())) && needsSplit(c)) return true;
         }
         return false;
-    }
-
-    // librsvg draws nothing of an element whose ancestor has a mask when it is drawn on its
-    // own, so a masked group is drawn whole, as one piece of art.
-    static bool masked(pugi::xml_node n) {
-        std::string v = own(n, "mask");
-        return !v.empty() && v != "none";
-    }
-
-    // A property as the element itself sets it: its style before its attribute.
-    static std::string own(pugi::xml_node n, const char* name) {
-        std::string v = svg::styleProperty(n.attribute("style").value(), name);
-        if (v.empty()) v = n.attribute(name).value();
-        return std::string(svg::trim(v));
     }
 
     // The named elements and format attributes in a piece of art drawn whole: they are art like
@@ -305,28 +254,6 @@ class Walker {
                 todo.push_back(c);
             }
         }
-    }
-
-    // Whether librsvg draws the element on a layer of its own, composed when it is done.
-    static bool isolates(pugi::xml_node n) {
-        auto set = [&](const char* p, const char* none) {
-            std::string v = own(n, p);
-            return !v.empty() && v != none;
-        };
-        if (set("filter", "none") || set("mask", "none") || set("mix-blend-mode", "normal") ||
-            own(n, "isolation") == "isolate")
-            return true;
-        std::string o = own(n, "opacity");
-        try {
-            return !o.empty() && svg::parseNumber(o) < 1;
-        } catch (const BadValue&) {
-            return false;
-        }
-    }
-
-    static bool mixes(pugi::xml_node n) {
-        std::string v = own(n, "mix-blend-mode");
-        return !v.empty() && v != "normal";
     }
 
     bool readsBackground(pugi::xml_node n) const {
@@ -395,60 +322,6 @@ class Walker {
         } catch (const BadValue& e) {
             fail(n, std::string(name) + " " + e.what());
         }
-    }
-
-    // How far librsvg's ink rectangle of an element is its drawn extent: loose under rotation,
-    // clip paths and masks (not applied), for images (their box), strokes and shapes without
-    // area; too small
-    // under filters (left out) and for an image with a transform of its own; unknown for <use>,
-    // whose content lies elsewhere.
-    static SvgArt::Ink inkOf(pugi::xml_node n) {
-        auto worst = SvgArt::Ink::Exact;
-        auto note = [&](SvgArt::Ink i) { worst = std::max(worst, i); };
-        auto property = [&](const char* p) {
-            std::string v = n.attribute(p).value();
-            if (v.empty()) v = svg::styleProperty(n.attribute("style").value(), p);
-            return !v.empty() && v != "none";
-        };
-        if (property("filter") || localName(n.name()) == "use") note(SvgArt::Ink::Unknown);
-        // librsvg gives an image no ink: its box holds it, measured without the image's own
-        // transform.
-        std::string_view name = localName(n.name());
-        if (name == "image")
-            note(n.attribute("transform") ? SvgArt::Ink::Unknown : SvgArt::Ink::Loose);
-        // A shape with nothing to fill gets an ink rectangle that takes in the origin of its
-        // user space (the empty fill's box) along with its stroke.
-        if (name == "line" ||
-            (name == "path" && !svg::pathEnclosesArea(n.attribute("d").value())) ||
-            ((name == "polyline" || name == "polygon") &&
-             !svg::pointsEncloseArea(n.attribute("points").value())))
-            note(SvgArt::Ink::Loose);
-        // A stroke's ink leaves out what librsvg's coarse pen misses: thin round caps and joins.
-        if (property("clip-path") || property("mask") || property("stroke"))
-            note(SvgArt::Ink::Loose);
-        if (auto t = n.attribute("transform")) {
-            try {
-                Matrix m = svg::parseTransform(t.value());
-                if (std::abs(m.b) > 1e-12 || std::abs(m.c) > 1e-12) note(SvgArt::Ink::Loose);
-            } catch (const BadValue&) {
-                note(SvgArt::Ink::Unknown);
-            }
-        }
-        return worst;
-    }
-    static SvgArt::Ink inkOfSubtree(pugi::xml_node n) {
-        auto worst = inkOf(n);
-        for (auto c = n.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element && isGraphic(localName(c.name())))
-                worst = std::max(worst, inkOfSubtree(c));
-        return worst;
-    }
-    // Ancestors count too: their transforms, clips and filters apply to the element.
-    static SvgArt::Ink inkOfElement(pugi::xml_node n) {
-        auto worst = inkOfSubtree(n);
-        for (auto p = n.parent(); p && p.type() == pugi::node_element; p = p.parent())
-            worst = std::max(worst, inkOf(p));
-        return worst;
     }
 
     // Whether librsvg draws the element through a scratch surface of the document's size.
@@ -761,7 +634,10 @@ class Walker {
         } else if (tag == "text" && !skews(placed)) {
             if (ownTimeline) fail(c, "a text field has no timeline (no data-frames here)");
             child->kind = ChildTemplate::Kind::Text;
-            placed = placed * textField(c, child->text);
+            placed = placed * readTextField(c, child->text,
+                                            [this](pugi::xml_node n, const std::string& what) {
+                                                fail(n, what);
+                                            });
         } else {
             // A text field is drawn upright; a skewed one is drawn as it is, as a picture.
             if (tag == "text")
@@ -829,123 +705,6 @@ class Walker {
                 return false;
             }
         }
-    }
-
-    // A property of a text element as SVG resolves it: style before attribute, inherited.
-    std::string property(pugi::xml_node n, const char* name) const {
-        for (; n && n.type() == pugi::node_element; n = n.parent()) {
-            std::string v = svg::styleProperty(n.attribute("style").value(), name);
-            if (!v.empty()) return v;
-            if (auto a = n.attribute(name)) return a.value();
-        }
-        return {};
-    }
-
-    static std::string collapse(const std::string& s) {
-        std::string out;
-        bool space = false;
-        for (char ch : s) {
-            if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
-                space = !out.empty();
-                continue;
-            }
-            if (space) out += ' ';
-            space = false;
-            out += ch;
-        }
-        return out;
-    }
-
-    static std::string textOf(pugi::xml_node n) {
-        std::string s;
-        for (auto c = n.first_child(); c; c = c.next_sibling()) {
-            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-                s += c.value();
-            else if (c.type() == pugi::node_element)
-                s += textOf(c);
-        }
-        return s;
-    }
-
-    // Fills the field's template; returns where the field's box lies in the text element's
-    // own space.
-    Matrix textField(pugi::xml_node c, TextTemplate& t) const {
-        // Lines are tspans of their own line (Inkscape's sodipodi:role="line" or their own y).
-        std::vector<std::string> lines;
-        bool byLine = false;
-        for (auto span = c.child("tspan"); span; span = span.next_sibling("tspan"))
-            if (span.attribute("y") ||
-                std::string_view(span.attribute("sodipodi:role").value()) == "line")
-                byLine = true;
-        if (byLine) {
-            for (auto n = c.first_child(); n; n = n.next_sibling())
-                if (n.type() == pugi::node_element && std::string_view(n.name()) == "tspan")
-                    lines.push_back(collapse(textOf(n)));
-        } else {
-            lines.push_back(collapse(textOf(c)));
-        }
-        for (std::size_t i = 0; i < lines.size(); ++i) t.text += (i ? "\n" : "") + lines[i];
-
-        pugi::xml_node styled = c;
-        if (auto span = c.child("tspan")) styled = span;  // Inkscape styles the first line
-        auto get = [&](const char* name) { return property(styled, name); };
-        try {
-            if (auto v = get("font-size"); !v.empty()) {
-                t.format.size = svg::parseLength(v);
-                if (t.format.size < kMinFontSize || t.format.size > kMaxFontSize)
-                    fail(c, "font-size " + v + " is outside 1..1000");
-            }
-            std::string w = get("font-weight");
-            t.format.bold = w == "bold" || w == "bolder" ||
-                            (!w.empty() && std::isdigit(static_cast<unsigned char>(w[0])) &&
-                             svg::parseNumber(w) >= 600);
-            if (auto v = get("fill"); !v.empty() && v != "none")
-                t.format.color = svg::parseColor(v);
-            if (auto v = get("fill-opacity"); !v.empty()) {
-                double a = std::clamp(svg::parseNumber(v), 0.0, 1.0);
-                t.format.color =
-                    (t.format.color & 0xffffffu) | static_cast<std::uint32_t>(a * 255 + 0.5) << 24;
-            }
-            if (c.attribute("data-width"))
-                t.width = svg::parseLength(c.attribute("data-width").value());
-            if (c.attribute("data-wrap")) t.wrap = svg::parseFlag(c.attribute("data-wrap").value());
-        } catch (const BadValue& e) {
-            fail(c, e.what());
-        }
-        if (c.attribute("data-width") && t.width <= 0) fail(c, "data-width must be above 0");
-        if (t.wrap && t.width <= 0) fail(c, "data-wrap needs a data-width");
-        std::string anchor = get("text-anchor");
-        using Align = TextFormat::Align;
-        t.format.align = anchor == "middle" ? Align::Center
-                         : anchor == "end"  ? Align::Right
-                                            : Align::Left;
-
-        // The first number of a coordinate list such as x="10 20 30".
-        auto first = [&](pugi::xml_node n, const char* name) {
-            std::string_view t = svg::trim(n.attribute(name).value());
-            try {
-                return svg::parseNumber(t.substr(0, t.find_first_of(" ,")));
-            } catch (const BadValue&) {
-                return 0.0;
-            }
-        };
-        pugi::xml_node span = c.child("tspan");
-        double ax = c.attribute("x") ? first(c, "x") : span ? first(span, "x") : 0;
-        double ay = c.attribute("y") ? first(c, "y") : span ? first(span, "y") : 0;
-        // The field's box: a 2-unit gutter around the text, the first baseline one ascent of
-        // Liberation Sans (0.905 em) below the gutter.
-        double top = ay - 2 - 0.905 * t.format.size;
-        double left = ax;
-        if (t.width > 0) {
-            left = t.format.align == Align::Center  ? ax - t.width / 2
-                   : t.format.align == Align::Right ? ax - t.width + 2
-                                                    : ax - 2;
-        } else {
-            left = t.format.align == Align::Center  ? ax
-                   : t.format.align == Align::Right ? ax + 2
-                                                    : ax - 2;
-        }
-        return Matrix{1, 0, 0, 1, left, top};
     }
 
     void finish(Scope& s) {
