@@ -13,6 +13,7 @@
 #include "art/Attributes.h"
 #include "art/StyleSheet.h"
 #include "art/SvgArt.h"
+#include "art/SvgLayers.h"
 #include "art/SvgNodes.h"
 #include "art/TextFieldReader.h"
 #include "art/TextLimits.h"
@@ -231,79 +232,8 @@ class Walker {
         warnWhole(g, {g}, false, "a masked group is drawn whole, so what is inside it is its art");
     }
 
-    // Blending. An element with a mix-blend-mode blends with what is drawn before it on the
-    // layer it lies on (that of its nearest ancestor that librsvg draws on a layer of its own,
-    // or the document's); a filter reading BackgroundImage reads everything drawn before it.
-    // Drawn in a piece of its own, it would blend with transparency instead, so everything
-    // from the start of that layer up to it is drawn as one piece, as the file draws it.
-
     // Found once per file, and only in files that mention blending at all.
-    void findLayers(pugi::xml_node root) {
-        if (bytes_.find("mix-blend-mode") == std::string::npos &&
-            bytes_.find("Background") == std::string::npos)
-            return;
-        blending_ = true;
-        std::vector<pugi::xml_node> todo{root};
-        while (!todo.empty()) {
-            pugi::xml_node n = todo.back();
-            todo.pop_back();
-            for (auto c = n.first_child(); c; c = c.next_sibling()) {
-                if (c.type() != pugi::node_element) continue;
-                if (auto id = c.attribute("id"); id && *id.value()) byId_.emplace(id.value(), c);
-                if (isolates(c)) layers_.insert(c);
-                todo.push_back(c);
-            }
-        }
-    }
-
-    bool readsBackground(pugi::xml_node n) const {
-        std::string v = own(n, "filter");
-        auto at = v.find("url(");
-        if (at == std::string::npos) return false;
-        std::string_view ref(v);
-        ref = ref.substr(at + 4, ref.find(')', at) - at - 4);
-        ref = svg::trim(ref);
-        if (!ref.empty() && (ref.front() == '\'' || ref.front() == '"')) ref = ref.substr(1);
-        if (!ref.empty() && (ref.back() == '\'' || ref.back() == '"')) ref.remove_suffix(1);
-        if (ref.empty() || ref.front() != '#') return false;
-        auto it = byId_.find(std::string(ref.substr(1)));
-        if (it == byId_.end()) return false;
-        for (auto p = it->second.first_child(); p; p = p.next_sibling())
-            for (auto* input : {"in", "in2"}) {
-                std::string_view i = svg::trim(p.attribute(input).value());
-                if (i == "BackgroundImage" || i == "BackgroundAlpha") return true;
-            }
-        return false;
-    }
-
-    // The child of `layer` that holds the last element blending with art drawn before it on
-    // that layer (null when none does); `blender` is that element.
-    pugi::xml_node blendHorizon(pugi::xml_node layer, bool document, pugi::xml_node& blender) {
-        pugi::xml_node horizon;
-        bool drawn = false;
-        for (auto c = layer.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element || !isGraphic(localName(c.name()))) continue;
-            if (blendsAfter(c, document, true, drawn, blender)) horizon = c;
-        }
-        return horizon;
-    }
-
-    // Walks `n` in drawing order; `drawn` tells whether art came before it on the layer.
-    bool blendsAfter(pugi::xml_node n, bool document, bool onLayer, bool& drawn,
-                     pugi::xml_node& blender) const {
-        bool found = false;
-        if (drawn && ((onLayer && mixes(n)) || (document && readsBackground(n)))) {
-            found = true;
-            blender = n;
-        }
-        bool inner = onLayer && !layers_.count(n);
-        if (isGroup(localName(n.name())) && (inner || document))
-            for (auto c = n.first_child(); c; c = c.next_sibling())
-                if (c.type() == pugi::node_element && isGraphic(localName(c.name())))
-                    found = blendsAfter(c, document, inner, drawn, blender) || found;
-        drawn = true;
-        return found;
-    }
+    void findLayers(pugi::xml_node root) { layers_.findLayers(root, bytes_); }
 
     Matrix transformOf(pugi::xml_node n) const {
         auto t = n.attribute("transform");
@@ -322,80 +252,6 @@ class Walker {
         } catch (const BadValue& e) {
             fail(n, std::string(name) + " " + e.what());
         }
-    }
-
-    // Whether librsvg draws the element through a scratch surface of the document's size.
-    // A <use> counts as one: what it draws lies elsewhere; so does a pattern it paints with
-    // whose tile does.
-    bool layer(pugi::xml_node n, int depth = 0) const {
-        if (localName(n.name()) == "use" || paintsWithLayers(n, depth)) return true;
-        for (auto* p : {"filter", "mask", "clip-path"}) {
-            std::string v = own(n, p);
-            if (!v.empty() && v != "none") return true;
-        }
-        std::string blend = own(n, "mix-blend-mode");
-        if (!blend.empty() && blend != "normal") return true;
-        if (own(n, "isolation") == "isolate") return true;
-        std::string o = own(n, "opacity");
-        if (o.empty()) return false;
-        try {
-            return svg::parseNumber(o) < 1;
-        } catch (const BadValue&) {
-            return true;
-        }
-    }
-    bool layeredSubtree(pugi::xml_node n, int depth = 0) const {
-        if (layer(n, depth)) return true;
-        for (auto c = n.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element && isGraphic(localName(c.name())) &&
-                layeredSubtree(c, depth))
-                return true;
-        return false;
-    }
-
-    // The element a property's "url(#id)" links to, or none.
-    pugi::xml_node linked(std::string_view v) const {
-        auto at = v.find("url(");
-        if (at == std::string_view::npos) return {};
-        v = v.substr(at + 4, v.find(')', at) - at - 4);
-        v = svg::trim(v);
-        if (!v.empty() && (v.front() == '\'' || v.front() == '"')) v.remove_prefix(1);
-        if (!v.empty() && (v.back() == '\'' || v.back() == '"')) v.remove_suffix(1);
-        if (v.size() < 2 || v.front() != '#') return {};
-        auto it = elements_.find(std::string(v.substr(1)));
-        return it == elements_.end() ? pugi::xml_node{} : it->second;
-    }
-
-    bool paintsWithLayers(pugi::xml_node n, int depth) const {
-        constexpr int kMaxDepth = 4;  // patterns painted with patterns, as far as is plausible
-        if (depth >= kMaxDepth) return false;
-        for (auto* p : {"fill", "stroke"}) {
-            pugi::xml_node server = linked(own(n, p));
-            // A pattern without content of its own takes that of the one it links to.
-            for (int hops = 0; server && localName(server.name()) == "pattern" && hops < 8;
-                 ++hops) {
-                for (auto c = server.first_child(); c; c = c.next_sibling())
-                    if (c.type() == pugi::node_element && isGraphic(localName(c.name())) &&
-                        layeredSubtree(c, depth + 1))
-                        return true;
-                pugi::xml_attribute href;
-                for (auto a : server.attributes()) {
-                    std::string_view name(a.name());
-                    if (name == "href" ||
-                        (name.size() > 5 && name.substr(name.size() - 5) == ":href"))
-                        href = a;
-                }
-                server = href ? linked("url(" + std::string(href.value()) + ")") : pugi::xml_node{};
-            }
-        }
-        return false;
-    }
-
-    bool layered(pugi::xml_node n) const {
-        if (layeredSubtree(n)) return true;
-        for (auto p = n.parent(); p && p.type() == pugi::node_element; p = p.parent())
-            if (layer(p)) return true;
-        return false;
     }
 
     std::string idOf(pugi::xml_node n) {
@@ -455,8 +311,8 @@ class Walker {
         // What lies up to the last element that blends with the art before it is one piece.
         pugi::xml_node horizon, blender;
         bool document = parent.parent().type() == pugi::node_document;
-        if (blending_ && (document || layers_.count(parent))) {
-            horizon = blendHorizon(parent, document, blender);
+        if (layers_.blending() && (document || layers_.isolated(parent))) {
+            horizon = layers_.blendHorizon(parent, document, blender);
             if (horizon) {
                 std::vector<pugi::xml_node> piece;
                 for (auto c = parent.first_child(); c; c = c.next_sibling()) {
@@ -529,7 +385,7 @@ class Walker {
         for (auto& seg : run.segments)
             for (auto& n : seg) {
                 ink = std::max(ink, inkOfElement(n));
-                drawnThroughLayers = drawnThroughLayers || layered(n);
+                drawnThroughLayers = drawnThroughLayers || layers_.layered(n);
             }
         for (auto& seg : run.segments) {
             if (seg.size() == 1) {
@@ -669,10 +525,10 @@ class Walker {
                 if (isGroup(tag)) warnMasked(c);
                 auto art = std::make_shared<ChildTemplate>();
                 art->art = std::make_shared<SvgArt>(file_, std::vector<std::string>{idOf(c)},
-                                                    inner.docToLocal, inkOfElement(c), layered(c),
-                                                    context_);
+                                                    inner.docToLocal, inkOfElement(c),
+                                                    layers_.layered(c), context_);
                 inner.children.push_back(std::move(art));
-                if (layered(c)) warnTurned(inner);
+                if (layers_.layered(c)) warnTurned(inner);
             }
             finish(inner);
             child->kind = ChildTemplate::Kind::Clip;
@@ -725,9 +581,7 @@ class Walker {
     std::set<std::string> ids_;
     std::map<std::string, pugi::xml_node> elements_;  // by id, as the file has them
     int lastId_ = 0;
-    bool blending_ = false;
-    std::map<std::string, pugi::xml_node> byId_;
-    std::set<pugi::xml_node> layers_;  // the elements librsvg draws on a layer of their own
+    SvgLayers layers_{elements_};
     std::vector<ParsedSvg::Reference> references_;
 };
 
