@@ -1,7 +1,7 @@
 #include "Runtime.h"
 
 #include "media/HeadlessMixer.h"
-#include "render/Renderer.h"
+#include "render/CapturedArt.h"
 
 namespace rt {
 

@@ -18,7 +18,6 @@ struct Raster;
 class ArtSource;
 class TileMap;
 class BandPool;
-class PictureData;
 class DisplayObject;
 class TextField;
 
@@ -156,13 +155,5 @@ class Renderer {
     // the bands share is written.
     bool frozen_ = false;
 };
-
-// Renders the whole stage into a new image of `width` x `height` pixels and writes it as PNG
-// into the open file `fd`.
-bool writePng(Stage& stage, int width, int height, int fd);
-// Renders the whole stage into a new image (premultiplied ARGB32, scale = pixels per unit).
-std::shared_ptr<Raster> captureStage(Stage& stage, int width, int height);
-// The same as picture data of the stage's size, for showing or sharing the capture.
-std::shared_ptr<PictureData> captureStagePicture(Stage& stage, int width, int height);
 
 }  // namespace rt

@@ -9,7 +9,7 @@
 #include "game/Log.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/ShareConfig.h"
-#include "render/Renderer.h"
+#include "render/CapturedArt.h"
 
 namespace mobile {
 

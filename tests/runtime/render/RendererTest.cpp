@@ -15,6 +15,7 @@
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "display/TextField.h"
+#include "render/CapturedArt.h"
 #include "render/Renderer.h"
 #include "runtime/render/TestSurface.h"
 

@@ -7,7 +7,7 @@
 #include "display/Shape.h"
 #include "mobile/HubScript.h"
 #include "mobile/ShareConfig.h"
-#include "render/Renderer.h"
+#include "render/CapturedArt.h"
 
 namespace {
 
