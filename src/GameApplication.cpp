@@ -8,10 +8,10 @@
 #include "Runtime.h"
 #include "game/Game.h"
 #include "game/Log.h"
+#include "log/Trace.h"
 #include "media/MusicPlayer.h"
 #include "mobile/AneGlobal.h"
 #include "services/SharedStage.h"
-#include "system/Trace.h"
 
 namespace mayday {
 

@@ -6,8 +6,8 @@
 #include "GameAPI.h"
 #include "InventoryAPI.h"
 #include "Runtime.h"
-#include "backend/headless/DisplayPath.h"
 #include "clips/Hint.h"
+#include "display/DisplayPath.h"
 #include "game/Game.h"
 #include "gui/ControlPanel.h"
 

@@ -14,7 +14,7 @@
 #include "art/StyleSheet.h"
 #include "art/SvgArt.h"
 #include "art/TextLimits.h"
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace rt {
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 namespace rt {
 

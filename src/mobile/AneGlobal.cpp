@@ -10,9 +10,9 @@
 #include "event/EventBroadcaster.h"
 #include "event/GlobalEvent.h"
 #include "game/Log.h"
+#include "log/Trace.h"
 #include "mobile/android/NE.h"
 #include "services/SharedStage.h"
-#include "system/Trace.h"
 #include "time/Timer.h"
 
 namespace mobile {

@@ -4,8 +4,8 @@
 #include "Runtime.h"
 #include "display/Container.h"
 #include "game/Log.h"
+#include "log/DebugLog.h"
 #include "mobile/AneGlobal.h"
-#include "system/DebugLog.h"
 
 namespace mobile {
 

@@ -5,8 +5,8 @@
 #include "art/ArtError.h"
 #include "display/DisplayObject.h"
 #include "game/Log.h"
+#include "log/Trace.h"
 #include "mobile/AneGlobal.h"
-#include "system/Trace.h"
 
 namespace mobile {
 

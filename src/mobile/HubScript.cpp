@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "Runtime.h"
+#include "log/Trace.h"
 #include "mobile/AneGlobal.h"
-#include "system/Trace.h"
 
 namespace mobile {
 

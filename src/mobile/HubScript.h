@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "system/ScriptHooks.h"
+#include "script/ScriptHooks.h"
 
 namespace rt {
 class Runtime;

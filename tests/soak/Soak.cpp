@@ -17,11 +17,11 @@
 #include "backend/headless/ScriptRunner.h"
 #include "game/Inventory.h"
 #include "gui/ControlPanel.h"
+#include "log/DebugLog.h"
 #include "mobile/SYS.h"
 #include "mobile/ShareConfig.h"
 #include "scenario/ShipTables.h"
 #include "src/GameState.h"
-#include "system/DebugLog.h"
 #include "system/Device.h"
 
 namespace soak {

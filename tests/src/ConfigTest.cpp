@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace {
 

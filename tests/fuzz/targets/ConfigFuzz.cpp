@@ -4,7 +4,7 @@
 
 #include "Config.h"
 #include "FuzzTargets.h"
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace fuzz {
 
