@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "Runtime.h"
+#include "base/Log.h"
 #include "display/TextField.h"
 #include "event/EventBroadcaster.h"
 #include "event/GlobalEvent.h"
-#include "game/Log.h"
 #include "log/Trace.h"
 #include "mobile/android/NE.h"
 #include "services/SharedStage.h"

@@ -3,8 +3,8 @@
 
 #include "Runtime.h"
 #include "art/ArtError.h"
+#include "base/Log.h"
 #include "display/DisplayObject.h"
-#include "game/Log.h"
 #include "log/Trace.h"
 #include "mobile/AneGlobal.h"
 

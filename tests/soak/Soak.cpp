@@ -9,12 +9,12 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "Config.h"
 #include "GameApplication.h"
 #include "Runtime.h"
 #include "Startup.h"
 #include "backend/headless/ScriptCommand.h"
 #include "backend/headless/ScriptRunner.h"
+#include "base/Config.h"
 #include "game/Inventory.h"
 #include "gui/ControlPanel.h"
 #include "log/DebugLog.h"

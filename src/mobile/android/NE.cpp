@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "Runtime.h"
+#include "base/Log.h"
 #include "event/EventBroadcaster.h"
 #include "event/GlobalEvent.h"
-#include "game/Log.h"
 #include "log/Trace.h"
 #include "mobile/AneGlobal.h"
 #include "services/SharedStage.h"

@@ -2,8 +2,8 @@
 #include <exception>
 #include <string>
 
-#include "Config.h"
 #include "FuzzTargets.h"
+#include "base/Config.h"
 #include "log/DebugLog.h"
 
 namespace fuzz {
