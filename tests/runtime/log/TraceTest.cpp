@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "system/Console.h"
+#include "log/Console.h"
 
 namespace {
 

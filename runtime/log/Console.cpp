@@ -1,4 +1,4 @@
-#include "system/Console.h"
+#include "log/Console.h"
 
 #include <cerrno>
 #include <cstring>
