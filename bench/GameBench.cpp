@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "BenchWindow.h"
-#include "Config.h"
 #include "GameApplication.h"
 #include "Runtime.h"
 #include "Startup.h"
 #include "backend/headless/ScriptRunner.h"
+#include "base/Config.h"
 #include "clips/Intro.h"
 #include "render/Renderer.h"
 

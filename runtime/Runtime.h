@@ -3,10 +3,13 @@
 #include <memory>
 
 #include "art/Library.h"
+#include "display/Pointer.h"
 #include "display/Stage.h"
-#include "event/Pointer.h"
+#include "log/Console.h"
+#include "log/Trace.h"
 #include "media/Mixer.h"
 #include "render/FpsOverlay.h"
+#include "script/ScriptHooks.h"
 #include "services/SimulatedAnalyticsService.h"
 #include "services/SimulatedDialogService.h"
 #include "services/SimulatedGameCenterService.h"
@@ -17,14 +20,11 @@
 #include "services/StageNotice.h"
 #include "system/App.h"
 #include "system/Browser.h"
-#include "system/Console.h"
 #include "system/Device.h"
 #include "system/Mouse.h"
 #include "system/Network.h"
 #include "system/Random.h"
-#include "system/ScriptHooks.h"
 #include "system/StageCapture.h"
-#include "system/Trace.h"
 #include "time/Scheduler.h"
 
 namespace rt {

@@ -6,12 +6,12 @@
 #include "GameAPI.h"
 #include "InventoryAPI.h"
 #include "Runtime.h"
+#include "base/Log.h"
 #include "game/Game.h"
-#include "game/Log.h"
+#include "log/Trace.h"
 #include "media/MusicPlayer.h"
 #include "mobile/AneGlobal.h"
 #include "services/SharedStage.h"
-#include "system/Trace.h"
 
 namespace mayday {
 

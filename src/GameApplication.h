@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Config.h"
+#include "base/Config.h"
 #include "display/Clip.h"
 
 namespace rt {

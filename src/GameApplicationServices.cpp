@@ -1,7 +1,7 @@
 // The application root's calls into the mobile services hub: the ads at construction, the
 // menu banner and the hiding of the active banner when a game starts.
 #include "GameApplication.h"
-#include "game/Log.h"
+#include "base/Log.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/SYS.h"
 

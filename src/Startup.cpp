@@ -10,13 +10,13 @@
 #include "event/EventBroadcaster.h"
 #include "game/Inventory.h"
 #include "game/SceneClasses.h"
+#include "log/DebugLog.h"
+#include "log/Trace.h"
 #include "media/LibrarySound.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/HubScript.h"
 #include "mobile/android/NE.h"
 #include "scenario/ScenarioClasses.h"
-#include "system/DebugLog.h"
-#include "system/Trace.h"
 
 namespace mayday {
 

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "AssetLoader.h"
-#include "Config.h"
 #include "DataFolders.h"
 #include "GameApplication.h"
 #include "Runtime.h"
@@ -27,6 +26,7 @@
 #include "backend/headless/ScriptRunner.h"
 #include "backend/sdl/SdlMixer.h"
 #include "backend/sdl/SdlWindow.h"
+#include "base/Config.h"
 #include "display/Clip.h"
 #include "mobile/SYS.h"
 #include "mobile/ShareConfig.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "art/SvgArt.h"
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace rt {
 

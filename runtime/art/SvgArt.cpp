@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace rt {
 

@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include "art/ArtError.h"
 

@@ -13,7 +13,7 @@
 #include "art/SvgNodes.h"
 #include "art/SymbolWalker.h"
 #include "art/TextLimits.h"
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace rt {
 

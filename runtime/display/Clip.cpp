@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace rt {
 

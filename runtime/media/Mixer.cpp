@@ -4,7 +4,7 @@
 #include <iostream>
 #include <vector>
 
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace rt {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "log/Trace.h"
 #include "media/SoundChannel.h"
 #include "media/SoundTransform.h"
-#include "system/Trace.h"
 
 namespace rt {
 

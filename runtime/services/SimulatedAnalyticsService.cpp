@@ -1,6 +1,6 @@
 #include "services/SimulatedAnalyticsService.h"
 
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 namespace rt {
 

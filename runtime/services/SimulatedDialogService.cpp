@@ -4,8 +4,8 @@
 
 #include "display/Container.h"
 #include "display/Stage.h"
+#include "log/Trace.h"
 #include "services/ServiceForm.h"
-#include "system/Trace.h"
 
 namespace rt {
 

@@ -7,9 +7,9 @@
 
 #include "display/Container.h"
 #include "display/Stage.h"
+#include "log/Trace.h"
 #include "services/ServiceForm.h"
 #include "system/Device.h"
-#include "system/Trace.h"
 #include "time/Scheduler.h"
 
 namespace rt {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "system/Trace.h"
+#include "log/Trace.h"
 #include "time/Scheduler.h"
 
 namespace rt {

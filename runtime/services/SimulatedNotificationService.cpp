@@ -5,8 +5,8 @@
 
 #include "display/Container.h"
 #include "display/Stage.h"
+#include "log/Trace.h"
 #include "services/ServiceForm.h"
-#include "system/Trace.h"
 #include "time/Scheduler.h"
 
 namespace rt {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "display/Container.h"
+#include "log/Trace.h"
 #include "services/ServiceForm.h"
-#include "system/Trace.h"
 
 namespace rt {
 

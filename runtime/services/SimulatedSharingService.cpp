@@ -2,9 +2,9 @@
 
 #include "display/ArtSource.h"
 #include "display/Container.h"
+#include "log/Trace.h"
 #include "services/ServiceForm.h"
 #include "system/Device.h"
-#include "system/Trace.h"
 #include "time/Scheduler.h"
 
 namespace rt {

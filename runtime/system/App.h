@@ -5,7 +5,7 @@
 #include <string>
 
 #include "event/EventDispatcher.h"
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 namespace rt {
 

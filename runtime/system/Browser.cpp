@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 namespace rt {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 namespace rt {
 

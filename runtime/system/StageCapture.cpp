@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 #include "system/Folders.h"
 #include "system/PngStream.h"
 

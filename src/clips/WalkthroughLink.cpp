@@ -4,7 +4,7 @@
 
 #include "GameApplication.h"
 #include "Runtime.h"
-#include "game/Log.h"
+#include "base/Log.h"
 
 namespace clips {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "base/Log.h"
 #include "clips/Cursor.h"
 #include "clips/Hint.h"
-#include "game/Log.h"
 #include "media/MusicPlayer.h"
 
 namespace game {

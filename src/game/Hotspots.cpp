@@ -6,11 +6,11 @@
 
 #include "Runtime.h"
 #include "SparkleEffect.h"
+#include "base/Log.h"
 #include "clips/Cursor.h"
 #include "clips/HitArea.h"
 #include "game/Game.h"
 #include "game/Inventory.h"
-#include "game/Log.h"
 #include "gui/ControlPanel.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "game/Log.h"
+#include "base/Log.h"
 
 namespace game {
 

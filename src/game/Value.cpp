@@ -1,6 +1,6 @@
 #include "game/Value.h"
 
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 namespace game {
 

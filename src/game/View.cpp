@@ -1,8 +1,8 @@
 #include "game/View.h"
 
+#include "base/Log.h"
 #include "display/Clip.h"
 #include "game/Game.h"
-#include "game/Log.h"
 
 namespace game {
 

@@ -5,12 +5,12 @@
 
 #include "ItemIcon.h"
 #include "Runtime.h"
+#include "base/Log.h"
 #include "clips/Hint.h"
 #include "display/Picture.h"
 #include "display/Stage.h"
 #include "game/Game.h"
 #include "game/Inventory.h"
-#include "game/Log.h"
 
 namespace gui {
 

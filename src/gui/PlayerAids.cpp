@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "Runtime.h"
+#include "display/Pointer.h"
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "event/Event.h"
-#include "event/Pointer.h"
 #include "game/Game.h"
 #include "gui/OutlineArt.h"
 

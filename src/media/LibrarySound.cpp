@@ -5,9 +5,9 @@
 #include "Runtime.h"
 #include "art/ArtError.h"
 #include "art/Library.h"
+#include "log/DebugLog.h"
 #include "media/Mixer.h"
 #include "media/Sound.h"
-#include "system/DebugLog.h"
 
 namespace media {
 

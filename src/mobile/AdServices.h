@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "services/AdBackends.h"
-#include "services/AdRotation.h"
-#include "services/AdsMogo.h"
-#include "services/Reachability.h"
+#include "ads/AdBackends.h"
+#include "ads/AdRotation.h"
+#include "ads/AdsMogo.h"
+#include "ads/Reachability.h"
 #include "time/Timer.h"
 
 namespace rt {

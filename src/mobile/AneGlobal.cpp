@@ -6,13 +6,13 @@
 #include <stdexcept>
 
 #include "Runtime.h"
+#include "base/Log.h"
 #include "display/TextField.h"
 #include "event/EventBroadcaster.h"
 #include "event/GlobalEvent.h"
-#include "game/Log.h"
+#include "log/Trace.h"
 #include "mobile/android/NE.h"
 #include "services/SharedStage.h"
-#include "system/Trace.h"
 #include "time/Timer.h"
 
 namespace mobile {

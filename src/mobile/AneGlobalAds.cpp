@@ -2,11 +2,11 @@
 #include <exception>
 
 #include "Runtime.h"
+#include "base/Log.h"
 #include "display/ArtSource.h"
 #include "display/Container.h"
 #include "display/Shape.h"
 #include "display/TextField.h"
-#include "game/Log.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/SYS.h"
 

@@ -2,10 +2,10 @@
 #include <string_view>
 
 #include "Runtime.h"
+#include "base/Log.h"
 #include "display/Container.h"
-#include "game/Log.h"
+#include "log/DebugLog.h"
 #include "mobile/AneGlobal.h"
-#include "system/DebugLog.h"
 
 namespace mobile {
 

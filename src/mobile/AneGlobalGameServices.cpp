@@ -3,10 +3,10 @@
 
 #include "Runtime.h"
 #include "art/ArtError.h"
+#include "base/Log.h"
 #include "display/DisplayObject.h"
-#include "game/Log.h"
+#include "log/Trace.h"
 #include "mobile/AneGlobal.h"
-#include "system/Trace.h"
 
 namespace mobile {
 

@@ -2,7 +2,7 @@
 #include <stdexcept>
 
 #include "Runtime.h"
-#include "game/Log.h"
+#include "base/Log.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/SYS.h"
 

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "Runtime.h"
+#include "base/Log.h"
 #include "display/ArtSource.h"
 #include "display/Clip.h"
-#include "game/Log.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/ShareConfig.h"
 #include "render/CapturedArt.h"

@@ -3,73 +3,14 @@
 #include <functional>
 
 #include "Runtime.h"
+#include "log/Trace.h"
 #include "mobile/AneGlobal.h"
-#include "system/Trace.h"
+#include "script/ScriptArgs.h"
 
 namespace mobile {
 
 using Args = std::vector<rt::ScriptValue>;
 using Result = std::optional<rt::ScriptValue>;
-
-HubArgs::HubArgs(const Args& args, std::size_t most) : args_(args) {
-    if (args.size() > most)
-        throw rt::ScriptRefusal("takes at most " + std::to_string(most) + " arguments");
-}
-
-std::string HubArgs::text(std::size_t i) const {
-    if (i < args_.size())
-        if (auto* t = args_[i].text()) return *t;
-    throw rt::ScriptRefusal("argument " + std::to_string(i + 1) + " must be a text");
-}
-
-std::string HubArgs::textOr(std::size_t i, const std::string& fallback) const {
-    return absent(i) ? fallback : text(i);
-}
-
-bool HubArgs::flag(std::size_t i) const {
-    if (i < args_.size())
-        if (auto* f = args_[i].flag()) return *f;
-    throw rt::ScriptRefusal("argument " + std::to_string(i + 1) + " must be true or false");
-}
-
-bool HubArgs::flagOr(std::size_t i, bool fallback) const {
-    return absent(i) ? fallback : flag(i);
-}
-
-double HubArgs::number(std::size_t i) const {
-    if (i < args_.size())
-        if (auto* n = args_[i].number()) return *n;
-    throw rt::ScriptRefusal("argument " + std::to_string(i + 1) + " must be a number");
-}
-
-double HubArgs::numberOr(std::size_t i, double fallback) const {
-    return absent(i) ? fallback : number(i);
-}
-
-double HubArgs::intRangeOr(std::size_t i, double fallback) const {
-    if (absent(i)) return fallback;
-    const double n = number(i);
-    // Truncated toward zero when converted: anything short of the next whole number past
-    // either end still fits.
-    if (!(n > -2147483649.0 && n < 2147483648.0))
-        throw rt::ScriptRefusal("argument " + std::to_string(i + 1) +
-                                " must be a number from -2147483648 to 2147483647");
-    return n;
-}
-
-int HubArgs::integerOr(std::size_t i, int fallback) const {
-    return static_cast<int>(intRangeOr(i, fallback));
-}
-
-std::string HubArgs::anyText(std::size_t i) const {
-    if (i >= args_.size()) return "undefined";
-    const auto& v = args_[i];
-    if (auto* t = v.text()) return *t;
-    if (auto* n = v.number()) return rt::formatNumber(*n);
-    if (auto* f = v.flag()) return *f ? "true" : "false";
-    if (v.isNone()) return "null";
-    return "function Function() {}";
-}
 
 namespace {
 
@@ -94,7 +35,7 @@ rt::ScriptValue value(const std::string& v) {
 template <class F>
 rt::ScriptHooks::HubOperation noArgs(F f) {
     return [f](const Args& a) -> Result {
-        HubArgs(a, 0);
+        rt::ScriptArgs(a, 0);
         if constexpr (std::is_void_v<decltype(f())>) {
             f();
             return std::nullopt;
@@ -108,7 +49,7 @@ rt::ScriptHooks::HubOperation noArgs(F f) {
 template <class Get, class Set>
 rt::ScriptHooks::HubOperation field(Get get, Set set) {
     return [get, set](const Args& a) -> Result {
-        HubArgs r(a, 1);
+        rt::ScriptArgs r(a, 1);
         if (r.size() == 0) return value(get());
         set(r);
         return std::nullopt;
@@ -118,7 +59,7 @@ rt::ScriptHooks::HubOperation field(Get get, Set set) {
 rt::ScriptHooks::HubOperation flagField(bool (AneGlobal::*get)() const,
                                         void (AneGlobal::*set)(bool)) {
     return field([get] { return (hub().*get)(); },
-                 [set](const HubArgs& r) { (hub().*set)(r.flag(0)); });
+                 [set](const rt::ScriptArgs& r) { (hub().*set)(r.flag(0)); });
 }
 
 }  // namespace
@@ -143,11 +84,11 @@ void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime) {
     hooks.setHubOperation("setToRight", noArgs([] { return hub().setToRight(); }));
     hooks.setHubOperation("devMode", noArgs([] { hub().devMode(); }));
     hooks.setHubOperation("setStageQuality", [](const Args& a) -> Result {
-        hub().setStageQuality(HubArgs(a, 1).textOr(0, "low"));
+        hub().setStageQuality(rt::ScriptArgs(a, 1).textOr(0, "low"));
         return std::nullopt;
     });
     hooks.setHubOperation("createLogUI", [](const Args& a) -> Result {
-        HubArgs r(a, 2);
+        rt::ScriptArgs r(a, 2);
         // The console can only go on the stage: "stage" or none names it.
         if (!r.absent(1) && r.text(1) != "stage")
             throw rt::ScriptRefusal("argument 2 must be \"stage\" or none");
@@ -155,11 +96,11 @@ void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         return std::nullopt;
     });
     hooks.setHubOperation("log", [](const Args& a) -> Result {
-        hub().log(HubArgs(a, 1).anyText(0));
+        hub().log(rt::ScriptArgs(a, 1).anyText(0));
         return std::nullopt;
     });
     hooks.setHubOperation("getSysLang", [](const Args& a) -> Result {
-        return value(hub().getSysLang(HubArgs(a, 1).flagOr(0, true)));
+        return value(hub().getSysLang(rt::ScriptArgs(a, 1).flagOr(0, true)));
     });
 
     hooks.setHubOperation("quitGameDialog", noArgs([] { hub().quitGameDialog(); }));
@@ -176,7 +117,7 @@ void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime) {
 
     hooks.setHubOperation("isForAndroid",
                           field([] { return hub().isForAndroid(); },
-                                [](const HubArgs& r) { hub().setIsForAndroid(r.flag(0)); }));
+                                [](const rt::ScriptArgs& r) { hub().setIsForAndroid(r.flag(0)); }));
     hooks.setHubOperation("isForAmazon",
                           flagField(&AneGlobal::isForAmazon, &AneGlobal::setIsForAmazon));
     hooks.setHubOperation("isForMainland",
@@ -188,19 +129,19 @@ void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime) {
     hooks.setHubOperation("keepAwake", flagField(&AneGlobal::keepAwake, &AneGlobal::setKeepAwake));
     hooks.setHubOperation("freezeLog", flagField(&AneGlobal::freezeLog, &AneGlobal::setFreezeLog));
     auto platform = field([] { return hub().Ad_platform; },
-                          [](const HubArgs& r) { hub().setPlatform(r.text(0)); });
+                          [](const rt::ScriptArgs& r) { hub().setPlatform(r.text(0)); });
     hooks.setHubOperation("platform", platform);
     hooks.setHubOperation("Ad_platform", platform);
     hooks.setHubOperation("vantorMission",
                           field([] { return hub().vantorMission; },
-                                [](const HubArgs& r) { hub().vantorMission = r.flag(0); }));
-    hooks.setHubOperation("screenDensity",
-                          field([] { return hub().screenDensity; },
-                                [](const HubArgs& r) { hub().screenDensity = r.number(0); }));
+                                [](const rt::ScriptArgs& r) { hub().vantorMission = r.flag(0); }));
+    hooks.setHubOperation(
+        "screenDensity", field([] { return hub().screenDensity; },
+                               [](const rt::ScriptArgs& r) { hub().screenDensity = r.number(0); }));
     hooks.setHubOperation(
         "bestPerformanceBoolean",
         field([] { return hub().bestPerformanceBoolean; },
-              [](const HubArgs& r) { hub().bestPerformanceBoolean = r.flag(0); }));
+              [](const rt::ScriptArgs& r) { hub().bestPerformanceBoolean = r.flag(0); }));
     registerArrowPadOperations(runtime);
     registerHubAdOperations(runtime);
     registerShareOperations(runtime);

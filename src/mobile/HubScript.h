@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "system/ScriptHooks.h"
+#include "script/ScriptHooks.h"
 
 namespace rt {
 class Runtime;
@@ -25,31 +25,5 @@ void registerGameServiceOperations(rt::ScriptHooks& hooks);
 void registerHubAdOperations(const std::shared_ptr<rt::Runtime>& runtime);
 // The sharing and engagement operations (part of registerHubOperations).
 void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime);
-
-// Reads the literal arguments of one `hub` call; a missing or wrong one stops the script
-// naming its position.
-class HubArgs {
-  public:
-    HubArgs(const std::vector<rt::ScriptValue>& args, std::size_t most);
-
-    std::size_t size() const { return args_.size(); }
-    // Absent or none.
-    bool absent(std::size_t i) const { return i >= args_.size() || args_[i].isNone(); }
-    std::string text(std::size_t i) const;
-    std::string textOr(std::size_t i, const std::string& fallback) const;
-    bool flag(std::size_t i) const;
-    bool flagOr(std::size_t i, bool fallback) const;
-    double number(std::size_t i) const;
-    double numberOr(std::size_t i, double fallback) const;
-    // A number the hub turns into an int (a position, an index): one outside an int's range
-    // has no such value, so it is refused. The fallback passes as it is (unset: NaN).
-    double intRangeOr(std::size_t i, double fallback) const;
-    int integerOr(std::size_t i, int fallback) const;
-    // Any value, as the hub's log writes it.
-    std::string anyText(std::size_t i) const;
-
-  private:
-    const std::vector<rt::ScriptValue>& args_;
-};
 
 }  // namespace mobile

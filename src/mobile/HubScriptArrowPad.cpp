@@ -2,6 +2,7 @@
 #include "mobile/HubScript.h"
 
 #include "Runtime.h"
+#include "script/ScriptArgs.h"
 
 namespace mobile {
 
@@ -42,14 +43,14 @@ void registerArrowPadOperations(const std::shared_ptr<rt::Runtime>& runtime) {
     auto& hooks = runtime->scriptHooks();
 
     hooks.setHubOperation("useArrowPad", [](const Args& a) -> Result {
-        HubArgs r(a, 9);
+        rt::ScriptArgs r(a, 9);
         AneGlobal::getIns().useArrowPad(r.numberOr(0, 0), r.numberOr(1, 0), r.numberOr(2, 1),
                                         padFunction(a, 3), padFunction(a, 4), padFunction(a, 5),
                                         padFunction(a, 6), keyUpFunction(a, 7), r.numberOr(8, 0.2));
         return std::nullopt;
     });
     hooks.setHubOperation("initArrowPad", [](const Args& a) -> Result {
-        HubArgs r(a, 10);
+        rt::ScriptArgs r(a, 10);
         AneGlobal::getIns().initArrowPad(r.numberOr(0, 0), r.numberOr(1, 0), r.numberOr(2, 1),
                                          r.flagOr(3, false), padFunction(a, 4), padFunction(a, 5),
                                          padFunction(a, 6), padFunction(a, 7), r.numberOr(8, 0.2),
@@ -57,17 +58,17 @@ void registerArrowPadOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         return std::nullopt;
     });
     hooks.setHubOperation("destroyUseArrowPad", [](const Args& a) -> Result {
-        HubArgs(a, 0);
+        rt::ScriptArgs(a, 0);
         AneGlobal::getIns().destroyUseArrowPad();
         return std::nullopt;
     });
     hooks.setHubOperation("destroyArrowPad", [](const Args& a) -> Result {
-        HubArgs(a, 0);
+        rt::ScriptArgs(a, 0);
         AneGlobal::getIns().destroyArrowPad();
         return std::nullopt;
     });
     hooks.setHubOperation("vk_currKeycode", [](const Args& a) -> Result {
-        HubArgs r(a, 1);
+        rt::ScriptArgs r(a, 1);
         auto& hub = AneGlobal::getIns();
         if (r.size() == 0)
             return hub.vk_currKeycode ? rt::ScriptValue{*hub.vk_currKeycode}

@@ -4,6 +4,7 @@
 #include "display/Stage.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/HubScript.h"
+#include "script/ScriptArgs.h"
 
 namespace mobile {
 
@@ -19,7 +20,7 @@ AneGlobal& hub() {
 // A text field of the hub: no argument reads it (empty reads as none), one writes it.
 rt::ScriptHooks::HubOperation idField(std::string AneGlobal::*field) {
     return [field](const Args& a) -> Result {
-        HubArgs r(a, 1);
+        rt::ScriptArgs r(a, 1);
         if (r.size() == 0) {
             const std::string& v = hub().*field;
             if (v.empty()) return rt::ScriptValue{};
@@ -33,7 +34,7 @@ rt::ScriptHooks::HubOperation idField(std::string AneGlobal::*field) {
 template <class F>
 rt::ScriptHooks::HubOperation plain(F f) {
     return [f](const Args& a) -> Result {
-        HubArgs(a, 0);
+        rt::ScriptArgs(a, 0);
         f();
         return std::nullopt;
     };
@@ -43,22 +44,22 @@ rt::ScriptHooks::HubOperation plain(F f) {
 
 void registerGameServiceOperations(rt::ScriptHooks& hooks) {
     hooks.setHubOperation("initGameCenter", [](const Args& a) -> Result {
-        HubArgs r(a, 2);
+        rt::ScriptArgs r(a, 2);
         hub().initGameCenter(r.textOr(0, ""), r.textOr(1, ""));
         return std::nullopt;
     });
     hooks.setHubOperation("reportScore", [](const Args& a) -> Result {
-        hub().reportScore(HubArgs(a, 1).number(0));
+        hub().reportScore(rt::ScriptArgs(a, 1).number(0));
         return std::nullopt;
     });
     hooks.setHubOperation("reportAchievement", [](const Args& a) -> Result {
-        hub().reportAchievement(HubArgs(a, 1).text(0));
+        hub().reportAchievement(rt::ScriptArgs(a, 1).text(0));
         return std::nullopt;
     });
     // A script is the caller that places the badge: on the stage, on top, as
     // `@stage.gamecenterMc`, at X Y (0 0 by default). The answer is whether it shows.
     hooks.setHubOperation("getGamecenterBadge", [](const Args& a) -> Result {
-        HubArgs r(a, 2);
+        rt::ScriptArgs r(a, 2);
         const double x = r.numberOr(0, 0), y = r.numberOr(1, 0);
         auto badge = hub().getGamecenterBadge();
         auto stage = hub().getStage();
@@ -75,12 +76,12 @@ void registerGameServiceOperations(rt::ScriptHooks& hooks) {
     hooks.setHubOperation("resetAchievements", plain([] { hub().resetAchievements(); }));
     hooks.setHubOperation("initGameCircle", plain([] { hub().initGameCircle(); }));
     hooks.setHubOperation("GameCircle_UpdateAchievementProgress", [](const Args& a) -> Result {
-        HubArgs r(a, 2);
+        rt::ScriptArgs r(a, 2);
         hub().GameCircle_UpdateAchievementProgress(r.text(0), r.number(1));
         return std::nullopt;
     });
     hooks.setHubOperation("initFlurry", [](const Args& a) -> Result {
-        hub().initFlurry(HubArgs(a, 1).text(0));
+        hub().initFlurry(rt::ScriptArgs(a, 1).text(0));
         return std::nullopt;
     });
     hooks.setHubOperation("leaderboard_id", idField(&AneGlobal::leaderboard_id));

@@ -2,6 +2,7 @@
 #include "display/Clip.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/HubScript.h"
+#include "script/ScriptArgs.h"
 
 namespace mobile {
 
@@ -35,7 +36,7 @@ void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime) {
     std::weak_ptr<rt::Runtime> weak = runtime;
 
     hooks.setHubOperation("addShareIcons", [weak](const Args& a) -> Result {
-        HubArgs r(a, 3);
+        rt::ScriptArgs r(a, 3);
         auto panel = AneGlobal::getIns().addShareIcons(r.text(0));
         panel->setX(r.numberOr(1, 0));
         panel->setY(r.numberOr(2, 0));
@@ -43,34 +44,34 @@ void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         return std::nullopt;
     });
     hooks.setHubOperation("sendGenericMessageWithImage", [](const Args& a) -> Result {
-        HubArgs(a, 0);
+        rt::ScriptArgs(a, 0);
         AneGlobal::getIns().sendGenericMessageWithImage();
         return std::nullopt;
     });
     hooks.setHubOperation("invokeDialog", [](const Args& a) -> Result {
-        AneGlobal::getIns().invokeDialog(HubArgs(a, 1).anyText(0));
+        AneGlobal::getIns().invokeDialog(rt::ScriptArgs(a, 1).anyText(0));
         return std::nullopt;
     });
     hooks.setHubOperation("initRateApp", [](const Args& a) -> Result {
-        AneGlobal::getIns().initRateApp(HubArgs(a, 1).anyText(0));
+        AneGlobal::getIns().initRateApp(rt::ScriptArgs(a, 1).anyText(0));
         return std::nullopt;
     });
     hooks.setHubOperation("rateApp", [](const Args& a) -> Result {
-        HubArgs(a, 0);
+        rt::ScriptArgs(a, 0);
         AneGlobal::getIns().rateApp();
         return std::nullopt;
     });
     hooks.setHubOperation("sendLocalNotification", [](const Args& a) -> Result {
-        AneGlobal::getIns().sendLocalNotification(HubArgs(a, 1).anyText(0));
+        AneGlobal::getIns().sendLocalNotification(rt::ScriptArgs(a, 1).anyText(0));
         return std::nullopt;
     });
     hooks.setHubOperation("moreGames", [](const Args& a) -> Result {
-        HubArgs r(a, 2);
+        rt::ScriptArgs r(a, 2);
         AneGlobal::getIns().moreGames(r.textOr(0, "orrinVale"), r.textOr(1, "sina"));
         return std::nullopt;
     });
     hooks.setHubOperation("getSaveImgBtn", [weak](const Args& a) -> Result {
-        HubArgs r(a, 2);
+        rt::ScriptArgs r(a, 2);
         auto button = AneGlobal::getIns().getSaveImgBtn();
         if (!r.absent(0)) button->setX(r.number(0));
         if (!r.absent(1)) button->setY(r.number(1));
@@ -78,7 +79,7 @@ void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         return std::nullopt;
     });
     hooks.setHubOperation("SaveImageToCameraRoll", [](const Args& a) -> Result {
-        HubArgs(a, 0);
+        rt::ScriptArgs(a, 0);
         AneGlobal::getIns().SaveImageToCameraRoll();
         return std::nullopt;
     });
@@ -86,7 +87,7 @@ void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime) {
     // The simulated services' side: what the user does in a composer, a rating prompt or a
     // notification, and what the device offers.
     hooks.setHubOperation("shareMailReport", [weak](const Args& a) -> Result {
-        HubArgs r(a, 2);
+        rt::ScriptArgs r(a, 2);
         const std::string kind = r.text(0);
         static const std::vector<std::pair<std::string, std::string_view>> kinds{
             {"cancelled", rt::MailEvent::CANCELLED},
@@ -101,7 +102,7 @@ void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         throw rt::ScriptRefusal("argument 1 must be cancelled, failed, saved or sent");
     });
     hooks.setHubOperation("shareComposerReport", [weak](const Args& a) -> Result {
-        HubArgs r(a, 1);
+        rt::ScriptArgs r(a, 1);
         const std::string kind = r.text(0);
         if (kind == "finished")
             sharing(weak).finishComposer(rt::ComposerEvent::FINISHED);
@@ -112,7 +113,7 @@ void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         return std::nullopt;
     });
     hooks.setHubOperation("shareAvailable", [weak](const Args& a) -> Result {
-        HubArgs r(a, 2);
+        rt::ScriptArgs r(a, 2);
         const std::string what = r.text(0);
         auto& o = sharing(weak).overrides();
         std::optional<bool>* slot = what == "supported"   ? &o.supported
@@ -129,7 +130,7 @@ void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         return std::nullopt;
     });
     hooks.setHubOperation("ratingReport", [weak](const Args& a) -> Result {
-        HubArgs r(a, 1);
+        rt::ScriptArgs r(a, 1);
         const std::string kind = r.text(0);
         static const std::vector<std::pair<std::string, std::string_view>> kinds{
             {"displayed", rt::RatingEvent::DIALOG_DISPLAYED},
@@ -147,7 +148,7 @@ void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         throw rt::ScriptRefusal("argument 1 must be displayed, cancelled, rate, later or decline");
     });
     hooks.setHubOperation("notificationSelect", [weak](const Args& a) -> Result {
-        HubArgs r(a, 2);
+        rt::ScriptArgs r(a, 2);
         auto rt = weak.lock();
         if (!rt) throw rt::ScriptRefusal("no platform");
         if (r.absent(0)) throw rt::ScriptRefusal("argument 1 must be a number");

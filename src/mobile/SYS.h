@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Config.h"
+#include "base/Config.h"
 
 namespace mobile {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/Log.h"
+#include "base/Log.h"
 
 namespace scenario {
 

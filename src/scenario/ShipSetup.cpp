@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/Log.h"
 #include "game/Game.h"
 #include "game/Inventory.h"
-#include "game/Log.h"
 #include "gui/ControlPanel.h"
 #include "scenario/ShipTables.h"
 

@@ -1,6 +1,6 @@
 #include "scenario/ShipView.h"
 
-#include "game/Log.h"
+#include "base/Log.h"
 
 namespace scenario {
 

@@ -9,19 +9,19 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "Config.h"
 #include "GameApplication.h"
 #include "Runtime.h"
 #include "Startup.h"
 #include "backend/headless/ScriptCommand.h"
 #include "backend/headless/ScriptRunner.h"
+#include "base/Config.h"
 #include "game/Inventory.h"
 #include "gui/ControlPanel.h"
+#include "log/DebugLog.h"
 #include "mobile/SYS.h"
 #include "mobile/ShareConfig.h"
 #include "scenario/ShipTables.h"
 #include "src/GameState.h"
-#include "system/DebugLog.h"
 #include "system/Device.h"
 
 namespace soak {

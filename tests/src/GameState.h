@@ -6,10 +6,10 @@
 #include "event/EventBroadcaster.h"
 #include "game/Game.h"
 #include "game/Inventory.h"
+#include "log/DebugLog.h"
 #include "media/MusicPlayer.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/android/NE.h"
-#include "system/DebugLog.h"
 
 // Puts the class-wide state of the game back to a new run's through the game's own
 // operations: the screen change's resets (inventory, then scene engine), the inventory's

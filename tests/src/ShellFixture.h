@@ -28,11 +28,11 @@
 #include "display/Shape.h"
 #include "game/Game.h"
 #include "game/Inventory.h"
+#include "log/DebugLog.h"
 #include "media/HeadlessMixer.h"
 #include "media/MusicPlayer.h"
 #include "media/Sound.h"
 #include "src/GameState.h"
-#include "system/DebugLog.h"
 
 namespace shelltest {
 

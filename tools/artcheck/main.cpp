@@ -33,8 +33,8 @@
 #include "display/Container.h"
 #include "display/Stage.h"
 #include "display/TextField.h"
+#include "log/DebugLog.h"
 #include "render/Renderer.h"
-#include "system/DebugLog.h"
 
 namespace fs = std::filesystem;
 

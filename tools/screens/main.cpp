@@ -11,12 +11,12 @@
 #include <sstream>
 #include <string>
 
-#include "Config.h"
 #include "GameAPI.h"
 #include "GameApplication.h"
 #include "Runtime.h"
 #include "Startup.h"
 #include "backend/headless/ScriptRunner.h"
+#include "base/Config.h"
 #include "game/Game.h"
 #include "scenario/scene08.h"
 #include "scenario/scene09.h"

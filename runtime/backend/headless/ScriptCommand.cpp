@@ -1,7 +1,7 @@
 #include "backend/headless/ScriptCommand.h"
 
 #include "backend/headless/ScriptCommandTable.h"
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 namespace rt {
 

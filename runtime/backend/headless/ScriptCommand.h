@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system/ScriptValue.h"
+#include "script/ScriptValue.h"
 
 namespace rt {
 

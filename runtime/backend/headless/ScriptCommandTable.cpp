@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "Runtime.h"
-#include "backend/headless/DisplayPath.h"
 #include "backend/headless/ScriptRunner.h"
+#include "display/DisplayPath.h"
+#include "log/Trace.h"
 #include "system/KeyCodes.h"
-#include "system/Trace.h"
 
 namespace rt {
 

@@ -4,8 +4,8 @@
 #include <istream>
 
 #include "Runtime.h"
-#include "backend/headless/DisplayPath.h"
 #include "backend/headless/ScriptCommandTable.h"
+#include "display/DisplayPath.h"
 
 namespace rt {
 

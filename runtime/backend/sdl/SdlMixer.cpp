@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include "Runtime.h"
+#include "log/DebugLog.h"
 #include "media/HeadlessMixer.h"
 #include "media/OggInfo.h"
-#include "system/DebugLog.h"
 
 namespace rt {
 

@@ -15,8 +15,8 @@
 #include "Runtime.h"
 #include "backend/sdl/RealWindowSize.h"
 #include "backend/sdl/WindowPresenter.h"
+#include "log/DebugLog.h"
 #include "render/Renderer.h"
-#include "system/DebugLog.h"
 #include "system/Folders.h"
 #include "system/KeyCodes.h"
 

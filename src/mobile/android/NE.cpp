@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "Runtime.h"
+#include "base/Log.h"
 #include "event/EventBroadcaster.h"
 #include "event/GlobalEvent.h"
-#include "game/Log.h"
+#include "log/Trace.h"
 #include "mobile/AneGlobal.h"
 #include "services/SharedStage.h"
-#include "system/Trace.h"
 #include "time/Timer.h"
 
 namespace mobile {

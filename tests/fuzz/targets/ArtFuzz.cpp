@@ -12,8 +12,8 @@
 #include "display/Clip.h"
 #include "display/Stage.h"
 #include "display/TextField.h"
+#include "log/DebugLog.h"
 #include "render/Renderer.h"
-#include "system/DebugLog.h"
 
 namespace fuzz {
 

@@ -2,9 +2,9 @@
 #include <exception>
 #include <string>
 
-#include "Config.h"
 #include "FuzzTargets.h"
-#include "system/DebugLog.h"
+#include "base/Config.h"
+#include "log/DebugLog.h"
 
 namespace fuzz {
 

@@ -16,8 +16,8 @@
 #include "backend/headless/ScriptCommand.h"
 #include "backend/headless/ScriptRunner.h"
 #include "game/Inventory.h"
+#include "log/DebugLog.h"
 #include "src/GameState.h"
-#include "system/DebugLog.h"
 
 namespace fuzz {
 

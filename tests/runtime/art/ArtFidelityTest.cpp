@@ -16,10 +16,10 @@
 #include "art/Library.h"
 #include "display/Stage.h"
 #include "display/TextField.h"
+#include "log/DebugLog.h"
 #include "render/Renderer.h"
 #include "runtime/art/ArtDir.h"
 #include "runtime/render/TestSurface.h"
-#include "system/DebugLog.h"
 
 namespace {
 

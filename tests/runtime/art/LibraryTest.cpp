@@ -4,10 +4,10 @@
 
 #include "Runtime.h"
 #include "art/Library.h"
+#include "display/Pointer.h"
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "display/TextField.h"
-#include "event/Pointer.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "art/SvgFile.h"
+#include "log/DebugLog.h"
 #include "support/Images.h"
-#include "system/DebugLog.h"
 
 namespace {
 

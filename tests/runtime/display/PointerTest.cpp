@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "display/Clip.h"
+#include "display/Pointer.h"
 #include "display/Shape.h"
 #include "display/Stage.h"
-#include "event/Pointer.h"
 
 namespace {
 

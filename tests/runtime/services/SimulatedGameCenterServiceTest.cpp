@@ -9,8 +9,8 @@
 
 #include "display/Stage.h"
 #include "display/TextField.h"
+#include "log/Trace.h"
 #include "system/Device.h"
-#include "system/Trace.h"
 #include "time/Scheduler.h"
 
 namespace {

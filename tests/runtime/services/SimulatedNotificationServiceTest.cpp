@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display/Stage.h"
-#include "system/Trace.h"
+#include "log/Trace.h"
 #include "time/Scheduler.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "log/DebugLog.h"
 #include "system/Browser.h"
-#include "system/DebugLog.h"
 
 namespace fs = std::filesystem;
 

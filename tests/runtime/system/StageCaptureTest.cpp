@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "system/Console.h"
+#include "log/Console.h"
 #include "system/StageCapture.h"
 
 namespace fs = std::filesystem;

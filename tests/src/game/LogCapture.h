@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 // Collects what is written to the debug log, and the warnings, while it lives.
 using LogCapture = rt::DebugLog::Capture;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/Pointer.h"
 #include "display/Stage.h"
-#include "event/Pointer.h"
 #include "src/scenario/ShipFixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "Startup.h"
 #include "art/ArtError.h"
 #include "art/Library.h"
+#include "log/DebugLog.h"
 #include "media/Sound.h"
-#include "system/DebugLog.h"
 
 namespace fs = std::filesystem;
 

@@ -8,11 +8,11 @@
 
 #include "Runtime.h"
 #include "event/EventBroadcaster.h"
+#include "log/DebugLog.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/SYS.h"
 #include "mobile/android/NE.h"
 #include "services/SharedStage.h"
-#include "system/DebugLog.h"
 
 namespace hubtest {
 

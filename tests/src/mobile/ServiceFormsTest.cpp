@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "HubFixture.h"
-#include "backend/headless/DisplayPath.h"
 #include "display/ArtSource.h"
+#include "display/DisplayPath.h"
 #include "display/Shape.h"
 #include "display/TextField.h"
 #include "services/ServiceForm.h"

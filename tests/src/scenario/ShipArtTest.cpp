@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "art/Library.h"
+#include "display/Pointer.h"
 #include "display/Stage.h"
-#include "event/Pointer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SparkleEffect.h"
-#include "event/Pointer.h"
+#include "display/Pointer.h"
 #include "src/scenario/ShipFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/headless/ScriptCommand.h"
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 namespace {
 

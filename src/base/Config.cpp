@@ -1,4 +1,4 @@
-#include "Config.h"
+#include "base/Config.h"
 
 #include <toml++/toml.h>
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace mayday {
 

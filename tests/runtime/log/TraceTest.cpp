@@ -1,4 +1,4 @@
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "system/Console.h"
+#include "log/Console.h"
 
 namespace {
 

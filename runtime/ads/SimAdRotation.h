@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "services/AdPlaceholder.h"
-#include "services/AdRotation.h"
+#include "ads/AdPlaceholder.h"
+#include "ads/AdRotation.h"
 
 namespace rt {
 

@@ -1,9 +1,9 @@
-#include "system/Console.h"
+#include "log/Console.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 namespace rt {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace game {
 

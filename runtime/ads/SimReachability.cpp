@@ -1,4 +1,4 @@
-#include "services/SimReachability.h"
+#include "ads/SimReachability.h"
 
 #include "Runtime.h"
 

@@ -1,4 +1,4 @@
-#include "Config.h"
+#include "base/Config.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace {
 

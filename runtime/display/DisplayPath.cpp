@@ -1,4 +1,4 @@
-#include "backend/headless/DisplayPath.h"
+#include "display/DisplayPath.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,11 +6,11 @@
 
 #include "display/Clip.h"
 #include "display/Picture.h"
+#include "display/Pointer.h"
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "display/TextField.h"
-#include "event/Pointer.h"
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 namespace rt::displaypath {
 

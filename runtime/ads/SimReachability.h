@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/Reachability.h"
+#include "ads/Reachability.h"
 
 namespace rt {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "services/AdPlaceholder.h"
-#include "services/AdsMogo.h"
+#include "ads/AdPlaceholder.h"
+#include "ads/AdsMogo.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "event/Pointer.h"
+#include "display/Pointer.h"
 
 #include "display/Container.h"
 #include "display/Stage.h"

@@ -1,4 +1,4 @@
-#include "services/SimAdBackends.h"
+#include "ads/SimAdBackends.h"
 
 #include <algorithm>
 #include <cctype>

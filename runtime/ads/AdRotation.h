@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 namespace rt {
 

@@ -1,6 +1,6 @@
-#include "system/ScriptValue.h"
+#include "script/ScriptValue.h"
 
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 namespace rt {
 

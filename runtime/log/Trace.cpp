@@ -1,4 +1,4 @@
-#include "system/Trace.h"
+#include "log/Trace.h"
 
 #include <cerrno>
 #include <cmath>

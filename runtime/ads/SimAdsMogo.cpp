@@ -1,4 +1,4 @@
-#include "services/SimAdsMogo.h"
+#include "ads/SimAdsMogo.h"
 
 #include <algorithm>
 #include <cctype>

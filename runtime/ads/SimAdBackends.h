@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/AdBackends.h"
-#include "services/AdPlaceholder.h"
+#include "ads/AdBackends.h"
+#include "ads/AdPlaceholder.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "services/AdPlaceholder.h"
+#include "ads/AdPlaceholder.h"
 
 #include <algorithm>
 #include <cctype>

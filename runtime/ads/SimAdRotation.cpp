@@ -1,4 +1,4 @@
-#include "services/SimAdRotation.h"
+#include "ads/SimAdRotation.h"
 
 #include "Runtime.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "system/ScriptValue.h"
+#include "script/ScriptValue.h"
 
 namespace rt {
 
