@@ -7,7 +7,7 @@
 #include "art/SvgArt.h"
 #include "art/SvgNodes.h"
 #include "art/TextFieldReader.h"
-#include "system/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace rt {
 
