@@ -85,7 +85,9 @@ std::vector<std::string> StripPainter::paint(const std::shared_ptr<const SvgFile
         cairo_surface_finish(s);
         cairo_surface_destroy(s);
     };
-    if (!strips || static_cast<long>(width) * height < kMinPixels || height <= kRows) {
+    long pixels = static_cast<long>(width) * height;
+    long worth = std::max(kMinPixels, kPixelsPerByte * static_cast<long>(file->textSize()));
+    if (!strips || pixels < worth || height <= kRows) {
         drawStrip(0, height, main, problems);
         return problems;
     }

@@ -25,6 +25,10 @@ class StripPainter {
     // From this many pixels and more than kRows rows up, art is drawn in strips of kRows rows.
     static constexpr long kMinPixels = 256L * 1024;
     static constexpr int kRows = 128;
+    // Each thread parses the file before its first strip, which costs about as much as drawing
+    // a few pixels for each byte of the file's text: art of fewer pixels than kPixelsPerByte
+    // times that is drawn whole, as the strips would not win back the parses.
+    static constexpr long kPixelsPerByte = 4;
 
     // Draws on one strip: `cr`'s device origin is the top left of the whole pixels; the
     // drawing adds what librsvg refuses to `problems`.

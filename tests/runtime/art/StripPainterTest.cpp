@@ -224,6 +224,35 @@ TEST(StripPainter, WithoutStripsLargeArtIsTheWholeDrawing) {
     EXPECT_EQ(file->threadHandlesHeld(), 0u);
 }
 
+// Each thread parses the file before its first strip: art of few pixels for a long file is
+// drawn whole on the caller's thread, with no parses of the threads, and art of many more in
+// strips.
+TEST(StripPainter, ArtOfFewPixelsForItsFilesLengthIsDrawnWhole) {
+    std::string text = kArt, shapes;
+    while (shapes.size() < 200000) shapes += "<rect width=\"0\" height=\"0\"/>";
+    text.insert(text.rfind("</svg>"), shapes);
+    auto file = fileOf(text);
+    const long worth = rt::StripPainter::kPixelsPerByte * static_cast<long>(file->textSize());
+    ASSERT_GT(worth, rt::StripPainter::kMinPixels);
+    struct Case {
+        int height;
+        bool strips;
+    };
+    for (auto [height, strips] : {Case{static_cast<int>((worth - 1) / 1000), false},
+                                  Case{static_cast<int>(worth / 1000) + 200, true}}) {
+        SCOPED_TRACE(height);
+        rt::StripPainter painter(3);
+        StripLog log;
+        Pixels p = painted(painter, file, 1000, height, true, &log);
+        EXPECT_EQ(log.strips().size() > 1, strips);
+        if (!strips) {
+            EXPECT_EQ(p.data, drawnWhole(file, 1000, height).data);
+            EXPECT_EQ(file->threadHandlesHeld(), 0u);
+        }
+        file->releaseThreadHandles();
+    }
+}
+
 // A refusal is said once for the drawing, not once for each strip.
 TEST(StripPainter, SaysWhatWasRefusedOnce) {
     auto file = fileOf(kArt);
