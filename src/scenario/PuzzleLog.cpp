@@ -8,14 +8,15 @@ namespace scenario {
 
 bool checkPuzzlePart(std::string_view puzzle, std::string_view part, bool present, int frames,
                      int wantedFrames) {
-    auto prefix = "[!] : [" + std::string(puzzle) + "] : {frame1} : Part '" + std::string(part);
+    auto prefix = "Part '" + std::string(part);
     if (!present) {
-        game::debugLog(prefix + "' is missing from the art.");
+        game::engineLog("[!]", puzzle, "frame1", prefix + "' is missing from the art.");
         return false;
     }
     if (frames < wantedFrames) {
-        game::debugLog(prefix + "' has " + std::to_string(frames) + " frames, not " +
-                       std::to_string(wantedFrames) + ".");
+        game::engineLog("[!]", puzzle, "frame1",
+                        prefix + "' has " + std::to_string(frames) + " frames, not " +
+                            std::to_string(wantedFrames) + ".");
         return false;
     }
     return true;
