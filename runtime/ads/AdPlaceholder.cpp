@@ -1,7 +1,6 @@
 #include "ads/AdPlaceholder.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "Runtime.h"
 #include "display/ArtSource.h"
@@ -12,10 +11,7 @@
 namespace rt {
 
 bool AdPlaceholder::deviceShowsAds(Runtime& runtime) {
-    std::string os = runtime.device().os();
-    std::transform(os.begin(), os.end(), os.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return os.find("win") == std::string::npos;
+    return !runtime.device().isWindows();
 }
 
 AdPlaceholder::~AdPlaceholder() {

@@ -1,20 +1,10 @@
 #include "ads/SimAdBackends.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "Runtime.h"
 
 namespace rt {
 
 namespace {
-
-std::string lowerOs(Runtime& rt) {
-    std::string os = rt.device().os();
-    std::transform(os.begin(), os.end(), os.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return os;
-}
 
 constexpr double AD_ARRIVES_MS = 500;
 
@@ -96,7 +86,7 @@ void SimMultiNet::showInterstitial() {
 bool IAdBridge::isSupported(const std::shared_ptr<Runtime>& runtime) {
     if (!runtime) return false;
     runtime->trace().write("iad", "supported");
-    return lowerOs(*runtime).find("ip") != std::string::npos;
+    return runtime->device().isIos();
 }
 
 std::shared_ptr<IAdBridge> IAdBridge::create(const std::shared_ptr<Runtime>& runtime) {

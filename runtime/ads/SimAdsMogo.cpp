@@ -1,8 +1,5 @@
 #include "ads/SimAdsMogo.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "Runtime.h"
 
 namespace rt {
@@ -70,10 +67,7 @@ bool SimMogoIos::isIpad() {
     auto rt = runtime_.lock();
     if (!rt) return false;
     rt->trace().write("mogo.ios", "isIpad");
-    std::string os = rt->device().os();
-    std::transform(os.begin(), os.end(), os.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return os.find("ipad") != std::string::npos;
+    return rt->device().isIpad();
 }
 
 void SimMogoIos::showInterstitial(const std::string& key, bool video, bool wait) {

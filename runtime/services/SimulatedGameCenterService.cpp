@@ -1,7 +1,6 @@
 #include "services/SimulatedGameCenterService.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <stdexcept>
 
@@ -31,10 +30,7 @@ void keep(std::vector<std::pair<std::string, double>>& entries, const std::strin
 }  // namespace
 
 bool SimulatedGameCenterService::isSupported() const {
-    std::string os = device_.os();
-    std::transform(os.begin(), os.end(), os.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const bool ios = os.find("ip") != std::string::npos;
+    const bool ios = device_.isIos();
     trace_.write("gamecenter", "isSupported", {ios});
     return ios;
 }

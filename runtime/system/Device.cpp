@@ -2,6 +2,9 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace rt {
 
 Device::Device() : Device(*profile("desktop")) {}
@@ -45,6 +48,13 @@ std::optional<Device> Device::profile(std::string_view name) {
                       1080, 96);
     }
     return std::nullopt;
+}
+
+bool Device::osHas(std::string_view part) const {
+    std::string os = os_;
+    std::transform(os.begin(), os.end(), os.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return os.find(part) != std::string::npos;
 }
 
 bool Device::validLanguage(std::string_view code) {

@@ -34,10 +34,20 @@ class Device {
     const Date& date() const { return date_; }
     void setDate(Date d) { date_ = d; }
 
+    // The platform tests every part of the program asks: the lower-cased OS text contains
+    // "ip" (iOS), "ipad", "linux" (Android) or "win" (the desktop build). On every profile the
+    // iOS test agrees with the maker text containing "iOS".
+    bool isIos() const { return osHas("ip"); }
+    bool isIpad() const { return osHas("ipad"); }
+    bool isAndroid() const { return osHas("linux"); }
+    bool isWindows() const { return osHas("win"); }
+
     // A language code as a platform reports it: letters, digits and '-' or '_', 2 to 35 long.
     static bool validLanguage(std::string_view code);
 
   private:
+    bool osHas(std::string_view part) const;
+
     Device(std::string name, std::string os, std::string manufacturer, int w, int h, double dpi);
 
     std::string name_;

@@ -41,9 +41,8 @@ std::string walkthroughAddress() {
 void openWalkthrough(const rt::DisplayObject& from, std::string_view logClass) {
     std::string address = walkthroughAddress();
     if (address.empty()) return;
-    auto unreachable = [line = "[X] : [" + std::string(logClass) +
-                               "] : Because of error URL is unreachable."] {
-        game::debugLog(line);
+    auto unreachable = [owner = std::string(logClass)] {
+        game::engineLog("[X]", owner, "", "Because of error URL is unreachable.");
     };
     auto runtime = from.runtime();
     if (!runtime) {

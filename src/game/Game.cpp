@@ -20,10 +20,6 @@ namespace {
 constexpr std::array<std::string_view, 3> kArrows{"backVBtn", "leftVBtn", "rightVBtn"};
 constexpr std::array<std::string_view, 3> kArrowDirections{"back", "left", "right"};
 
-void refuse(std::string_view operation, std::string_view text) {
-    debugLog("[X] : [Game] : {" + std::string(operation) + "} : " + std::string(text));
-}
-
 std::string notRegistered(std::string_view name) {
     return "View '" + std::string(name) + "' isn't registered.";
 }
@@ -45,19 +41,20 @@ media::MusicPlayer& Game::musicPlayer() {
 
 bool Game::registerView(std::string_view name, const std::optional<Transits>& transits) {
     if (isView(name)) {
-        refuse("registerView", "View '" + std::string(name) + "' already registered.");
+        engineLog("[X]", "Game", "registerView",
+                  "View '" + std::string(name) + "' already registered.");
         return false;
     }
     auto game = instance();
     if (!game) {
-        refuse("registerView", "Instance of Game wasn't created.");
+        engineLog("[X]", "Game", "registerView", "Instance of Game wasn't created.");
         return false;
     }
     auto views = game->views();
     auto clip = views && !name.empty() ? views->child<rt::Clip>(name) : nullptr;
     if (!clip) {
-        refuse("registerView",
-               "View '" + std::string(name) + "' can't be registered with nonexistent clip.");
+        engineLog("[X]", "Game", "registerView",
+                  "View '" + std::string(name) + "' can't be registered with nonexistent clip.");
         return false;
     }
     // Constructed before it is stored: its transits consult the views, not the registry.
@@ -69,7 +66,7 @@ bool Game::registerView(std::string_view name, const std::optional<Transits>& tr
 bool Game::unregisterView(std::string_view name) {
     auto it = _viewsRegistry.find(name);
     if (it == _viewsRegistry.end() || !it->second) {
-        refuse("unregisterView", notRegistered(name));
+        engineLog("[X]", "Game", "unregisterView", notRegistered(name));
         return false;
     }
     _viewsRegistry.erase(it);
@@ -98,7 +95,7 @@ bool Game::isView(std::string_view name) {
 Game::ViewPtr Game::getView(std::string_view name) {
     auto it = _viewsRegistry.find(name);
     if (it == _viewsRegistry.end() || !it->second) {
-        refuse("getView", notRegistered(name));
+        engineLog("[X]", "Game", "getView", notRegistered(name));
         return nullptr;
     }
     return it->second;
@@ -106,7 +103,7 @@ Game::ViewPtr Game::getView(std::string_view name) {
 
 std::shared_ptr<rt::Clip> Game::getViewStore(std::string_view name) {
     if (!isView(name)) {
-        refuse("getViewStore", notRegistered(name));
+        engineLog("[X]", "Game", "getViewStore", notRegistered(name));
         return nullptr;
     }
     return _viewsRegistry.find(name)->second->getStore();
@@ -115,7 +112,7 @@ std::shared_ptr<rt::Clip> Game::getViewStore(std::string_view name) {
 std::shared_ptr<rt::DisplayObject> Game::getViewStoreChild(std::string_view name,
                                                            std::string_view childName) {
     if (!isView(name)) {
-        refuse("getViewStoreChild", notRegistered(name));
+        engineLog("[X]", "Game", "getViewStoreChild", notRegistered(name));
         return nullptr;
     }
     auto store = _viewsRegistry.find(name)->second->getStore();
@@ -124,12 +121,12 @@ std::shared_ptr<rt::DisplayObject> Game::getViewStoreChild(std::string_view name
 
 void Game::playView(std::string_view name) {
     if (!isView(name)) {
-        refuse("playView", notRegistered(name));
+        engineLog("[X]", "Game", "playView", notRegistered(name));
         return;
     }
     auto game = instance();
     if (!game) {
-        refuse("playView", "Instance of Game wasn't created.");
+        engineLog("[X]", "Game", "playView", "Instance of Game wasn't created.");
         return;
     }
     auto target = _viewsRegistry.find(name)->second;
@@ -149,12 +146,13 @@ void Game::playView(std::string_view name) {
 
 void Game::playDirectionView(std::string_view direction, std::string_view operation) {
     if (!_currentView) {
-        refuse(operation, "CurrentView is undefined.");
+        engineLog("[X]", "Game", operation, "CurrentView is undefined.");
         return;
     }
     auto name = _currentView->getTransit(direction);
     if (!name) {
-        refuse(operation, "CurrentView has no " + std::string(direction) + " view.");
+        engineLog("[X]", "Game", operation,
+                  "CurrentView has no " + std::string(direction) + " view.");
         return;
     }
     // A transit to a clip that was never registered leads nowhere: stay where we are rather
@@ -181,7 +179,7 @@ void Game::playRightView() {
 void Game::disableViewButtons() {
     auto game = instance();
     if (!game) {
-        refuse("disableViewButtons", "Instance of Game wasn't created.");
+        engineLog("[X]", "Game", "disableViewButtons", "Instance of Game wasn't created.");
         return;
     }
     auto gui = game->gui();
@@ -192,11 +190,11 @@ void Game::disableViewButtons() {
 void Game::enableViewButtons() {
     auto game = instance();
     if (!game) {
-        refuse("enableViewButtons", "Instance of Game wasn't created.");
+        engineLog("[X]", "Game", "enableViewButtons", "Instance of Game wasn't created.");
         return;
     }
     if (!_currentView) {
-        refuse("enableViewButtons", "CurrentView is undefined.");
+        engineLog("[X]", "Game", "enableViewButtons", "CurrentView is undefined.");
         return;
     }
     auto gui = game->gui();
@@ -207,10 +205,10 @@ void Game::enableViewButtons() {
 
 void Game::updateTransits(std::string_view name, const std::optional<Transits>& transits) {
     if (!isView(name)) {
-        refuse("updateTransits", notRegistered(name));
+        engineLog("[X]", "Game", "updateTransits", notRegistered(name));
         return;
     }
-    debugLog("[i] : [Game] : Transits for view '" + std::string(name) + "' updated:");
+    engineLog("[i]", "Game", "", "Transits for view '" + std::string(name) + "' updated:");
     disableViewButtons();
     _viewsRegistry.find(name)->second->setTransits(transits);
     enableViewButtons();

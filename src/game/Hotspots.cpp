@@ -57,10 +57,6 @@ void sparkle(const rt::Container& button) {
     parent->addChild(s);
 }
 
-void refuse(const char* operation, const std::string& text) {
-    debugLog(std::string("[X] : [Game] : {") + operation + "} : " + text);
-}
-
 bool shows(const rt::DisplayObject& object) {
     if (!object.onStage()) return false;
     for (const rt::DisplayObject* o = &object; o; o = o->parent().get())
@@ -76,8 +72,8 @@ std::shared_ptr<Game::Binding> Game::bindHotspot(const Hotspot& button, const ch
                                                  Condition condition, const std::string& mode,
                                                  bool gfx, Condition gate, Action act) {
     if (button->hasEventListener(rt::Event::CLICK))
-        debugLog(std::string("[!] : [Game] : {") + operation + "} : Listener for this button '" +
-                 button->name() + "' already exists.");
+        engineLog("[!]", "Game", operation,
+                  "Listener for this button '" + button->name() + "' already exists.");
     button->setTabEnabled(false);
     // The art's "mcHit" takes the clicks where there is one: the item as it is seen, its holes
     // and gaps too, rather than only its inked pixels.
@@ -145,7 +141,7 @@ void Game::addViewButton(const Hotspot& button, const std::string& view, Action 
                          Condition condition, const std::string& mode) {
     constexpr const char* op = "addViewButton";
     if (!isView(view)) {
-        refuse(op, "View '" + view + "' must be registered.");
+        engineLog("[X]", "Game", op, "View '" + view + "' must be registered.");
         return;
     }
     if (!button) return;
@@ -181,7 +177,7 @@ void Game::getItemButton(const Hotspot& button, const std::string& item, Action 
                          Condition condition, const std::string& mode, bool gfx) {
     constexpr const char* op = "getItemButton";
     if (!Inventory::isItem(item)) {
-        refuse(op, "Item '" + item + "' must be registered.");
+        engineLog("[X]", "Game", op, "Item '" + item + "' must be registered.");
         return;
     }
     if (!button) return;
@@ -196,7 +192,7 @@ void Game::useItemButton(const Hotspot& button, const std::string& item, bool re
                          Condition condition, const std::string& mode, bool gfx) {
     constexpr const char* op = "useItemButton";
     if (!Inventory::isItem(item)) {
-        refuse(op, "Item '" + item + "' must be registered.");
+        engineLog("[X]", "Game", op, "Item '" + item + "' must be registered.");
         return;
     }
     if (!button) return;

@@ -18,28 +18,6 @@ std::weak_ptr<InventoryGUI> Inventory::_inventoryGUI;
 
 namespace {
 
-void logLine(std::string_view mark, std::string_view operation, std::string_view text) {
-    std::string line(mark);
-    line += " : [Inventory] : ";
-    if (!operation.empty()) {
-        line += '{';
-        line += operation;
-        line += "} : ";
-    }
-    line += text;
-    debugLog(line);
-}
-
-void refused(std::string_view operation, std::string_view text) {
-    logLine("[X]", operation, text);
-}
-void warned(std::string_view operation, std::string_view text) {
-    logLine("[!]", operation, text);
-}
-void informed(std::string_view operation, std::string_view text) {
-    logLine("[i]", operation, text);
-}
-
 std::string item(std::string_view name, std::string_view rest) {
     return "Item '" + std::string(name) + "' " + std::string(rest);
 }
@@ -55,7 +33,7 @@ const Record* registered(const char* op, const std::map<std::string, Record>& re
                          std::string (*describe)(std::string_view, std::string_view) = item) {
     const auto it = registry.find(name);
     if (it == registry.end()) {
-        refused(op, describe(name, "isn't registered."));
+        engineLog("[X]", "Inventory", op, describe(name, "isn't registered."));
         return nullptr;
     }
     return &it->second;
@@ -71,13 +49,13 @@ std::vector<std::optional<Record>> lookupEach(
     result.reserve(list.size());
     for (const Value& element : list) {
         if (!element.isText()) {
-            warned(op, describe(element.toString(), notAName));
+            engineLog("[!]", "Inventory", op, describe(element.toString(), notAName));
             result.emplace_back();
             continue;
         }
         const auto it = registry.find(element.text());
         if (it == registry.end()) {
-            warned(op, describe(element.text(), "isn't registered."));
+            engineLog("[!]", "Inventory", op, describe(element.text(), "isn't registered."));
             result.emplace_back();
             continue;
         }
@@ -112,9 +90,9 @@ std::shared_ptr<InventoryGUI> Inventory::inventoryGUI() {
 
 void Inventory::inventoryGUI(const std::weak_ptr<InventoryGUI>& gui) {
     if (gui.expired()) {
-        refused("set inventoryGUI",
-                "InventoryGUI must support at last two methods: 'addItemIcon' and "
-                "'removeItemIcon'.");
+        engineLog("[X]", "Inventory", "set inventoryGUI",
+                  "InventoryGUI must support at last two methods: 'addItemIcon' and "
+                  "'removeItemIcon'.");
         return;
     }
     _inventoryGUI = gui;
@@ -125,8 +103,9 @@ void Inventory::tellGUI(const char* operation, bool added, const std::string& na
     // Held for the call: the GUI may drop its last owner while it is being told.
     const std::shared_ptr<InventoryGUI> gui = _inventoryGUI.lock();
     if (!gui) {
-        warned(operation, added ? "InventoryGUI unsupport 'addItemIcon' method."
-                                : "InventoryGUI unsupport 'removeItemIcon' method.");
+        engineLog("[!]", "Inventory", operation,
+                  added ? "InventoryGUI unsupport 'addItemIcon' method."
+                        : "InventoryGUI unsupport 'removeItemIcon' method.");
         return;
     }
     if (added) {
@@ -143,7 +122,7 @@ bool Inventory::registerItem(const std::string& name, const std::optional<std::s
                              const std::optional<std::string>& mode) {
     constexpr const char* op = "registerItem";
     if (_itemsRegistry.contains(name)) {
-        refused(op, item(name, "already registered."));
+        engineLog("[X]", "Inventory", op, item(name, "already registered."));
         return false;
     }
     const std::string fill = missing(mode) ? autofill : *mode;
@@ -151,7 +130,8 @@ bool Inventory::registerItem(const std::string& name, const std::optional<std::s
     std::optional<std::string> titleText = title;
     if ((fill == "icon" || fill == "all") && !iconRef) {
         if (!symbolLookup || !symbolLookup(name)) {
-            refused(op, item(name, "can't be registered with nonexistent icon."));
+            engineLog("[X]", "Inventory", op,
+                      item(name, "can't be registered with nonexistent icon."));
             return false;
         }
         iconRef = name;
@@ -160,12 +140,15 @@ bool Inventory::registerItem(const std::string& name, const std::optional<std::s
 
     const bool noIcon = !iconRef;
     const bool noTitle = missing(titleText);
-    if (noIcon) refused(op, item(name, "can't be registered with nonexistent icon."));
-    if (noTitle) refused(op, item(name, "can't be registered with nonexistent title."));
+    if (noIcon)
+        engineLog("[X]", "Inventory", op, item(name, "can't be registered with nonexistent icon."));
+    if (noTitle)
+        engineLog("[X]", "Inventory", op,
+                  item(name, "can't be registered with nonexistent title."));
     if (noIcon || noTitle) return false;
 
     if (!_itemsRegistry.try_emplace(name, name, iconRef, titleText).second) {
-        refused(op, item(name, "registration fail."));
+        engineLog("[X]", "Inventory", op, item(name, "registration fail."));
         return false;
     }
     return true;
@@ -178,7 +161,7 @@ bool Inventory::unregisterItem(const std::string& name) {
     it->second.kill();
     _itemsRegistry.erase(it);
     if (_itemsRegistry.contains(name)) {
-        refused(op, item(name, "unregistration fail."));
+        engineLog("[X]", "Inventory", op, item(name, "unregistration fail."));
         return false;
     }
     return true;
@@ -203,7 +186,7 @@ bool Inventory::addItem(std::string name) {
     constexpr const char* op = "addItem";
     if (!registered(op, _itemsRegistry, name)) return false;
     if (uniqueItems && _items.contains(name)) {
-        refused(op, item(name, "already added."));
+        engineLog("[X]", "Inventory", op, item(name, "already added."));
         return false;
     }
     if (uniqueItems) {
@@ -211,7 +194,7 @@ bool Inventory::addItem(std::string name) {
     } else {
         ++_items[name];
     }
-    debugLog("[i] : [Inventory] : " + item(name, "added."));
+    engineLog("[i]", "Inventory", "", item(name, "added."));
     tellGUI(op, true, name);
     return true;
 }
@@ -221,7 +204,7 @@ bool Inventory::removeItem(std::string name) {
     if (!registered(op, _itemsRegistry, name)) return false;
     const auto it = _items.find(name);
     if (it == _items.end()) {
-        refused(op, item(name, "isn't added."));
+        engineLog("[X]", "Inventory", op, item(name, "isn't added."));
         return false;
     }
     if (uniqueItems || it->second <= 1) {
@@ -229,7 +212,7 @@ bool Inventory::removeItem(std::string name) {
     } else {
         --it->second;
     }
-    debugLog("[i] : [Inventory] : " + item(name, "removed."));
+    engineLog("[i]", "Inventory", "", item(name, "removed."));
     tellGUI(op, false, name);
     return true;
 }
@@ -256,7 +239,7 @@ std::optional<Item> Inventory::getItem(const std::string& name) {
 const Item* Inventory::heldItem(const char* op, const std::string& name) {
     const Item* record = registered(op, _itemsRegistry, name);
     if (record && !_items.contains(name)) {
-        informed(op, item(name, "isn't added."));
+        engineLog("[i]", "Inventory", op, item(name, "isn't added."));
         return nullptr;
     }
     return record;
@@ -319,16 +302,17 @@ template <typename Registry, typename Held>
 std::optional<Item> heldRecord(const char* operation, const Value& element,
                                const Registry& registry, const Held& held) {
     if (!element.isText()) {
-        warned(operation, item(element.toString(), "isn't right item's name."));
+        engineLog("[!]", "Inventory", operation,
+                  item(element.toString(), "isn't right item's name."));
         return std::nullopt;
     }
     const auto it = registry.find(element.text());
     if (it == registry.end()) {
-        warned(operation, item(element.text(), "isn't registered."));
+        engineLog("[!]", "Inventory", operation, item(element.text(), "isn't registered."));
         return std::nullopt;
     }
     if (!held.contains(element.text())) {
-        warned(operation, item(element.text(), "isn't added."));
+        engineLog("[!]", "Inventory", operation, item(element.text(), "isn't added."));
         return std::nullopt;
     }
     return it->second;
@@ -360,22 +344,25 @@ std::vector<Item> Inventory::findExistingItems(const ValueList& list) {
 bool Inventory::registerCombination(const std::string& result, const ValueList& materials) {
     constexpr const char* op = "registerCombination";
     if (_combsRegistry.contains(result)) {
-        refused(op, combination(result, "already registered."));
+        engineLog("[X]", "Inventory", op, combination(result, "already registered."));
         return false;
     }
     if (!_itemsRegistry.contains(result)) {
-        refused(op, combination(result, "can't be registered with nonexistent item."));
+        engineLog("[X]", "Inventory", op,
+                  combination(result, "can't be registered with nonexistent item."));
         return false;
     }
     Combination record{result, {}};
     record.materials.reserve(materials.size());
     for (const Value& material : materials) {
         if (!material.isText()) {
-            refused(op, combination(result, "can't be registered with undefined material(s)."));
+            engineLog("[X]", "Inventory", op,
+                      combination(result, "can't be registered with undefined material(s)."));
             return false;
         }
         if (!_itemsRegistry.contains(material.text())) {
-            refused(op, combination(result, "can't be registered with nonexistent material(s)."));
+            engineLog("[X]", "Inventory", op,
+                      combination(result, "can't be registered with nonexistent material(s)."));
             return false;
         }
         record.materials.push_back(material.text());
@@ -386,7 +373,8 @@ bool Inventory::registerCombination(const std::string& result, const ValueList& 
 
 bool Inventory::unregisterCombination(const std::string& result) {
     if (_combsRegistry.erase(result) == 0) {
-        refused("unregisterCombination", combination(result, "isn't registered."));
+        engineLog("[X]", "Inventory", "unregisterCombination",
+                  combination(result, "isn't registered."));
         return false;
     }
     return true;
@@ -421,7 +409,7 @@ const Combination* Inventory::composite(const char* op, const std::string& name,
     if (!registered(op, _itemsRegistry, name)) return nullptr;
     const auto it = _combsRegistry.find(name);
     if (it == _combsRegistry.end()) {
-        (refuse ? refused : warned)(op, item(name, "isn't composite."));
+        engineLog(refuse ? "[X]" : "[!]", "Inventory", op, item(name, "isn't composite."));
         return nullptr;
     }
     return &it->second;
@@ -450,7 +438,7 @@ std::optional<Inventory::Tally> Inventory::tally(const char* op, const std::stri
     Tally counted{0, made->materials.size()};
     for (const Value& element : list) {
         if (!element.isText() || !_itemsRegistry.contains(element.text())) {
-            refused(op, "Item can't consist of non existent items.");
+            engineLog("[X]", "Inventory", op, "Item can't consist of non existent items.");
             return std::nullopt;
         }
         if (!heldOnly || _items.contains(element.text()))
@@ -474,21 +462,23 @@ bool Inventory::assembleItem(std::string result) {
     const Combination* made = composite(op, result, true);
     if (!made) return false;
     if (uniqueItems && _items.contains(result)) {
-        refused(op, item(result, "already added."));
+        engineLog("[X]", "Inventory", op, item(result, "already added."));
         return false;
     }
     // A copy: the GUI, told of each removal, may change the registry.
     const std::vector<std::string> materials = made->materials;
     for (const std::string& material : materials) {
         if (!_itemsRegistry.contains(material)) {
-            refused(op, item(result, "can't be assembled with nonexistent material(s)."));
+            engineLog("[X]", "Inventory", op,
+                      item(result, "can't be assembled with nonexistent material(s)."));
             return false;
         }
         // Counted mode spends a unit per listing; in unique mode the one held unit serves
         // every listing of its name.
         const unsigned needed = uniqueItems ? 1 : positionsOf(materials, material);
         if (heldUnits(material) < needed) {
-            refused(op, item(result, "can't be assembled without material(s)."));
+            engineLog("[X]", "Inventory", op,
+                      item(result, "can't be assembled without material(s)."));
             return false;
         }
     }
@@ -507,17 +497,19 @@ bool Inventory::disassembleItem(std::string result) {
     const Combination* made = composite(op, result, true);
     if (!made) return false;
     if (!_items.contains(result)) {
-        refused(op, item(result, "isn't added."));
+        engineLog("[X]", "Inventory", op, item(result, "isn't added."));
         return false;
     }
     const std::vector<std::string> materials = made->materials;
     for (const std::string& material : materials) {
         if (!_itemsRegistry.contains(material)) {
-            refused(op, item(result, "can't be disassembled with nonexistent material(s)."));
+            engineLog("[X]", "Inventory", op,
+                      item(result, "can't be disassembled with nonexistent material(s)."));
             return false;
         }
         if (uniqueItems && _items.contains(material)) {
-            refused(op, item(result, "can't be disassembled with material(s)."));
+            engineLog("[X]", "Inventory", op,
+                      item(result, "can't be disassembled with material(s)."));
             return false;
         }
     }
@@ -530,11 +522,11 @@ bool Inventory::combineItems(ValueList list) {
     constexpr const char* op = "combineItems";
     for (const Value& element : list) {
         if (!element.isText() || !_itemsRegistry.contains(element.text())) {
-            refused(op, "Can't combine with non registered items.");
+            engineLog("[X]", "Inventory", op, "Can't combine with non registered items.");
             return false;
         }
         if (!_items.contains(element.text())) {
-            refused(op, "Can't combine with non existent items.");
+            engineLog("[X]", "Inventory", op, "Can't combine with non existent items.");
             return false;
         }
     }
@@ -552,7 +544,7 @@ bool Inventory::combineItems(ValueList list) {
         }
     }
     if (!match) return false;
-    debugLog("[i] : [Inventory] : " + item(*match, "combined."));
+    engineLog("[i]", "Inventory", "", item(*match, "combined."));
     assembleItem(*match);
     return true;
 }

@@ -46,8 +46,8 @@ std::optional<std::size_t> View::directionIndex(std::string_view direction) {
 
 bool View::storeTransit(std::size_t direction, std::string_view viewName) {
     if (!viewClipExists(viewName)) {
-        debugLog("[X] : [View] : " + std::string(kTitles[direction]) +
-                 " transit view must be name of view's clip.");
+        engineLog("[X]", "View", "",
+                  std::string(kTitles[direction]) + " transit view must be name of view's clip.");
         return false;
     }
     transits_[direction] = std::string(viewName);

@@ -26,18 +26,14 @@ namespace {
 
 constexpr double SLOTSTEP = ControlPanel::SLOTSIZE + ControlPanel::GAPWIDTH;
 
-void refuse(const char* operation, const std::string& text) {
-    game::debugLog(std::string("[X] : [TopPanel] : {") + operation + "} : " + text);
-}
-
 // The checks both GUI calls begin with: a bar to show the icons, and a registered item.
 bool barAndItem(const char* operation, bool haveBar, const std::string& name) {
     if (!haveBar) {
-        refuse(operation, "Instance of TopPanel wasn't created.");
+        game::engineLog("[X]", "TopPanel", operation, "Instance of TopPanel wasn't created.");
         return false;
     }
     if (!game::Inventory::isItem(name)) {
-        refuse(operation, "Item '" + name + "' isn't registered.");
+        game::engineLog("[X]", "TopPanel", operation, "Item '" + name + "' isn't registered.");
         return false;
     }
     return true;
@@ -189,7 +185,8 @@ std::shared_ptr<ItemIcon> ControlPanel::makeIcon(const std::string& name, unsign
             icon->addChild(picture);
         icon->initialize();
     } else {
-        refuse("addItemIcon", "Item's '" + name + "' image isn't exists.");
+        game::engineLog("[X]", "TopPanel", "addItemIcon",
+                        "Item's '" + name + "' image isn't exists.");
         icon->setMouseEnabled(false);
     }
     icon->setPosition(index * SLOTSTEP, 0);
@@ -201,7 +198,7 @@ bool ControlPanel::addItemIcon(const std::string& name) {
     if (!barAndItem(op, _instance != nullptr, name)) return false;
     int found = findSlot(name);
     if (_uniqueItems && found >= 0) {
-        refuse(op, "Item '" + name + "' already added.");
+        game::engineLog("[X]", "TopPanel", op, "Item '" + name + "' already added.");
         return false;
     }
     auto bar = _instance;
@@ -228,7 +225,7 @@ bool ControlPanel::removeItemIcon(const std::string& name) {
     if (!barAndItem(op, _instance != nullptr, name)) return false;
     int found = findSlot(name);
     if (found < 0) {
-        refuse(op, "Item '" + name + "' isn't added.");
+        game::engineLog("[X]", "TopPanel", op, "Item '" + name + "' isn't added.");
         return false;
     }
     auto index = static_cast<std::size_t>(found);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <stdexcept>
 
 #include "Runtime.h"
@@ -18,12 +17,6 @@
 namespace mobile {
 
 namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string_view boolText(bool v) {
     return v ? "true" : "false";
@@ -83,24 +76,20 @@ std::shared_ptr<rt::Stage> AneGlobal::getStage() const {
 
 // ---- Device profile --------------------------------------------------------------------------
 
-std::string AneGlobal::osText() const {
-    return lower(device().os());
-}
-
 bool AneGlobal::isIOS() const {
-    return osText().find("ip") != std::string::npos;
+    return device().isIos();
 }
 
 bool AneGlobal::isAndroid() const {
-    return osText().find("linux") != std::string::npos;
+    return device().isAndroid();
 }
 
 bool AneGlobal::isWindows() const {
-    return osText().find("win") != std::string::npos;
+    return device().isWindows();
 }
 
 bool AneGlobal::isIpad() const {
-    return osText().find("ipad") != std::string::npos;
+    return device().isIpad();
 }
 
 bool AneGlobal::isIphone5() {

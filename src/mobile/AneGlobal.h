@@ -63,7 +63,7 @@ class AneGlobal {
 
     // ---- Device profile -------------------------------------------------------------------
 
-    // The OS tests: the lower-cased OS text contains "ip", "linux", "win", "ipad". No effects.
+    // The OS tests, asked of the device profile (rt::Device::isIos and its siblings). No effects.
     bool isIOS() const;
     bool isAndroid() const;
     bool isWindows() const;
@@ -327,8 +327,6 @@ class AneGlobal {
     std::shared_ptr<rt::Runtime> runtime() const;
     // The device the platform reports (the desktop profile while there is none).
     const rt::Device& device() const;
-    // The lower-cased OS text.
-    std::string osText() const;
     void detectDevice();
     // Landscape and the screen size as seen in it.
     void process_iOS_screen();

@@ -8,7 +8,7 @@ namespace mobile {
 bool SYS::isIOS() {
     auto stage = rt::SharedStage::get();
     auto runtime = stage ? stage->runtime() : nullptr;
-    return runtime && runtime->device().manufacturer().find("iOS") != std::string::npos;
+    return runtime && runtime->device().isIos();
 }
 
 std::string SYS::getInmobiAppID() {

@@ -7,8 +7,8 @@
 namespace mobile {
 
 // The ad identifiers of this build, from the configuration's [ads] table. Where a network
-// has one value for iOS and one for the rest, the getters choose by the platform's maker
-// text containing "iOS" (not by the hub's OS tests).
+// has one value for iOS and one for the rest, the getters choose by the device profile's iOS
+// test (on every profile the maker text contains "iOS" exactly when it is true).
 class SYS {
   public:
     SYS() = delete;
@@ -18,7 +18,7 @@ class SYS {
     static void configure(const mayday::AdSettings& ads) { _ads = ads; }
     static const mayday::AdSettings& settings() { return _ads; }
 
-    // Whether the platform's maker text contains "iOS".
+    // Whether the platform is iOS; false while no platform is published.
     static bool isIOS();
 
     static std::string getInmobiAppID();

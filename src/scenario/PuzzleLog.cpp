@@ -6,20 +6,17 @@
 
 namespace scenario {
 
-void puzzleLog(std::string_view line) {
-    game::debugLog(line);
-}
-
 bool checkPuzzlePart(std::string_view puzzle, std::string_view part, bool present, int frames,
                      int wantedFrames) {
-    auto prefix = "[!] : [" + std::string(puzzle) + "] : {frame1} : Part '" + std::string(part);
+    auto prefix = "Part '" + std::string(part);
     if (!present) {
-        puzzleLog(prefix + "' is missing from the art.");
+        game::engineLog("[!]", puzzle, "frame1", prefix + "' is missing from the art.");
         return false;
     }
     if (frames < wantedFrames) {
-        puzzleLog(prefix + "' has " + std::to_string(frames) + " frames, not " +
-                  std::to_string(wantedFrames) + ".");
+        game::engineLog("[!]", puzzle, "frame1",
+                        prefix + "' has " + std::to_string(frames) + " frames, not " +
+                            std::to_string(wantedFrames) + ".");
         return false;
     }
     return true;

@@ -4,9 +4,6 @@
 
 namespace scenario {
 
-// The one way the puzzles write to the debug log.
-void puzzleLog(std::string_view line);
-
 // Warns that a puzzle's art lacks a part it needs, or gives it the wrong number of frames.
 // Returns whether the part is usable.
 bool checkPuzzlePart(std::string_view puzzle, std::string_view part, bool present, int frames,

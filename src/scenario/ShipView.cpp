@@ -7,8 +7,8 @@ namespace scenario {
 std::shared_ptr<rt::Container> ShipView::part(std::string_view name) const {
     auto found = child<rt::Container>(name);
     if (!found)
-        game::debugLog("[!] : [" + className_ + "] : Part '" + std::string(name) +
-                       "' is missing from the art.");
+        game::engineLog("[!]", className_, "",
+                        "Part '" + std::string(name) + "' is missing from the art.");
     return found;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Runtime.h"
+#include "base/Log.h"
 #include "scenario/PuzzleLog.h"
 
 namespace scenario {
@@ -88,7 +89,7 @@ void scene08::judge() {
     solved_ = true;
     for (int i = 0; i < WHEELS; ++i)
         if (auto w = wheel(i)) w->removeEventListener(rt::Event::CLICK, this, &scene08::onClick);
-    puzzleLog("puzzle solved");
+    game::debugLog("puzzle solved");
     // A copy: the slot may be refilled, or the dial released, by what it does.
     if (auto solve = onSolve) solve();
 }

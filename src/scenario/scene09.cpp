@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Log.h"
 #include "scenario/PuzzleLog.h"
 
 namespace scenario {
@@ -46,7 +47,7 @@ void scene09::onClick(rt::Event& event) {
         solved_ = true;
         for (unsigned i = 0; i < KEYS; ++i)
             if (auto k = key(i)) k->removeEventListener(rt::Event::CLICK, this, &scene09::onClick);
-        puzzleLog("puzzle solved");
+        game::debugLog("puzzle solved");
         // A copy: the slot may be refilled, or the keypad released, by what it does.
         if (auto solve = onSolve) solve();
         return;

@@ -2,46 +2,39 @@
 
 #include <sys/utsname.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "system/Date.h"
 #include "system/Device.h"
 
 namespace {
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 bool has(const std::string& s, const std::string& part) {
     return s.find(part) != s.npos;
 }
 
-// The game's own platform tests, run against each profile's texts as on the device.
+// The one set of platform tests that the hub, the ad identifiers and the simulated services
+// all ask, over every fixed profile; the maker text agrees with the iOS test on each.
 TEST(DeviceTest, ProfilesAnswerThePlatformTestsAsTheirDevices) {
     struct Case {
         const char* name;
-        bool ios, android, windows, ipad, iphone5, makerIos;
+        bool ios, android, windows, ipad, iphone5;
     };
     const Case cases[] = {
-        {"desktop", false, false, true, false, false, false},
-        {"android", false, true, false, false, false, false},
-        {"iphone", true, false, false, false, false, true},
-        {"iphone5", true, false, false, false, true, true},
-        {"ipad", true, false, false, true, false, true},
+        {"desktop", false, false, true, false, false},
+        {"android", false, true, false, false, false},
+        {"iphone", true, false, false, false, false},
+        {"iphone5", true, false, false, false, true},
+        {"ipad", true, false, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto d = rt::Device::profile(c.name);
         ASSERT_TRUE(d);
-        std::string os = lower(d->os());
-        EXPECT_EQ(has(os, "ip"), c.ios) << d->os();
-        EXPECT_EQ(has(os, "linux"), c.android) << d->os();
-        EXPECT_EQ(has(os, "win"), c.windows) << d->os();
-        EXPECT_EQ(has(os, "ipad"), c.ipad) << d->os();
+        EXPECT_EQ(d->isIos(), c.ios) << d->os();
+        EXPECT_EQ(d->isAndroid(), c.android) << d->os();
+        EXPECT_EQ(d->isWindows(), c.windows) << d->os();
+        EXPECT_EQ(d->isIpad(), c.ipad) << d->os();
         EXPECT_EQ(d->screenWidth() * d->screenHeight() == 1136 * 640, c.iphone5);
-        EXPECT_EQ(has(d->manufacturer(), "iOS"), c.makerIos) << d->manufacturer();
+        EXPECT_EQ(has(d->manufacturer(), "iOS"), c.ios) << d->manufacturer();
         EXPECT_GT(d->dpi(), 0);
         EXPECT_EQ(d->language(), "en");
         EXPECT_EQ(d->date(), rt::Date::today());

@@ -393,7 +393,7 @@ TEST_F(BarTest, RemovalsOffTheStageComplete) {
     EXPECT_EQ(hint->text(), "kept");
 }
 
-TEST_F(BarTest, TheBarIsTheInventorysGUIAndMasksItsStrip) {
+TEST_F(BarTest, TheBarIsTheInventoryGUIAndMasksItsStrip) {
     EXPECT_EQ(ControlPanel::instance(), bar);
     EXPECT_EQ(Inventory::inventoryGUI(), ControlPanel::inventoryGUI());
     EXPECT_EQ(bar->iconsCont()->mask(), bar->iconsMask());
