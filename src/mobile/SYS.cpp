@@ -8,7 +8,9 @@ namespace mobile {
 bool SYS::isIOS() {
     auto stage = rt::SharedStage::get();
     auto runtime = stage ? stage->runtime() : nullptr;
-    return runtime && runtime->device().isIos();
+    // The identifiers table keeps a test of its own, by the maker's text, where the hub asks the
+    // OS text; the two agree on every profile the game ships.
+    return runtime && runtime->device().manufacturer().find("iOS") != std::string::npos;
 }
 
 std::string SYS::getInmobiAppID() {
