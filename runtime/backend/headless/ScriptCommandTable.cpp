@@ -112,7 +112,8 @@ std::string formatAmount(const ScriptCommand& c) {
 void runTick(ScriptRunner& r, const ScriptCommand& c) {
     double fps = r.runtime().stage().frameRate();
     if (c.amount > 0 && c.amount * 1000 / fps > MAX_SCRIPT_SPAN_MS)
-        throw std::runtime_error(formatNumber(c.amount) + " ticks at " + formatNumber(fps) +
+        throw std::runtime_error(formatNumber(c.amount) + (c.amount == 1 ? " tick" : " ticks") +
+                                 " at " + formatNumber(fps) +
                                  " frames a second run more than a day of virtual time");
     r.ticks(static_cast<int>(c.amount));
 }

@@ -252,6 +252,8 @@ TEST_F(RunnerFixture, TicksBeyondADayOfVirtualTimeAreRefused) {
               R"(day of virtual time)");
     rt->stage().setFrameRate(1);
     EXPECT_NE(failure("tick 86401\n").find("more than a day"), std::string::npos);
+    rt->stage().setFrameRate(1e-6);  // one tick is longer than a day
+    EXPECT_NE(failure("tick 1\n").find(": 1 tick at "), std::string::npos);
     EXPECT_EQ(rt->scheduler().now(), 1000.0 / 24);  // nothing ran
 }
 
