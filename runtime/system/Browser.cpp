@@ -73,6 +73,8 @@ bool Browser::open(const std::string& address, const std::string& window,
 }
 
 bool Browser::deliverFailures() {
+    // Asked every display tick: with no opener outstanding there is nothing to hear of.
+    if (requests_.empty()) return false;
     std::vector<std::pair<std::uint64_t, bool>> ended;
     {
         std::lock_guard<std::mutex> hold(pending_->lock);

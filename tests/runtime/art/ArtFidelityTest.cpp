@@ -6,9 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "render/Renderer.h"
 #include "runtime/art/ArtDir.h"
 #include "runtime/render/TestSurface.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -27,12 +26,7 @@ using arttest::ArtDir;
 
 const std::string kFixtures = std::string(MAYDAY_FIXTURES) + "/art-fidelity/";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
+using support::readFile;
 
 using rendertest::Surface;
 
