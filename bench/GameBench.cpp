@@ -12,6 +12,7 @@
 #include "BenchWindow.h"
 #include "GameApplication.h"
 #include "Runtime.h"
+#include "Session.h"
 #include "Startup.h"
 #include "backend/headless/ScriptRunner.h"
 #include "base/Config.h"
@@ -29,6 +30,7 @@ double seconds(Clock::duration d) {
 
 // The game started as the window runs it, on the virtual clock.
 struct Game {
+    mayday::Session session;  // the run's state, outliving the runtime
     std::shared_ptr<rt::Runtime> rt = rt::Runtime::create();
     rt::ScriptRunner runner{rt};
     Game() {

@@ -21,6 +21,7 @@
 #include "DataFolders.h"
 #include "GameApplication.h"
 #include "Runtime.h"
+#include "Session.h"
 #include "Startup.h"
 #include "art/Library.h"
 #include "backend/headless/ScriptRunner.h"
@@ -322,6 +323,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The run's state, current until main returns; declared before the run so that it
+    // outlives the runtime and what the stage holds.
+    mayday::Session session;
     Started started;
     Size size;
     std::ifstream file;

@@ -27,8 +27,6 @@ struct Game::Binding {
     bool reacts() const { return (!condition || condition()) && (!gate || gate()); }
 };
 
-std::vector<Game::BoundHotspot> Game::_bindings;
-
 namespace {
 
 std::shared_ptr<mayday::SparkleEffect> makeSparkle(rt::Runtime* runtime) {
@@ -101,13 +99,13 @@ std::shared_ptr<Game::Binding> Game::bindHotspot(const Hotspot& button, const ch
             act();
         },
         button);
-    std::erase_if(_bindings, [](const BoundHotspot& b) { return b.binding.expired(); });
-    _bindings.push_back({button, binding});
+    std::erase_if(run().bindings, [](const BoundHotspot& b) { return b.binding.expired(); });
+    run().bindings.push_back({button, binding});
     return binding;
 }
 
 bool Game::reactsToClick(const rt::DisplayObject& hotspot) {
-    for (const auto& b : _bindings) {
+    for (const auto& b : run().bindings) {
         auto bound = b.hotspot.lock();
         auto binding = b.binding.lock();
         if (bound.get() == &hotspot && binding && binding->reacts()) return true;
@@ -116,14 +114,14 @@ bool Game::reactsToClick(const rt::DisplayObject& hotspot) {
 }
 
 bool Game::isBoundHotspot(const rt::DisplayObject& hotspot) {
-    return std::any_of(_bindings.begin(), _bindings.end(),
+    return std::any_of(run().bindings.begin(), run().bindings.end(),
                        [&](const BoundHotspot& b) { return b.hotspot.lock().get() == &hotspot; });
 }
 
 std::vector<Game::Hotspot> Game::reactiveHotspots() {
     std::vector<Hotspot> out;
-    if (!_currentView || !_currentView->getStore()) return out;
-    const auto& store = _currentView->getStore();
+    if (!run().currentView || !run().currentView->getStore()) return out;
+    const auto& store = run().currentView->getStore();
     // Depth first through the view, so that the order is the order of drawing.
     std::function<void(const std::shared_ptr<rt::DisplayObject>&)> visit =
         [&](const std::shared_ptr<rt::DisplayObject>& object) {

@@ -10,8 +10,8 @@
 #include "event/EventBroadcaster.h"
 #include "event/GlobalEvent.h"
 #include "log/Trace.h"
+#include "mobile/SharedStage.h"
 #include "mobile/android/NE.h"
-#include "services/SharedStage.h"
 #include "time/Timer.h"
 
 namespace mobile {
@@ -25,7 +25,7 @@ std::string_view boolText(bool v) {
 }  // namespace
 
 AneGlobal::AneGlobal() {
-    if (!_creating) {
+    if (!run().creating) {
         // The first use of the class makes the hub, so any construction but getIns()'s own is
         // a second one.
         getIns();
@@ -37,30 +37,30 @@ AneGlobal::AneGlobal() {
 AneGlobal::~AneGlobal() = default;
 
 AneGlobal& AneGlobal::getIns() {
-    if (!_ins) {
-        _creating = true;
+    auto& state = run();
+    if (!state.ins) {
+        state.creating = true;
         try {
-            _ins = std::make_shared<AneGlobal>();
+            state.ins = std::make_shared<AneGlobal>();
         } catch (...) {
-            _creating = false;
+            state.creating = false;
             throw;
         }
-        _creating = false;
+        state.creating = false;
     }
-    return *_ins;
+    return *state.ins;
 }
 
 void AneGlobal::resetForNewRun() {
-    if (_ins && _ins->txtStatus) {
-        if (auto parent = _ins->txtStatus->parent()) parent->removeChild(*_ins->txtStatus);
+    auto& hub = run().ins;
+    if (hub && hub->txtStatus) {
+        if (auto parent = hub->txtStatus->parent()) parent->removeChild(*hub->txtStatus);
     }
-    _ins.reset();
-    _isForAndroid = false;
-    _isForAmazon = false;
+    hub.reset();
 }
 
 std::shared_ptr<rt::Runtime> AneGlobal::runtime() const {
-    auto stage = rt::SharedStage::get();
+    auto stage = mobile::SharedStage::get();
     return stage ? stage->runtime() : nullptr;
 }
 
@@ -71,7 +71,7 @@ const rt::Device& AneGlobal::device() const {
 }
 
 std::shared_ptr<rt::Stage> AneGlobal::getStage() const {
-    return rt::SharedStage::get();
+    return mobile::SharedStage::get();
 }
 
 // ---- Device profile --------------------------------------------------------------------------
@@ -283,7 +283,7 @@ void AneGlobal::createLogUI(int yPos) {
     stage->addChild(txtStatus);
     _createLogUIBoolean = true;
     auto timer = rt::Timer::create(rt->schedulerPtr(), 1000, 0);
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     timer->addEventListener(rt::Event::TIMER, [self](rt::Event&) {
         if (auto hub = self.lock()) hub->logToTop();
     });
@@ -323,7 +323,7 @@ void AneGlobal::multi_option_dialog(const std::string& title) {
     auto& dialogs = rt->dialogs();
     if (!_quitDialogHeard) {
         _quitDialogHeard = true;
-        std::weak_ptr<AneGlobal> self = _ins;
+        std::weak_ptr<AneGlobal> self = weak_from_this();
         dialogs.addEventListener(
             rt::DialogClosedEvent::CLOSED,
             [self](rt::Event& e) {

@@ -31,10 +31,11 @@ namespace mobile {
 // screen size), sets up the stage for full screen, keeps the one-line log console and the
 // system language, and carries the ad, lifecycle and dialog operations declared further down.
 //
-// Exactly one hub exists: getIns() makes it on first use. Constructing another one throws
-// "AneGlobal ins exists already" and leaves the hub as it was. The hub reaches the stage and
-// the platform only through the stage the application root published (rt::SharedStage).
-class AneGlobal {
+// Exactly one hub exists in a run (mayday::Session): getIns() makes it on first use. Constructing
+// another one throws "AneGlobal ins exists already" and leaves the hub as it was. The hub reaches
+// the stage and the platform only through the stage the application root published
+// (mobile::SharedStage).
+class AneGlobal : public std::enable_shared_from_this<AneGlobal> {
   public:
     // The ad back-ends `Ad_platform` names; each value is its own name.
     static constexpr std::string_view TYPE_ANDROID_ASSEMBLE = "TYPE_ANDROID_ASSEMBLE";
@@ -54,6 +55,12 @@ class AneGlobal {
     AneGlobal(const AneGlobal&) = delete;
     AneGlobal& operator=(const AneGlobal&) = delete;
     ~AneGlobal();
+
+    // What the class keeps for one run; the session owns it.
+    struct RunState {
+        std::shared_ptr<AneGlobal> ins;
+        bool creating = false;
+    };
 
     static AneGlobal& getIns();
     // Drops the hub and the class-level flags, so that a new run starts with a new hub. Only
@@ -338,10 +345,12 @@ class AneGlobal {
     void multi_option_dialog(const std::string& title);
     void dialog_quitGame(rt::Event& closed);
 
-    static inline std::shared_ptr<AneGlobal> _ins;
-    static inline bool _creating = false;
-    static inline bool _isForAndroid = false;
-    static inline bool _isForAmazon = false;
+    // The current session's part (defined with mayday::Session).
+    static RunState& run();
+
+    // Kept with the hub, so that a new run's hub starts with both false.
+    bool _isForAndroid = false;
+    bool _isForAmazon = false;
 
     std::string _devicetype;
     bool _landscapeMode = false;

@@ -147,7 +147,7 @@ void AneGlobal::load_Android_Assemble_ad(std::string_view type, std::string_view
         adSetting = settings;
         adANE_network = rt::AdNetwork::create(runtime(), settings);
         _freezeLog = true;
-        std::weak_ptr<AneGlobal> self = _ins;
+        std::weak_ptr<AneGlobal> self = weak_from_this();
         adANE_network->addEventListener(
             rt::AdNetwork::LOADED,
             [self](rt::Event&) {
@@ -203,7 +203,7 @@ void AneGlobal::init_iAd() {
         return;
     }
     log("iAd is ready.");
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     for (auto kind : {rt::IAdBridge::BANNER_ACTION_BEGIN, rt::IAdBridge::BANNER_ACTION_END,
                       rt::IAdBridge::BANNER_LOADED, rt::IAdBridge::BANNER_FAILED,
                       rt::IAdBridge::INTER_ACTION_BEGIN, rt::IAdBridge::INTER_ACTION_END,
@@ -366,7 +366,7 @@ void AneGlobal::showAdmobBlock() {
     admobBlock->setMouseChildren(false);
     stage->addChild(admobBlock);
     if (auto rt = runtime()) rt->trace().write("overlay", "show", {text});
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     admobBlock->addEventListener(
         rt::Event::CLICK,
         [self](rt::Event&) {

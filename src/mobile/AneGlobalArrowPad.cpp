@@ -115,7 +115,7 @@ void AneGlobal::listenToPad(PadMode mode, bool broadcast, const std::vector<PadF
                              : "initArrowPad: mouse virtual keys");
     // The handlers go with the pad: they lapse with it, and do nothing once it is removed,
     // even while someone else still holds it.
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     std::weak_ptr<rt::Container> weakPad = arrowPad;
     auto hubOfPad = [self, weakPad]() -> std::shared_ptr<AneGlobal> {
         auto hub = self.lock();

@@ -88,7 +88,7 @@ void AneGlobal::initGameCenter(const std::string& leaderboardID, const std::stri
         {E::ACHIEVEMENTS_RESET, &AneGlobal::onAchievementReset},
         {E::RESET_FAILED, &AneGlobal::onResetFailed},
     };
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     for (const auto& [type, handler] : handlers) {
         services.centerListeners.push_back(bridge->addEventListener(
             type,
@@ -158,7 +158,7 @@ std::shared_ptr<rt::DisplayObject> AneGlobal::getGamecenterBadge() {
         badge->setScaleX(0.8);
         badge->setScaleY(0.8);
         badge->setButtonMode(true);
-        std::weak_ptr<AneGlobal> self = _ins;
+        std::weak_ptr<AneGlobal> self = weak_from_this();
         badge->addEventListener(
             rt::Event::CLICK,
             [self](rt::Event&) {
@@ -262,7 +262,7 @@ void AneGlobal::initGameCircle() {
         std::static_pointer_cast<rt::GameCircleService>(rt->gameCircle().shared_from_this());
     bridge->create();
     dropListeners(services.listenedCircle, services.circleListeners);
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     auto heard = [self](rt::Event& e) {
         if (auto hub = self.lock()) hub->onGameCircleReadiness(e);
     };
@@ -288,7 +288,7 @@ void AneGlobal::GameCircle_UpdateAchievementProgress(const std::string& achievem
                                                      double percent) {
     log("submitting achievement " + achievementId + " at " + rt::formatNumber(percent) + "%...");
     if (auto rt = runtime()) {
-        std::weak_ptr<AneGlobal> self = _ins;
+        std::weak_ptr<AneGlobal> self = weak_from_this();
         rt->gameCircle().updateAchievementProgress(
             achievementId, percent, [self](const rt::GameCircleAchievementAnswer& answer) {
                 if (auto hub = self.lock()) hub->log(answer.text());

@@ -110,7 +110,7 @@ void AneGlobal::MoGo_iOS(std::string_view displayQualityText, bool showAdBlock, 
 void AneGlobal::checkInternet() {
     monitor = rt::ReachabilityMonitor::create(runtime(), SYS::settings().probeAddress);
     _monitors.push_back(monitor);
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     std::weak_ptr<rt::ReachabilityMonitor> from = monitor;
     monitor->addEventListener(
         rt::ReachabilityMonitor::STATUS,
@@ -152,7 +152,7 @@ void AneGlobal::relay_mogo_ios() {
         if (_showBanner) adsMoGoView->setupBanner(_iPadID, rt::MogoIosBridge::BANNER_LARGE, false);
         adsMoGoView->setupInterstitial(_iPadID, false);
     }
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     for (auto kind : {rt::MogoIosBridge::REQUEST_START, rt::MogoIosBridge::RECEIVED,
                       rt::MogoIosBridge::FAILED, rt::MogoIosBridge::CLICKED,
                       rt::MogoIosBridge::CLOSED, rt::MogoIosBridge::FULLSCREEN_PRESENT,
@@ -207,7 +207,7 @@ void AneGlobal::show_MoGo_iOS_inter(unsigned freque) {
         mogo_ios_inter_mogoID = _iPadID;
     auto rt = runtime();
     if (!rt) return;
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     rt->scheduler().callLater(
         2000,
         [self] {
@@ -246,7 +246,7 @@ void AneGlobal::AutoToggleBanner(unsigned interval) {
     if (!rt) return;
     bannerTimer = rt::Timer::create(rt->schedulerPtr(), interval * 1000.0, 0);
     _bannerTimers.push_back(bannerTimer);
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     bannerTimer->addEventListener(
         rt::Event::TIMER,
         [self](rt::Event&) {
@@ -288,7 +288,7 @@ void AneGlobal::MoGo_Android(std::string_view displayQualityText, bool showAdBlo
     if (showBanner) {
         if (!mogo_Android_View) {
             mogo_Android_View = rt::MogoAndroidBanner::create(runtime(), key);
-            std::weak_ptr<AneGlobal> self = _ins;
+            std::weak_ptr<AneGlobal> self = weak_from_this();
             mogo_Android_View->addEventListener(
                 rt::MogoAndroidBanner::RECEIVE,
                 [self](rt::Event& e) {
@@ -303,7 +303,7 @@ void AneGlobal::MoGo_Android(std::string_view displayQualityText, bool showAdBlo
     }
     if (_delay_AD) game::debugLog(holdBackMessage());
     mogo_Android_InterView = rt::MogoAndroidInterstitial::create(runtime(), key);
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     mogo_Android_InterView->addEventListener(
         rt::MogoAndroidInterstitial::SHOWN,
         [self](rt::Event& e) {

@@ -36,7 +36,7 @@ std::string AneGlobal::shareLanguage() const {
 
 std::shared_ptr<rt::Clip> AneGlobal::addShareIcons(const std::string& appURL) {
     auto rt = runtime();
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     // The capture comes first and whatever follows: even an empty panel gets it.
     if (rt)
         rt->scheduler().callLater(
@@ -58,9 +58,9 @@ std::shared_ptr<rt::Clip> AneGlobal::addShareIcons(const std::string& appURL) {
         _sharingHeard = true;
         for (auto type : {rt::MailEvent::CANCELLED, rt::MailEvent::FAILED, rt::MailEvent::SAVED,
                           rt::MailEvent::SENT})
-            sharing.addEventListener(type, _ins, &AneGlobal::onMailEvent);
+            sharing.addEventListener(type, shared_from_this(), &AneGlobal::onMailEvent);
         for (auto type : {rt::ComposerEvent::CANCELLED, rt::ComposerEvent::FINISHED})
-            sharing.addEventListener(type, _ins, &AneGlobal::onShareEvent);
+            sharing.addEventListener(type, shared_from_this(), &AneGlobal::onShareEvent);
     }
     log("Social sharing bridge created.");
     _appUrlToShare = appURL;
@@ -70,7 +70,8 @@ std::shared_ptr<rt::Clip> AneGlobal::addShareIcons(const std::string& appURL) {
     rt->library().readNow("ShareIcons");
     auto panel = rt->library().create<rt::Clip>("ShareIcons");
     if (!panel) panel = std::make_shared<rt::Clip>();
-    panel->addEventListener(rt::MouseEvent::CLICK, _ins, &AneGlobal::shareIconsHandler);
+    panel->addEventListener(rt::MouseEvent::CLICK, shared_from_this(),
+                            &AneGlobal::shareIconsHandler);
     return panel;
 }
 
@@ -173,7 +174,7 @@ void AneGlobal::sendGenericMessageWithImage() {
     const std::string title = texts().genericTitle.forLanguage(lang);
     const std::string message = texts().genericMessage.forLanguage(lang) + _appUrlToShare;
     log("Sending generic share img intent...");
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     rt->sharing().shareGeneric(title, message, true, _shareImage, 10, 10, [self] {
         if (auto hub = self.lock()) hub->log("Generic share with image completed.");
     });
@@ -214,7 +215,7 @@ void AneGlobal::invokeDialog(const std::string& text) {
         // Listened to once: every alert's cancel reaches the one handler.
         if (!_dialogCancelHeard) {
             _dialogCancelHeard = true;
-            dialogs.addEventListener(rt::DialogClosedEvent::CANCELLED, _ins,
+            dialogs.addEventListener(rt::DialogClosedEvent::CANCELLED, shared_from_this(),
                                      &AneGlobal::dialog_dialogCancelledHandler);
         }
     } catch (const std::exception& e) {
@@ -244,7 +245,7 @@ void AneGlobal::initRateApp(const std::string& appId) {
         if (!_ratingHeard) {
             // The service is the same on every call: one set of listeners reports for all.
             _ratingHeard = true;
-            std::weak_ptr<AneGlobal> self = _ins;
+            std::weak_ptr<AneGlobal> self = weak_from_this();
             for (auto type : {rt::RatingEvent::DIALOG_DISPLAYED, rt::RatingEvent::DIALOG_CANCELLED,
                               rt::RatingEvent::RATE_SELECTED, rt::RatingEvent::LATER_SELECTED,
                               rt::RatingEvent::DECLINE_SELECTED})
@@ -280,7 +281,7 @@ void AneGlobal::sendLocalNotification(const std::string& text) {
         log("Starting the notification service...");
         try {
             service.start();
-            std::weak_ptr<AneGlobal> self = _ins;
+            std::weak_ptr<AneGlobal> self = weak_from_this();
             service.addEventListener(
                 rt::NotificationEvent::DISPLAYED, [](rt::Event&) {}, self);
             service.addEventListener(
@@ -358,7 +359,7 @@ std::shared_ptr<rt::Clip> AneGlobal::getSaveImgBtn() {
 
 void AneGlobal::enableSaveImage(const std::shared_ptr<rt::Clip>& button) {
     if (!button) return;
-    std::weak_ptr<AneGlobal> self = _ins;
+    std::weak_ptr<AneGlobal> self = weak_from_this();
     button->addEventListener(
         rt::MouseEvent::CLICK,
         [self](rt::Event& e) {

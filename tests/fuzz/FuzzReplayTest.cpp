@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/targets/FuzzTargets.h"
-#include "src/GameState.h"
+#include "support/FreshSession.h"
 
 namespace {
 
@@ -27,11 +27,7 @@ std::vector<std::filesystem::path> inputsOf(const std::string& harness) {
     return files;
 }
 
-class FuzzReplayTest : public ::testing::Test {
-  protected:
-    void SetUp() override { resetGameState(); }
-    void TearDown() override { resetGameState(); }
-};
+class FuzzReplayTest : public ::testing::Test {};
 
 TEST_F(FuzzReplayTest, KeptInputsEndInACleanErrorOrALoadedResult) {
     for (const auto& entry : fuzz::harnesses()) {

@@ -32,7 +32,7 @@
 #include "media/HeadlessMixer.h"
 #include "media/MusicPlayer.h"
 #include "media/Sound.h"
-#include "src/GameState.h"
+#include "support/FreshSession.h"
 
 namespace shelltest {
 
@@ -173,7 +173,6 @@ struct Held {
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetGameState();
         runtime = rt::Runtime::create();
         runtime->trace().setObserver([this](const std::string& line) { trace.push_back(line); });
     }

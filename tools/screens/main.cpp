@@ -14,6 +14,7 @@
 #include "GameAPI.h"
 #include "GameApplication.h"
 #include "Runtime.h"
+#include "Session.h"
 #include "Startup.h"
 #include "backend/headless/ScriptRunner.h"
 #include "base/Config.h"
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
         std::cerr << "mayday_screens: " << argv[2] << " is not a size WxH\n";
         return 2;
     }
+    mayday::Session session;  // the run's state, outliving the runtime
     try {
         auto rt = startRuntime(w, h);
         shellScreens(rt, out);

@@ -17,7 +17,7 @@
 #include "backend/headless/ScriptRunner.h"
 #include "game/Inventory.h"
 #include "log/DebugLog.h"
-#include "src/GameState.h"
+#include "support/FreshSession.h"
 
 namespace fuzz {
 
@@ -65,7 +65,7 @@ void runCommand(rt::ScriptRunner& runner, const rt::ScriptCommand& c, int line) 
 
 void script(std::string_view input) {
     rt::DebugLog::Capture quiet;
-    resetGameState();
+    support::FreshSession session;
     {
         auto runtime = rt::Runtime::create();
         runtime->random().reseed(1);
@@ -95,9 +95,6 @@ void script(std::string_view input) {
             runCommand(runner, *parsed.command, line);
         }
     }
-    game::Inventory::symbolLookup = nullptr;
-    mayday::GameApplication::setGameMusic(nullptr);
-    resetGameState();
 }
 
 }  // namespace fuzz

@@ -6,7 +6,6 @@
 #include "display/Shape.h"
 #include "display/TextField.h"
 #include "game/Game.h"
-#include "src/GameState.h"
 #include "src/game/GameTree.h"
 
 namespace {
@@ -27,7 +26,6 @@ struct PointerClipsTest : ::testing::Test {
     std::vector<std::string> trace;
 
     PointerClipsTest() {
-        resetGameState();
         runtime->trace().setObserver([this](const std::string& line) { trace.push_back(line); });
     }
 

@@ -7,7 +7,6 @@
 #include "clips/RightViewButton.h"
 #include "clips/scene01.h"
 #include "game/Game.h"
-#include "src/GameState.h"
 #include "src/game/GameTree.h"
 #include "src/game/LogCapture.h"
 
@@ -47,7 +46,6 @@ struct ArrowsTest : ::testing::Test {
     std::shared_ptr<clips::Cursor> cursor = std::make_shared<clips::Cursor>();
 
     ArrowsTest() {
-        resetGameState();
         stage.addChild(tree.game);
         for (auto name : {"backVBtn", "leftVBtn", "rightVBtn"})
             std::static_pointer_cast<rt::Clip>(tree.arrow(name))->runEntryScripts();
