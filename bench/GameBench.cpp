@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "BenchWindow.h"
-#include "GameApplication.h"
 #include "Runtime.h"
 #include "Startup.h"
+#include "app/GameApplication.h"
 #include "backend/headless/ScriptRunner.h"
 #include "base/Config.h"
 #include "clips/Intro.h"

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "GameApplication.h"
 #include "Runtime.h"
 #include "Startup.h"
+#include "app/GameApplication.h"
 #include "backend/headless/ScriptCommand.h"
 #include "backend/headless/ScriptRunner.h"
 #include "base/Config.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GameAPI.h"
-#include "GameApplication.h"
-#include "InventoryAPI.h"
+#include "app/GameAPI.h"
+#include "app/GameApplication.h"
+#include "app/InventoryAPI.h"
 #include "event/EventBroadcaster.h"
 #include "game/Game.h"
 #include "game/Inventory.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "GameAPI.h"
-#include "clips/Cursor.h"
-#include "clips/Hint.h"
+#include "app/GameAPI.h"
+#include "game/Cursor.h"
 #include "game/Game.h"
+#include "game/Hint.h"
 #include "src/GameState.h"
 #include "src/game/GameTree.h"
 #include "src/game/LogCapture.h"
