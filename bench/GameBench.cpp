@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "BenchWindow.h"
-#include "GameApplication.h"
 #include "Runtime.h"
 #include "Session.h"
 #include "Startup.h"
+#include "app/GameApplication.h"
 #include "backend/headless/ScriptRunner.h"
 #include "base/Config.h"
 #include "clips/Intro.h"

@@ -5,10 +5,12 @@
 #include "art/Library.h"
 #include "display/Pointer.h"
 #include "display/Stage.h"
+#include "event/Mouse.h"
 #include "log/Console.h"
 #include "log/Trace.h"
 #include "media/Mixer.h"
 #include "render/FpsOverlay.h"
+#include "render/StageCapture.h"
 #include "script/ScriptHooks.h"
 #include "services/SimulatedAnalyticsService.h"
 #include "services/SimulatedDialogService.h"
@@ -21,10 +23,8 @@
 #include "system/App.h"
 #include "system/Browser.h"
 #include "system/Device.h"
-#include "system/Mouse.h"
 #include "system/Network.h"
 #include "system/Random.h"
-#include "system/StageCapture.h"
 #include "time/Scheduler.h"
 
 namespace rt {

@@ -1,7 +1,7 @@
 #include "AssetLoader.h"
 
-#include "GameApplication.h"
 #include "Runtime.h"
+#include "app/GameApplication.h"
 #include "art/Library.h"
 
 namespace mayday {

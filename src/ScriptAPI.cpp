@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "GameAPI.h"
-#include "InventoryAPI.h"
 #include "Runtime.h"
-#include "clips/Hint.h"
+#include "app/GameAPI.h"
+#include "app/InventoryAPI.h"
 #include "display/DisplayPath.h"
 #include "game/Game.h"
+#include "game/Hint.h"
 #include "gui/ControlPanel.h"
 #include "script/ScriptArgs.h"
 

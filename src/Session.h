@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 #include "base/Config.h"
 #include "event/EventBroadcaster.h"
 #include "game/Game.h"

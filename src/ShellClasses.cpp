@@ -1,6 +1,6 @@
 #include "ShellClasses.h"
 
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 #include "art/Library.h"
 #include "clips/HelpButton.h"
 #include "clips/Intro.h"

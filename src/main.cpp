@@ -19,10 +19,10 @@
 
 #include "AssetLoader.h"
 #include "DataFolders.h"
-#include "GameApplication.h"
 #include "Runtime.h"
 #include "Session.h"
 #include "Startup.h"
+#include "app/GameApplication.h"
 #include "art/Library.h"
 #include "backend/headless/ScriptRunner.h"
 #include "backend/sdl/SdlMixer.h"

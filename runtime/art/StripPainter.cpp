@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "art/SvgFile.h"
-#include "system/BandPool.h"
+#include "thread/BandPool.h"
 
 namespace rt {
 

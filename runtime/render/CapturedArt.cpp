@@ -4,8 +4,8 @@
 
 #include "display/ArtSource.h"
 #include "display/Picture.h"
+#include "render/PngStream.h"
 #include "render/Renderer.h"
-#include "system/PngStream.h"
 
 namespace rt {
 

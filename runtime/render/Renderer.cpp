@@ -11,7 +11,7 @@
 #include "display/TextField.h"
 #include "render/RendererParts.h"
 #include "render/TextPainter.h"
-#include "system/BandPool.h"
+#include "thread/BandPool.h"
 
 namespace rt {
 

@@ -6,7 +6,7 @@
 #include "display/Shape.h"
 #include "render/Renderer.h"
 #include "render/RendererParts.h"
-#include "system/BandPool.h"
+#include "thread/BandPool.h"
 
 namespace rt {
 

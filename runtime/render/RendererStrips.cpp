@@ -7,7 +7,7 @@
 #include "display/TextField.h"
 #include "render/Renderer.h"
 #include "render/RendererParts.h"
-#include "system/BandPool.h"
+#include "thread/BandPool.h"
 
 namespace rt {
 

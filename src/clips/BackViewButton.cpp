@@ -1,6 +1,6 @@
 #include "clips/BackViewButton.h"
 
-#include "clips/Cursor.h"
+#include "game/Cursor.h"
 #include "game/Game.h"
 
 namespace clips {

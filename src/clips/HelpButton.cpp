@@ -1,6 +1,6 @@
 #include "clips/HelpButton.h"
 
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 #include "clips/WalkthroughLink.h"
 
 namespace clips {

@@ -1,7 +1,7 @@
 #include "clips/Intro.h"
 
-#include "GameAPI.h"
 #include "Runtime.h"
+#include "app/GameAPI.h"
 #include "clips/Root.h"
 #include "event/Event.h"
 #include "mobile/AneGlobal.h"

@@ -1,6 +1,6 @@
 #include "clips/LeftViewButton.h"
 
-#include "clips/Cursor.h"
+#include "game/Cursor.h"
 #include "game/Game.h"
 
 namespace clips {

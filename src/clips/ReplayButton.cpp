@@ -1,6 +1,6 @@
 #include "clips/ReplayButton.h"
 
-#include "GameAPI.h"
+#include "app/GameAPI.h"
 
 namespace clips {
 

@@ -1,8 +1,8 @@
 #include "clips/ViewButton.h"
 
-#include "clips/Cursor.h"
-#include "clips/HitArea.h"
+#include "game/Cursor.h"
 #include "game/Game.h"
+#include "game/HitArea.h"
 
 namespace clips {
 

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "GameApplication.h"
 #include "Runtime.h"
+#include "app/GameApplication.h"
 #include "base/Log.h"
 
 namespace clips {

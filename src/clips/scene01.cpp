@@ -1,6 +1,6 @@
 #include "clips/scene01.h"
 
-#include "clips/HitArea.h"
+#include "game/HitArea.h"
 
 namespace clips {
 

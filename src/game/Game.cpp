@@ -3,8 +3,8 @@
 #include <array>
 
 #include "base/Log.h"
-#include "clips/Cursor.h"
-#include "clips/Hint.h"
+#include "game/Cursor.h"
+#include "game/Hint.h"
 #include "media/MusicPlayer.h"
 
 namespace game {

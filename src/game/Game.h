@@ -86,6 +86,10 @@ class Game : public rt::Clip {
     static void useItemButton(const Hotspot& button, const std::string& item, bool remove = true,
                               Action funct = nullptr, Condition condition = nullptr,
                               const std::string& mode = "once", bool gfx = false);
+    // Where a use hotspot learns the selected item: the inventory bar, a layer above, installs
+    // its question once a selection can exist. Until then nothing counts as selected.
+    using SelectedItem = std::optional<std::string> (*)();
+    static void selectedItemFrom(SelectedItem query) { run().selectedItem = query; }
 
     // Whether a click on `hotspot` now would do what one of its bindings does: the binding
     // still works (a "once" one that worked no longer does), its condition holds and, for a
@@ -114,6 +118,7 @@ class Game : public rt::Clip {
         std::shared_ptr<clips::Hint> hint;
         std::vector<BoundHotspot> bindings;
         std::shared_ptr<media::MusicPlayer> musicPlayer;
+        SelectedItem selectedItem = nullptr;
     };
 
   protected:

@@ -5,13 +5,12 @@
 #include <memory>
 
 #include "Runtime.h"
-#include "SparkleEffect.h"
 #include "base/Log.h"
-#include "clips/Cursor.h"
-#include "clips/HitArea.h"
+#include "game/Cursor.h"
 #include "game/Game.h"
+#include "game/HitArea.h"
 #include "game/Inventory.h"
-#include "gui/ControlPanel.h"
+#include "game/SparkleEffect.h"
 
 namespace game {
 
@@ -196,7 +195,10 @@ void Game::useItemButton(const Hotspot& button, const std::string& item, bool re
     if (!button) return;
     bindHotspot(
         button, op, std::move(condition), mode, gfx,
-        [item] { return gui::ControlPanel::selected() == item; },
+        [item] {
+            auto selected = run().selectedItem;
+            return selected && selected() == item;
+        },
         [item, remove, funct = std::move(funct)] {
             if (remove) Inventory::removeItem(item);
             if (funct) funct();

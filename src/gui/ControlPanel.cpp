@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ItemIcon.h"
 #include "Runtime.h"
 #include "base/Log.h"
-#include "clips/Hint.h"
 #include "display/Picture.h"
 #include "display/Stage.h"
 #include "game/Game.h"
+#include "game/Hint.h"
 #include "game/Inventory.h"
+#include "gui/ItemIcon.h"
 
 namespace gui {
 
@@ -93,6 +93,7 @@ void ControlPanel::owned() {
     auto self = sharedAs<ControlPanel>();
     if (!self) return;
     run().instance = self;
+    game::Game::selectedItemFrom(&ControlPanel::selected);
     run().uniqueItems = game::Inventory::uniqueItems();
     auto cont = iconsCont();
     auto mask = iconsMask();
@@ -256,6 +257,7 @@ std::optional<std::string> ControlPanel::selected() {
 }
 
 void ControlPanel::setSelected(const std::shared_ptr<ItemIcon>& icon) {
+    game::Game::selectedItemFrom(&ControlPanel::selected);
     auto previous = selected();
     run().selected = icon;
     if (previous && icon && icon->source != *previous)

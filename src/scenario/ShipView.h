@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "GameAPI.h"
+#include "app/GameAPI.h"
 #include "display/Clip.h"
 
 namespace scenario {

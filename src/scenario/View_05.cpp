@@ -1,6 +1,6 @@
 #include "scenario/View_05.h"
 
-#include "InventoryAPI.h"
+#include "app/InventoryAPI.h"
 #include "scenario/View_03.h"
 
 namespace scenario {

@@ -1,6 +1,6 @@
 #include "scenario/View_09.h"
 
-#include "InventoryAPI.h"
+#include "app/InventoryAPI.h"
 #include "scenario/View_05.h"
 #include "scenario/scene09.h"
 

@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "GameApplication.h"
 #include "Runtime.h"
 #include "Session.h"
 #include "Startup.h"
+#include "app/GameApplication.h"
 #include "backend/headless/ScriptCommand.h"
 #include "backend/headless/ScriptRunner.h"
 #include "base/Config.h"

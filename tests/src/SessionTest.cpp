@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "GameApplication.h"
 #include "Runtime.h"
 #include "Session.h"
+#include "app/GameApplication.h"
 #include "event/EventBroadcaster.h"
 #include "game/Inventory.h"
 #include "gui/ControlPanel.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "GameAPI.h"
 #include "ShellClasses.h"
+#include "app/GameAPI.h"
 #include "display/Clip.h"
 #include "media/LibrarySound.h"
 #include "src/ShellFixture.h"

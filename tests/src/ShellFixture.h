@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "GameApplication.h"
-#include "InventoryAPI.h"
 #include "Runtime.h"
 #include "ShellClasses.h"
+#include "app/GameApplication.h"
+#include "app/InventoryAPI.h"
 #include "clips/HelpButton.h"
 #include "clips/Intro.h"
 #include "clips/Logotype.h"

@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "GameAPI.h"
-#include "GameApplication.h"
 #include "Runtime.h"
 #include "Session.h"
 #include "Startup.h"
+#include "app/GameAPI.h"
+#include "app/GameApplication.h"
 #include "backend/headless/ScriptRunner.h"
 #include "base/Config.h"
 #include "game/Game.h"

@@ -7,8 +7,8 @@
 #include "Runtime.h"
 #include "backend/headless/ScriptRunner.h"
 #include "display/DisplayPath.h"
+#include "event/KeyCodes.h"
 #include "log/Trace.h"
-#include "system/KeyCodes.h"
 
 namespace rt {
 

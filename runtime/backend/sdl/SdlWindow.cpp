@@ -15,10 +15,10 @@
 #include "Runtime.h"
 #include "backend/sdl/RealWindowSize.h"
 #include "backend/sdl/WindowPresenter.h"
+#include "event/KeyCodes.h"
 #include "log/DebugLog.h"
 #include "render/Renderer.h"
 #include "system/Folders.h"
-#include "system/KeyCodes.h"
 
 namespace rt {
 

@@ -10,9 +10,9 @@
 #include <variant>
 
 #include "FuzzTargets.h"
-#include "GameApplication.h"
 #include "Runtime.h"
 #include "Startup.h"
+#include "app/GameApplication.h"
 #include "backend/headless/ScriptCommand.h"
 #include "backend/headless/ScriptRunner.h"
 #include "game/Inventory.h"

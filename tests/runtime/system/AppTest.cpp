@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Runtime.h"
-#include "system/KeyCodes.h"
+#include "event/KeyCodes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "GameAPI.h"
-#include "InventoryAPI.h"
+#include "app/GameAPI.h"
+#include "app/InventoryAPI.h"
 #include "clips/WalkthroughLink.h"
 #include "game/Game.h"
 #include "mobile/SharedStage.h"

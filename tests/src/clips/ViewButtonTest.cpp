@@ -2,10 +2,10 @@
 
 #include "Runtime.h"
 #include "clips/BackViewButton.h"
-#include "clips/Cursor.h"
 #include "clips/LeftViewButton.h"
 #include "clips/RightViewButton.h"
 #include "clips/scene01.h"
+#include "game/Cursor.h"
 #include "game/Game.h"
 #include "src/game/GameTree.h"
 #include "src/game/LogCapture.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "GameAPI.h"
-#include "clips/Cursor.h"
-#include "clips/Hint.h"
+#include "app/GameAPI.h"
+#include "game/Cursor.h"
 #include "game/Game.h"
+#include "game/Hint.h"
 #include "src/game/GameTree.h"
 #include "src/game/LogCapture.h"
 #include "support/FreshSession.h"

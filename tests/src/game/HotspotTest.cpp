@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "GameAPI.h"
-#include "SparkleEffect.h"
-#include "clips/Cursor.h"
+#include "app/GameAPI.h"
 #include "display/Shape.h"
+#include "game/Cursor.h"
+#include "game/SparkleEffect.h"
 #include "src/gui/BarFixture.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ItemIcon.h"
 #include "Runtime.h"
-#include "clips/Hint.h"
+#include "SceneClasses.h"
 #include "game/Game.h"
+#include "game/Hint.h"
 #include "game/Inventory.h"
-#include "game/SceneClasses.h"
 #include "gui/ControlPanel.h"
+#include "gui/ItemIcon.h"
 #include "src/game/LogCapture.h"
 
 // The inventory bar of the fixture art on a stage at (0, 396), with the hint label, and the

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "ItemIcon.h"
 #include "Runtime.h"
+#include "SceneClasses.h"
 #include "display/Stage.h"
 #include "game/Game.h"
 #include "game/Inventory.h"
-#include "game/SceneClasses.h"
 #include "gui/ControlPanel.h"
+#include "gui/ItemIcon.h"
 #include "render/Renderer.h"
 #include "runtime/render/TestSurface.h"
 #include "scenario/ShipTables.h"

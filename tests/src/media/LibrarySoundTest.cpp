@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "GameApplication.h"
 #include "Runtime.h"
 #include "Startup.h"
+#include "app/GameApplication.h"
 #include "art/ArtError.h"
 #include "art/Library.h"
 #include "log/DebugLog.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "GameAPI.h"
-#include "GameApplication.h"
-#include "InventoryAPI.h"
 #include "Runtime.h"
 #include "Startup.h"
+#include "app/GameAPI.h"
+#include "app/GameApplication.h"
+#include "app/InventoryAPI.h"
 #include "backend/headless/ScriptRunner.h"
 #include "game/Game.h"
 #include "game/Inventory.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "SparkleEffect.h"
 #include "display/Pointer.h"
+#include "game/SparkleEffect.h"
 #include "src/scenario/ShipFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ItemIcon.h"
+#include "gui/ItemIcon.h"
 #include "scenario/ShipTables.h"
 #include "scenario/View_02.h"
 #include "scenario/View_03.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Runtime.h"
-#include "clips/Cursor.h"
-#include "clips/Hint.h"
 #include "display/Shape.h"
 #include "display/TextField.h"
+#include "game/Cursor.h"
 #include "game/Game.h"
+#include "game/Hint.h"
 #include "src/game/GameTree.h"
 
 namespace {

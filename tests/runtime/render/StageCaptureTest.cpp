@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "log/Console.h"
-#include "system/StageCapture.h"
+#include "render/StageCapture.h"
 
 namespace fs = std::filesystem;
 

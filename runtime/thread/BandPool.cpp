@@ -1,4 +1,4 @@
-#include "system/BandPool.h"
+#include "thread/BandPool.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "ItemIconCount.h"
+#include "gui/ItemIconCount.h"
 
 #include "display/TextField.h"
 

@@ -1,11 +1,11 @@
-#include "ItemIcon.h"
+#include "gui/ItemIcon.h"
 
 #include <charconv>
 
-#include "clips/Hint.h"
-#include "clips/HitArea.h"
 #include "display/TextField.h"
 #include "game/Game.h"
+#include "game/Hint.h"
+#include "game/HitArea.h"
 #include "gui/ControlPanel.h"
 
 namespace mayday {

@@ -1,6 +1,6 @@
-#include "GameAPI.h"
+#include "app/GameAPI.h"
 
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 
 namespace mayday {
 

@@ -1,6 +1,6 @@
 // The application root's calls into the mobile services hub: the ads at construction, the
 // menu banner and the hiding of the active banner when a game starts.
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 #include "base/Log.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/SYS.h"

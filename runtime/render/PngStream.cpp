@@ -1,4 +1,4 @@
-#include "system/PngStream.h"
+#include "render/PngStream.h"
 
 #include <unistd.h>
 

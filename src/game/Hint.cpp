@@ -1,4 +1,4 @@
-#include "clips/Hint.h"
+#include "game/Hint.h"
 
 #include <algorithm>
 

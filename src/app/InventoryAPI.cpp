@@ -1,4 +1,4 @@
-#include "InventoryAPI.h"
+#include "app/InventoryAPI.h"
 
 namespace mayday {
 

@@ -1,4 +1,4 @@
-#include "clips/Cursor.h"
+#include "game/Cursor.h"
 
 #include "Runtime.h"
 #include "game/Game.h"

@@ -1,4 +1,4 @@
-#include "system/KeyCodes.h"
+#include "event/KeyCodes.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "GameAPI.h"
-#include "InventoryAPI.h"
 #include "Runtime.h"
+#include "app/GameAPI.h"
+#include "app/InventoryAPI.h"
 #include "base/Log.h"
 #include "game/Game.h"
 #include "log/Trace.h"

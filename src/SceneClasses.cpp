@@ -1,17 +1,17 @@
-#include "game/SceneClasses.h"
+#include "SceneClasses.h"
 
-#include "ItemIcon.h"
-#include "ItemIconCount.h"
-#include "SparkleEffect.h"
 #include "art/Library.h"
 #include "clips/BackViewButton.h"
-#include "clips/Cursor.h"
-#include "clips/Hint.h"
 #include "clips/LeftViewButton.h"
 #include "clips/RightViewButton.h"
 #include "clips/scene01.h"
+#include "game/Cursor.h"
 #include "game/Game.h"
+#include "game/Hint.h"
+#include "game/SparkleEffect.h"
 #include "gui/ControlPanel.h"
+#include "gui/ItemIcon.h"
+#include "gui/ItemIconCount.h"
 
 namespace game {
 

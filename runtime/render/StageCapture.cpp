@@ -1,12 +1,12 @@
-#include "system/StageCapture.h"
+#include "render/StageCapture.h"
 
 #include <cairo.h>
 
 #include <cstdio>
 
 #include "log/DebugLog.h"
+#include "render/PngStream.h"
 #include "system/Folders.h"
-#include "system/PngStream.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "SparkleEffect.h"
+#include "game/SparkleEffect.h"
 
 namespace mayday {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "GameAPI.h"
-#include "InventoryAPI.h"
+#include "app/GameAPI.h"
+#include "app/InventoryAPI.h"
 #include "src/ShellFixture.h"
 
 namespace {

@@ -2,15 +2,15 @@
 
 #include <functional>
 
+#include "SceneClasses.h"
 #include "art/Library.h"
 #include "clips/BackViewButton.h"
-#include "clips/Cursor.h"
-#include "clips/Hint.h"
 #include "clips/LeftViewButton.h"
 #include "clips/RightViewButton.h"
 #include "clips/scene01.h"
+#include "game/Cursor.h"
 #include "game/Game.h"
-#include "game/SceneClasses.h"
+#include "game/Hint.h"
 
 namespace {
 
