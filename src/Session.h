@@ -21,7 +21,8 @@ namespace mayday {
 //
 // A session is current from its construction to its destruction: the composition root (the
 // game's main, a tool, a test) makes one for as long as a run lasts. One made while another is
-// current takes over and gives it back when it goes.
+// current takes over and gives it back when it goes, so sessions end in the reverse order of
+// their making.
 class Session {
   public:
     Session();
