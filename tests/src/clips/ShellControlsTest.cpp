@@ -143,7 +143,6 @@ TEST_F(ControlsTest, WithLinksOffHelpIsHiddenAndNeitherControlOpens) {
     find("menu.helpBtn")->dispatchEvent(e);
     EXPECT_TRUE(trace.empty());
     EXPECT_TRUE(logLines().empty());
-    GameApplication::linksout() = true;
 }
 
 TEST_F(ControlsTest, WithAnEmptyHelplinkBothControlsDoNothing) {
