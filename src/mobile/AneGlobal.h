@@ -1,14 +1,10 @@
 #pragma once
 
-#include <cmath>
-#include <cstdint>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "mobile/AdBackEnd.h"
 #include "mobile/AdRotationFront.h"
@@ -22,14 +18,12 @@
 #include "mobile/Sharing.h"
 
 namespace rt {
+class Clip;
 class Container;
+class DisplayObject;
 class Event;
-class Runtime;
 class Stage;
 class TextField;
-class Device;
-class DisplayObject;
-class Clip;
 struct Raster;
 }  // namespace rt
 
