@@ -218,17 +218,10 @@ class AneGlobal {
                   double ad_y = std::numeric_limits<double>::quiet_NaN(),
                   std::string_view market = "en",
                   std::optional<std::string> iPhoneID = std::nullopt,
-                  std::optional<std::string> iPadID = std::nullopt, bool showBanner = true) {
-        (void)showAdBlock;
-        mogo_.startIos(displayQuality, ad_x, ad_y, market, std::move(iPhoneID), std::move(iPadID),
-                       showBanner);
-    }
+                  std::optional<std::string> iPadID = std::nullopt, bool showBanner = true);
     void MoGo_Android(std::string_view displayQuality, bool showAdBlock = false, int position = 0,
                       std::string_view market = "en",
-                      std::optional<std::string> mogoID = std::nullopt, bool showBanner = true) {
-        (void)showAdBlock;
-        mogo_.startAndroid(displayQuality, position, market, std::move(mogoID), showBanner);
-    }
+                      std::optional<std::string> mogoID = std::nullopt, bool showBanner = true);
     // Counts; on every `freque`-th call shows an interstitial 2000 ms later.
     void show_MoGo_iOS_inter(unsigned freque = 1) { mogo_.showIosInterstitial(freque); }
     void show_Mogo_Android_inter() { mogo_.showAndroidInterstitial(); }
@@ -267,10 +260,7 @@ class AneGlobal {
                                 double ad_y = std::numeric_limits<double>::quiet_NaN(),
                                 std::string_view market = "cn",
                                 std::optional<std::string> id = std::nullopt,
-                                std::string_view interAd = "ader") {
-        (void)showAdBlock;
-        ads_->startMultiNet(ad_x, ad_y, market, std::move(id), interAd);
-    }
+                                std::string_view interAd = "ader");
     void load_Android_Assemble_ad(std::string_view type = "Inmobi",
                                   std::string_view interAd = "ader") {
         ads_->loadMultiNet(type, interAd);
@@ -283,9 +273,7 @@ class AneGlobal {
     void showInterstitital() { ads_->showIAdInterstitial(); }
     void initAd(std::optional<std::string> adID = std::nullopt,
                 double ad_x = std::numeric_limits<double>::quiet_NaN(),
-                double ad_y = std::numeric_limits<double>::quiet_NaN()) {
-        ads_->initAdmob(std::move(adID), ad_x, ad_y);
-    }
+                double ad_y = std::numeric_limits<double>::quiet_NaN());
     // The market changes nothing.
     void showAd(bool showAdBlock = false, double ad_x = std::numeric_limits<double>::quiet_NaN(),
                 double ad_y = std::numeric_limits<double>::quiet_NaN(),
