@@ -13,7 +13,7 @@ void AdRotationFront::init() {
         {"admob", {10, SYS::admobBannerID(), SYS::admobInterstitialID(), 5}},
         {"inmobi", {10, SYS::getInmobiAppID()}},
     };
-    auto rotation = rt::AdRotation::create(platform());
+    auto rotation = rt::AdRotation::create(publishedRuntime());
     rotation->configure(entries);
     rotation->interstitial();
     rotation_ = std::move(rotation);

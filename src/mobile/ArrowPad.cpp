@@ -43,7 +43,7 @@ void call(const ArrowPad::PadFunction& f) {
 ArrowPad::ArrowPad(std::shared_ptr<DeviceProfile> device) : device_(std::move(device)) {}
 
 std::shared_ptr<rt::Container> ArrowPad::makePad(double x, double y, double scale) {
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return nullptr;
     auto& library = rt->library();
     std::shared_ptr<rt::Container> pad;
@@ -109,7 +109,7 @@ void ArrowPad::initArrowPad(double x, double y, double scale, bool broadcast, Pa
 
 void ArrowPad::listen(Mode mode, bool broadcast, const std::vector<PadFunction>& moves,
                       const PadFunction& onKeyUp) {
-    auto rt = platform();
+    auto rt = publishedRuntime();
     const bool touch = touch_;
     if (touch && rt) rt->pointer().setTouchMode(true);
     if (mode == Mode::KeyUp)

@@ -29,19 +29,19 @@ DeviceProfile::DeviceProfile(std::shared_ptr<HubLogConsole> console, bool& andro
 // ---- OS tests --------------------------------------------------------------------------------
 
 bool DeviceProfile::isIOS() const {
-    return platformDevice().isIos();
+    return publishedDevice().isIos();
 }
 
 bool DeviceProfile::isAndroid() const {
-    return platformDevice().isAndroid();
+    return publishedDevice().isAndroid();
 }
 
 bool DeviceProfile::isWindows() const {
-    return platformDevice().isWindows();
+    return publishedDevice().isWindows();
 }
 
 bool DeviceProfile::isIpad() const {
-    return platformDevice().isIpad();
+    return publishedDevice().isIpad();
 }
 
 bool DeviceProfile::isIphone5() {
@@ -91,15 +91,15 @@ void DeviceProfile::processIosScreen() {
 }
 
 int DeviceProfile::screenWidth() const {
-    return platformDevice().screenWidth();
+    return publishedDevice().screenWidth();
 }
 
 int DeviceProfile::screenHeight() const {
-    return platformDevice().screenHeight();
+    return publishedDevice().screenHeight();
 }
 
 double DeviceProfile::dpi() const {
-    return platformDevice().dpi();
+    return publishedDevice().dpi();
 }
 
 int DeviceProfile::pixelToDip(double p, double dpi) {
@@ -127,7 +127,7 @@ void DeviceProfile::setQuality(int level) {
     auto stage = publishedStage();
     if (!stage) return;
     stage->setQuality(static_cast<rt::Quality>(level));
-    if (auto rt = platform())
+    if (auto rt = publishedRuntime())
         rt->trace().write("stage", "quality",
                           {rt::TraceArg::word(std::string(QUALITY_NAMES[level]))});
 }
@@ -135,7 +135,7 @@ void DeviceProfile::setQuality(int level) {
 void DeviceProfile::setFullScreen() {
     if (isWindows()) return;
     auto stage = publishedStage();
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (stage) {
         stage->setScaleMode(rt::ScaleMode::ExactFit);
         if (rt) rt->trace().write("stage", "scaleMode", {rt::TraceArg::word("exactFit")});
@@ -204,7 +204,7 @@ std::string DeviceProfile::getSysLang(bool foldChinese) const {
 }
 
 std::string DeviceProfile::language() const {
-    return platformDevice().language();
+    return publishedDevice().language();
 }
 
 }  // namespace mobile

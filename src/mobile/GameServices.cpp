@@ -44,7 +44,7 @@ void GameServices::initGameCenter(const std::string& leaderboardId,
     if (!device_->isIOS()) return;
     leaderboardId_ = leaderboardId;
     achievementId_ = achievementId;
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return;
     std::shared_ptr<rt::GameCenterService> bridge =
         std::static_pointer_cast<rt::GameCenterService>(rt->gameCenter().shared_from_this());
@@ -135,7 +135,7 @@ void GameServices::reportAchievement(const std::string& id) {
 std::shared_ptr<rt::DisplayObject> GameServices::getGamecenterBadge() {
     game::debugLog("################# Got Gamecenter Badge ###################");
     if (!badge_) {
-        auto rt = platform();
+        auto rt = publishedRuntime();
         if (!rt) return nullptr;
         std::shared_ptr<rt::DisplayObject> badge;
         try {
@@ -246,7 +246,7 @@ void GameServices::onResetFailed(rt::Event& e) {
 // ---- GameCircle ----------------------------------------------------------------------------
 
 void GameServices::initGameCircle() {
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return;
     auto bridge =
         std::static_pointer_cast<rt::GameCircleService>(rt->gameCircle().shared_from_this());
@@ -276,7 +276,7 @@ void GameServices::onGameCircleReadiness(rt::Event& e) {
 
 void GameServices::updateAchievementProgress(const std::string& achievementId, double percent) {
     log("submitting achievement " + achievementId + " at " + rt::formatNumber(percent) + "%...");
-    if (auto rt = platform()) {
+    if (auto rt = publishedRuntime()) {
         std::weak_ptr<GameServices> self = weak_from_this();
         rt->gameCircle().updateAchievementProgress(
             achievementId, percent, [self](const rt::GameCircleAchievementAnswer& answer) {
@@ -289,7 +289,7 @@ void GameServices::updateAchievementProgress(const std::string& achievementId, d
 // ---- Analytics -----------------------------------------------------------------------------
 
 void GameServices::initFlurry(const std::string& id) {
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return;
     auto& analytics = rt->analytics();
     analytics.startSession(id);

@@ -195,7 +195,7 @@ void HubAds::loadMultiNet(std::string_view type, std::string_view interstitialNe
         settings.testMode = device_->testMode();
         settings.alignment = multiNetAlignment();
         networkSettings_ = settings;
-        network_ = rt::AdNetwork::create(platform(), settings);
+        network_ = rt::AdNetwork::create(publishedRuntime(), settings);
         console_->setFrozen(true);
         std::weak_ptr<HubLogConsole> console = console_;
         network_->addEventListener(
@@ -220,7 +220,7 @@ void HubAds::loadMultiNet(std::string_view type, std::string_view interstitialNe
                 if (auto c = console.lock()) c->log("NO_AD");
             },
             weak_from_this());
-        multiNet_ = rt::MultiNetBridge::create(platform());
+        multiNet_ = rt::MultiNetBridge::create(publishedRuntime());
         multiNet_->setNetwork(network_);
     }
     game::debugLog("interAd -_-||| " + std::string(interstitialNetwork));
@@ -234,7 +234,7 @@ void HubAds::initIAd() {
     device_->setFullScreen();
     device_->processIosScreen();
     device_->setAndroidFlag(false);
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt::IAdBridge::isSupported(rt)) {
         console_->log("iAd is not supported on this platform.");
         return;
@@ -338,13 +338,13 @@ void HubAds::initAdmob(std::optional<std::string> unitId, double x, double y) {
         bannerHeight_ = static_cast<int>(std::trunc(50 * density));
         if (std::isnan(x)) x = (w - bannerWidth_) / 2;
         if (std::isnan(y)) y = (h - bannerHeight_) / 2;
-        admobAndroid_ = rt::AdMobAndroidBridge::create(platform());
+        admobAndroid_ = rt::AdMobAndroidBridge::create(publishedRuntime());
         admobAndroid_->setUnitId(*unitId);
         admobAndroid_->setAdMode(!device_->testMode());
         admobAndroid_->setup(x, y, bannerWidth_, bannerHeight_);
     } else {
         device_->processIosScreen();
-        admobIos_ = rt::AdMobIosBridge::create(platform(), *unitId, device_->testMode());
+        admobIos_ = rt::AdMobIosBridge::create(publishedRuntime(), *unitId, device_->testMode());
         const bool small = w * h < 614401;
         bannerWidth_ = small ? 320 : 728;
         bannerHeight_ = small ? 50 : 90;
@@ -403,7 +403,7 @@ void HubAds::showOverlay() {
     overlay_->addChild(overlayText_);
     overlay_->setMouseChildren(false);
     stage->addChild(overlay_);
-    if (auto rt = platform()) rt->trace().write("overlay", "show", {text});
+    if (auto rt = publishedRuntime()) rt->trace().write("overlay", "show", {text});
     std::weak_ptr<HubAds> self = weak_from_this();
     overlay_->addEventListener(
         rt::Event::CLICK,

@@ -12,7 +12,7 @@ HubLogConsole::HubLogConsole() : text_(std::make_shared<rt::TextField>()) {}
 void HubLogConsole::log(std::string_view message) {
     if (frozen_) return;
     text_->setText(std::string(message));
-    if (auto rt = platform()) rt->console().write(std::string(message));
+    if (auto rt = publishedRuntime()) rt->console().write(std::string(message));
 }
 
 void HubLogConsole::log(double message) {
@@ -21,7 +21,7 @@ void HubLogConsole::log(double message) {
 
 void HubLogConsole::createLogUI(int yPos) {
     auto stage = publishedStage();
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!stage || !rt) return;
     rt::TextFormat format;
     format.font = "Arial";
@@ -53,7 +53,7 @@ void HubLogConsole::logToTop() {
 }
 
 void HubLogConsole::devMode() {
-    if (auto rt = platform()) rt->fpsOverlay().setShown(true);
+    if (auto rt = publishedRuntime()) rt->fpsOverlay().setShown(true);
 }
 
 }  // namespace mobile

@@ -9,14 +9,14 @@ std::shared_ptr<rt::Stage> publishedStage() {
     return rt::SharedStage::get();
 }
 
-std::shared_ptr<rt::Runtime> platform() {
+std::shared_ptr<rt::Runtime> publishedRuntime() {
     auto stage = rt::SharedStage::get();
     return stage ? stage->runtime() : nullptr;
 }
 
-const rt::Device& platformDevice() {
+const rt::Device& publishedDevice() {
     static const rt::Device none;
-    auto rt = platform();
+    auto rt = publishedRuntime();
     return rt ? rt->device() : none;
 }
 

@@ -17,8 +17,8 @@ namespace mobile {
 // The published stage; null before a root published it.
 std::shared_ptr<rt::Stage> publishedStage();
 // The platform behind the published stage, or null.
-std::shared_ptr<rt::Runtime> platform();
+std::shared_ptr<rt::Runtime> publishedRuntime();
 // The device the platform reports (the desktop profile while there is none).
-const rt::Device& platformDevice();
+const rt::Device& publishedDevice();
 
 }  // namespace mobile

@@ -38,7 +38,7 @@ void MogoAds::setDateGate(int year, int month, int day) {
     gateYear_ = std::to_string(year);
     gateMonth_ = twoDigits(month);
     gateDay_ = twoDigits(day);
-    const rt::Date& today = platformDevice().date();
+    const rt::Date& today = publishedDevice().date();
     const std::string now =
         std::to_string(today.year) + twoDigits(today.month) + twoDigits(today.day);
     const std::string gate = gateYear_ + gateMonth_ + gateDay_;
@@ -88,7 +88,7 @@ void MogoAds::startIos(std::string_view displayQuality, double x, double y, std:
 }
 
 void MogoAds::checkInternet() {
-    monitor_ = rt::ReachabilityMonitor::create(platform(), SYS::settings().probeAddress);
+    monitor_ = rt::ReachabilityMonitor::create(publishedRuntime(), SYS::settings().probeAddress);
     monitors_.push_back(monitor_);
     std::weak_ptr<MogoAds> self = weak_from_this();
     std::weak_ptr<rt::ReachabilityMonitor> from = monitor_;
@@ -122,7 +122,7 @@ void MogoAds::relay() {
         showIosBanner();
         return;
     }
-    iosBridge_ = rt::MogoIosBridge::create(platform());
+    iosBridge_ = rt::MogoIosBridge::create(publishedRuntime());
     iosBannerMade_ = true;
     if (device_->deviceType() == "iPhone") {
         if (wantsBanner_)
@@ -186,7 +186,7 @@ void MogoAds::showIosInterstitial(unsigned frequency) {
         interstitialKey_ = iphoneKey_;
     else if (iosBridge_->isIpad())
         interstitialKey_ = ipadKey_;
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return;
     std::weak_ptr<MogoAds> self = weak_from_this();
     rt->scheduler().callLater(
@@ -223,7 +223,7 @@ void MogoAds::hideAndroidBanner() {
 }
 
 void MogoAds::autoToggleBanner(unsigned interval) {
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return;
     toggleTimer_ = rt::Timer::create(rt->schedulerPtr(), interval * 1000.0, 0);
     toggleTimers_.push_back(toggleTimer_);
@@ -267,7 +267,7 @@ void MogoAds::startAndroid(std::string_view displayQuality, int position, std::s
     std::weak_ptr<MogoAds> self = weak_from_this();
     if (showBanner) {
         if (!androidBanner_) {
-            androidBanner_ = rt::MogoAndroidBanner::create(platform(), appKey);
+            androidBanner_ = rt::MogoAndroidBanner::create(publishedRuntime(), appKey);
             androidBanner_->addEventListener(
                 rt::MogoAndroidBanner::RECEIVE,
                 [self](rt::Event& e) {
@@ -281,7 +281,7 @@ void MogoAds::startAndroid(std::string_view displayQuality, int position, std::s
         androidBannerMade_ = true;
     }
     if (holdBack_) game::debugLog(holdBackMessage());
-    androidInterstitial_ = rt::MogoAndroidInterstitial::create(platform(), appKey);
+    androidInterstitial_ = rt::MogoAndroidInterstitial::create(publishedRuntime(), appKey);
     // The interstitial's reports change nothing; the listener is the one the bridge expects.
     androidInterstitial_->addEventListener(
         rt::MogoAndroidInterstitial::SHOWN, [](rt::Event&) {}, self);

@@ -28,7 +28,7 @@ void QuitDialog::quitGameDialog() {
 }
 
 void QuitDialog::show(const std::string& title) {
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return;
     auto& dialogs = rt->dialogs();
     if (!closedHeard_) {
@@ -63,7 +63,7 @@ void QuitDialog::onClosed(rt::Event& e) {
 void QuitDialog::runDialogServer() {
     if (serverRun_) return;
     serverRun_ = true;
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return;
     try {
         auto& dialogs = rt->dialogs();

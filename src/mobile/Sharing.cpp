@@ -39,7 +39,7 @@ void Sharing::log(const std::string& line) {
 // ---- Share panel --------------------------------------------------------------------------
 
 std::shared_ptr<rt::Clip> Sharing::addShareIcons(const std::string& appURL) {
-    auto rt = platform();
+    auto rt = publishedRuntime();
     std::weak_ptr<Sharing> self = weak_from_this();
     // The capture comes first and whatever follows: even an empty panel gets it.
     if (rt)
@@ -106,7 +106,7 @@ void Sharing::shareIconsHandler(rt::Event& e) {
 }
 
 void Sharing::shareImageEmail() {
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return;
     log("Email composer w/image...");
     const std::string lang = device_->language();
@@ -146,28 +146,28 @@ static void shareSocial(Sharing& sharing, HubLogConsole& console, rt::Runtime& r
 }
 
 void Sharing::shareFacebook() {
-    if (auto rt = platform())
+    if (auto rt = publishedRuntime())
         shareSocial(*this, *console_, *rt, device_->language(), appUrl_, image_,
                     {rt::SocialService::Facebook, &mayday::ShareSettings::facebookMessage, true,
                      "请在iOS设置中登陆Facebook", "Please login facebook on iOS 6+ Settings."});
 }
 
 void Sharing::shareTwitter() {
-    if (auto rt = platform())
+    if (auto rt = publishedRuntime())
         shareSocial(*this, *console_, *rt, device_->language(), appUrl_, image_,
                     {rt::SocialService::Twitter, &mayday::ShareSettings::twitterMessage, true,
                      "请在iOS设置中登陆Twitter", "Please login Twitter on iOS 6+ Settings."});
 }
 
 void Sharing::shareSinaWeibo() {
-    if (auto rt = platform())
+    if (auto rt = publishedRuntime())
         shareSocial(*this, *console_, *rt, device_->language(), appUrl_, image_,
                     {rt::SocialService::SinaWeibo, &mayday::ShareSettings::weiboMessage, false,
                      "请在iOS设置中登陆新浪微博", "Please login SINA WEIBO on iOS 6+ Settings."});
 }
 
 void Sharing::sendGenericMessageWithImage() {
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return;
     if (!rt->sharing().isGenericShareAvailable()) {
         log("Generic share doesn't work on this platform.");
@@ -210,7 +210,7 @@ void Sharing::onShareEvent(rt::Event& e) {
 void Sharing::invokeDialog(const std::string& text) {
     game::debugLog("invokeDialog..." + text);
     log("invokeDialog...");
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return;
     try {
         auto& dialogs = rt->dialogs();
@@ -235,7 +235,7 @@ void Sharing::dialog_dialogCancelledHandler(rt::Event& e) {
 // ---- Rating ---------------------------------------------------------------------------------
 
 void Sharing::initRateApp(const std::string& appId) {
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return;
     try {
         auto& rating = rt->rating();
@@ -270,13 +270,13 @@ void Sharing::initRateApp(const std::string& appId) {
 }
 
 void Sharing::rateApp() {
-    if (auto rt = platform()) rt->rating().rate();
+    if (auto rt = publishedRuntime()) rt->rating().rate();
 }
 
 // ---- Local notification ---------------------------------------------------------------------
 
 void Sharing::sendLocalNotification(const std::string& text) {
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return;
     auto& service = rt->notifications();
     if (!notificationsStarted_) {
@@ -296,7 +296,7 @@ void Sharing::sendLocalNotification(const std::string& text) {
                     sharing->log(std::string(ev.type()) + "::[" + std::to_string(n->id) +
                                  "]::" + n->data);
                     try {
-                        if (auto r = platform()) r->notifications().cancel(n->id);
+                        if (auto r = publishedRuntime()) r->notifications().cancel(n->id);
                     } catch (const std::exception&) {
                         // A notification that cannot be cancelled is gone already.
                     }
@@ -327,7 +327,7 @@ void Sharing::sendLocalNotification(const std::string& text) {
 
 void Sharing::moreGames(const std::string& account, const std::string& iosAccount) {
     game::debugLog("more games");
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (!rt) return;
     const auto& s = texts();
     std::string page;
@@ -349,7 +349,7 @@ void Sharing::moreGames(const std::string& account, const std::string& iosAccoun
 
 std::shared_ptr<rt::Clip> Sharing::getSaveImgBtn() {
     if (saveButton_) return saveButton_;
-    auto rt = platform();
+    auto rt = publishedRuntime();
     if (rt) {
         // Kept for the run: its art must be read before it is made, not after.
         rt->library().readNow("SaveImageBtn");
