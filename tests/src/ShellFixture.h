@@ -32,6 +32,7 @@
 #include "media/HeadlessMixer.h"
 #include "media/MusicPlayer.h"
 #include "media/Sound.h"
+#include "services/SimulatedServices.h"
 #include "src/GameState.h"
 
 namespace shelltest {
@@ -174,7 +175,7 @@ class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetGameState();
-        runtime = rt::Runtime::create();
+        runtime = rt::Runtime::create(rt::SimulatedServices::make);
         runtime->trace().setObserver([this](const std::string& line) { trace.push_back(line); });
     }
 

@@ -20,11 +20,12 @@
 #include "game/Game.h"
 #include "scenario/scene08.h"
 #include "scenario/scene09.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
 std::shared_ptr<rt::Runtime> startRuntime(int w, int h) {
-    auto rt = rt::Runtime::create();
+    auto rt = rt::Runtime::create(rt::SimulatedServices::make);
     rt->capture().setSize(w, h);
     auto config = mayday::Config::load(MAYDAY_SOURCE_DIR "/config/mayday.toml");
     mayday::GameApplication::configure(config.links);

@@ -7,6 +7,7 @@
 #include "clips/scene01.h"
 #include "game/Cursor.h"
 #include "game/Game.h"
+#include "services/SimulatedServices.h"
 #include "src/GameState.h"
 #include "src/game/GameTree.h"
 #include "src/game/LogCapture.h"
@@ -37,7 +38,7 @@ rt::Point centre(rt::Rect r) {
 // The game screen on a runtime's stage: four views under the arrows, the cursor on top.
 struct ArrowsTest : ::testing::Test {
     LogCapture log;
-    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create(rt::SimulatedServices::make);
     rt::Stage& stage = runtime->stage();
     rt::Pointer& pointer = runtime->pointer();
     GameTree tree{{"view_01", "view_02", "view_03", "view_04"},
