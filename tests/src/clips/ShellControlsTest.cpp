@@ -199,7 +199,7 @@ TEST_F(ControlsTest, AnOpenerThatFindsNoBrowserIsReportedOnALaterTick) {
 TEST_F(ControlsTest, MoreGamesFacebookAndLogoClicksChangeNothing) {
     startToMenu();
     auto more = find<clips::MoreGamesButton>("menu.moreGamesBtn");
-    auto facebook = find<clips::facebookBtn>("menu.facebookBtn");
+    auto facebook = find<clips::FacebookButton>("menu.facebookBtn");
     auto logo = find<clips::Logotype>("logo");
     ASSERT_TRUE(more && facebook && logo);
     EXPECT_TRUE(facebook->buttonMode() && facebook->useHandCursor());

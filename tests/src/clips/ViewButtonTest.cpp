@@ -2,9 +2,9 @@
 
 #include "Runtime.h"
 #include "clips/BackViewButton.h"
+#include "clips/HitAreaClip.h"
 #include "clips/LeftViewButton.h"
 #include "clips/RightViewButton.h"
-#include "clips/scene01.h"
 #include "game/Cursor.h"
 #include "game/Game.h"
 #include "services/SimulatedServices.h"
@@ -160,7 +160,7 @@ TEST_F(ArrowsTest, ArrowsWithoutACursorStillMove) {
 
 TEST(Scene01, FirstFrameMakesTheHitChildItsPointerArea) {
     auto stage = std::make_shared<rt::Stage>();
-    auto clip = std::make_shared<clips::scene01>();
+    auto clip = std::make_shared<clips::HitAreaClip>();
     clip->setTimeline(std::make_shared<rt::Timeline>());
     clip->addChild(std::make_shared<rt::Shape>(
         std::make_shared<rt::RectArt>(rt::Rect{0, 0, 100, 100}, 0xff000000)));

@@ -5,9 +5,9 @@
 namespace clips {
 
 // A clip whose pointer area is its `hit` child.
-class scene01 : public rt::Clip {
+class HitAreaClip : public rt::Clip {
   public:
-    scene01();
+    HitAreaClip();
 
   private:
     void frame1();

@@ -6,10 +6,10 @@ namespace clips {
 
 // The preloader: frames 1 to 100 stand for the loaded percentage; it plays on to frame 124,
 // which stops it and sends the root to frame 2, on its way to the menu.
-class preloadercopy : public rt::Clip {
+class Preloader : public rt::Clip {
   public:
     static constexpr int LAST_FRAME = 124;
-    preloadercopy();
+    Preloader();
 
   private:
     void finish();

@@ -6,9 +6,9 @@ namespace clips {
 
 // The Facebook control on the menu: a hand-pointer button whose click does nothing in this
 // game. Its second look exists in the art; nothing selects it.
-class facebookBtn : public rt::Clip {
+class FacebookButton : public rt::Clip {
   public:
-    facebookBtn();
+    FacebookButton();
     void onClick(rt::Event& event);
 
   private:
