@@ -7,9 +7,9 @@
 
 namespace clips {
 
-// The game-over animation: it plays its timeline once (the call going out, then the rescue)
-// and stops on its last frame, where what goes on moving loops on timelines of its own. 2000 ms
-// after it first showed, the root moves on one frame (to where Replay is).
+// The game-over animation (the art's symbol `Over`): it plays its timeline once (the call going
+// out, then the rescue) and stops on its last frame, where what goes on moving loops on timelines
+// of its own. 2000 ms after it first showed, the root moves on one frame (to where Replay is).
 class GameOver : public rt::Clip {
   public:
     static constexpr double DELAY_MS = 2000;

@@ -4,7 +4,7 @@
 
 namespace clips {
 
-// A clip whose pointer area is its `hit` child.
+// A clip whose pointer area is its `hit` child (the art's symbol `scene01`).
 class HitAreaClip : public rt::Clip {
   public:
     HitAreaClip();
