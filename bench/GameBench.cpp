@@ -17,6 +17,7 @@
 #include "base/Config.h"
 #include "clips/Intro.h"
 #include "render/Renderer.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ double seconds(Clock::duration d) {
 
 // The game started as the window runs it, on the virtual clock.
 struct Game {
-    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create(rt::SimulatedServices::make);
     rt::ScriptRunner runner{rt};
     Game() {
         rt->capture().setSize(kW, kH);

@@ -17,6 +17,7 @@
 #include "backend/headless/ScriptRunner.h"
 #include "game/Inventory.h"
 #include "log/DebugLog.h"
+#include "services/SimulatedServices.h"
 #include "src/GameState.h"
 
 namespace fuzz {
@@ -67,7 +68,7 @@ void script(std::string_view input) {
     rt::DebugLog::Capture quiet;
     resetGameState();
     {
-        auto runtime = rt::Runtime::create();
+        auto runtime = rt::Runtime::create(rt::SimulatedServices::make);
         runtime->random().reseed(1);
         mayday::GameApplication::configure(
             {"https://example.org/walkthrough", "example.org", "mayday"});

@@ -22,6 +22,7 @@
 #include "game/Inventory.h"
 #include "gui/ControlPanel.h"
 #include "media/MusicPlayer.h"
+#include "services/SimulatedServices.h"
 #include "src/game/LogCapture.h"
 
 // The shipped game started as the binary starts it, headless, and driven by script lines
@@ -33,7 +34,7 @@ struct ShipFixture : ::testing::Test {
     std::filesystem::path shots;
 
     void start(std::uint64_t seed) {
-        runtime = rt::Runtime::create();
+        runtime = rt::Runtime::create(rt::SimulatedServices::make);
         runtime->random().reseed(seed);
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         shots = std::filesystem::path(::testing::TempDir()) /
