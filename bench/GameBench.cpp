@@ -18,6 +18,7 @@
 #include "base/Config.h"
 #include "clips/Intro.h"
 #include "render/Renderer.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ double seconds(Clock::duration d) {
 // The game started as the window runs it, on the virtual clock.
 struct Game {
     mayday::Session session;  // the run's state, outliving the runtime
-    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create(rt::SimulatedServices::make);
     rt::ScriptRunner runner{rt};
     Game() {
         rt->capture().setSize(kW, kH);

@@ -12,6 +12,7 @@
 #include "art/Library.h"
 #include "display/Clip.h"
 #include "render/Renderer.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr int kW = 1920, kH = 1440;
 
 // The menu screen from the shipped art with the drawn cursor on top, as the game shows it.
 struct Scene {
-    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create(rt::SimulatedServices::make);
     std::shared_ptr<rt::DisplayObject> cursor;
     Scene() {
         rt->library().load(std::string(MAYDAY_ASSETS) + "/art");

@@ -1,5 +1,9 @@
 #include "Runtime.h"
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 #include "media/HeadlessMixer.h"
 #include "render/CapturedArt.h"
 
@@ -12,17 +16,23 @@ Runtime::Runtime()
       mouse_(trace_),
       app_(std::make_shared<App>(trace_, stage_)),
       browser_(trace_),
-      network_(std::make_shared<Network>()),
-      dialogs_(std::make_shared<SimulatedDialogService>(trace_, stage_)),
-      gameCenter_(std::make_shared<SimulatedGameCenterService>(trace_, scheduler_, device_)),
-      gameCircle_(std::make_shared<SimulatedGameCircleService>(trace_, scheduler_)),
-      analytics_(trace_),
-      sharing_(std::make_shared<SimulatedSharingService>(trace_, device_, stage_, scheduler_)),
-      notifications_(std::make_shared<SimulatedNotificationService>(trace_, scheduler_, stage_)),
-      rating_(std::make_shared<SimulatedRatingService>(trace_, stage_)) {}
+      network_(std::make_shared<Network>()) {}
 
-std::shared_ptr<Runtime> Runtime::create() {
+std::shared_ptr<Runtime> Runtime::create(const ServiceMaker& makeServices) {
     auto r = std::shared_ptr<Runtime>(new Runtime());
+    if (makeServices)
+        r->services_ = makeServices(ServiceParts{r->trace_, r->scheduler_, r->stage_, r->device_});
+    const Services& s = r->services_;
+    for (auto [present, name] : {std::pair{bool(s.dialogs), "dialog"},
+                                 {bool(s.gameCenter), "Game Center"},
+                                 {bool(s.gameCircle), "GameCircle"},
+                                 {bool(s.analytics), "analytics"},
+                                 {bool(s.sharing), "sharing"},
+                                 {bool(s.notifications), "notification"},
+                                 {bool(s.rating), "rating"}})
+        if (!present)
+            throw std::invalid_argument(std::string("the runtime was given no ") + name +
+                                        " service");
     r->stage_->setRuntime(r);
     r->library_.setRuntime(r);
     r->mixer_ = std::make_shared<HeadlessMixer>(r->trace_, r->scheduler_);

@@ -12,13 +12,7 @@
 #include "render/FpsOverlay.h"
 #include "render/StageCapture.h"
 #include "script/ScriptHooks.h"
-#include "services/SimulatedAnalyticsService.h"
-#include "services/SimulatedDialogService.h"
-#include "services/SimulatedGameCenterService.h"
-#include "services/SimulatedGameCircleService.h"
-#include "services/SimulatedNotificationService.h"
-#include "services/SimulatedRatingService.h"
-#include "services/SimulatedSharingService.h"
+#include "services/Services.h"
 #include "services/StageNotice.h"
 #include "system/App.h"
 #include "system/Browser.h"
@@ -36,7 +30,9 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
   public:
     // The notice of an open that failed.
     static constexpr const char* NO_BROWSER_NOTICE = "No web browser could open the link.";
-    static std::shared_ptr<Runtime> create();
+    // With the native services `makeServices` makes (SimulatedServices::make for the simulated
+    // devices); throws std::invalid_argument when it leaves one out.
+    static std::shared_ptr<Runtime> create(const ServiceMaker& makeServices);
 
     Stage& stage() { return *stage_; }
     const std::shared_ptr<Stage>& stagePtr() const { return stage_; }
@@ -67,22 +63,24 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     void setMixer(std::shared_ptr<Mixer> mixer) {
         if (mixer) mixer_ = std::move(mixer);
     }
-    // The native dialog service (the simulated one; its dialogs show on the stage).
-    SimulatedDialogService& dialogs() { return *dialogs_; }
-    const std::shared_ptr<SimulatedDialogService>& dialogsPtr() const { return dialogs_; }
+    // The native dialog service.
+    DialogService& dialogs() { return *services_.dialogs; }
     // The frame-rate overlay (hidden until shown).
     FpsOverlay& fpsOverlay() { return *fpsOverlay_; }
     // What the platform says to the player for a moment: where a screenshot went, a link
     // that no browser could open.
     StageNotice& notice() { return *notice_; }
-    // The game-service bridges (simulated).
-    SimulatedGameCenterService& gameCenter() { return *gameCenter_; }
-    SimulatedGameCircleService& gameCircle() { return *gameCircle_; }
-    SimulatedAnalyticsService& analytics() { return analytics_; }
+    // The game-service bridges.
+    GameCenterService& gameCenter() { return *services_.gameCenter; }
+    GameCircleService& gameCircle() { return *services_.gameCircle; }
+    AnalyticsService& analytics() { return *services_.analytics; }
     // The social sharing bridge, the local notification service and the rating prompt.
-    SimulatedSharingService& sharing() { return *sharing_; }
-    SimulatedNotificationService& notifications() { return *notifications_; }
-    SimulatedRatingService& rating() { return *rating_; }
+    SharingService& sharing() { return *services_.sharing; }
+    NotificationService& notifications() { return *services_.notifications; }
+    RatingService& rating() { return *services_.rating; }
+    // The simulated devices' services behind the interfaces above, for scripts and tests to
+    // play the player's part; null when a platform's own stand behind them.
+    SimulatedServices* simulation() const { return services_.simulation.get(); }
 
     // Starts the display ticks at the stage's frame rate.
     void startTicks();
@@ -109,13 +107,7 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     std::shared_ptr<Mixer> mixer_;
     std::unique_ptr<FpsOverlay> fpsOverlay_;
     std::shared_ptr<StageNotice> notice_;
-    std::shared_ptr<SimulatedDialogService> dialogs_;
-    std::shared_ptr<SimulatedGameCenterService> gameCenter_;
-    std::shared_ptr<SimulatedGameCircleService> gameCircle_;
-    SimulatedAnalyticsService analytics_;
-    std::shared_ptr<SimulatedSharingService> sharing_;
-    std::shared_ptr<SimulatedNotificationService> notifications_;
-    std::shared_ptr<SimulatedRatingService> rating_;
+    Services services_;
 };
 
 }  // namespace rt

@@ -2,9 +2,9 @@
 
 #include "art/Library.h"
 #include "clips/BackViewButton.h"
+#include "clips/HitAreaClip.h"
 #include "clips/LeftViewButton.h"
 #include "clips/RightViewButton.h"
-#include "clips/scene01.h"
 #include "game/Cursor.h"
 #include "game/Game.h"
 #include "game/Hint.h"
@@ -22,7 +22,7 @@ void registerSceneClasses(rt::Library& library) {
     library.registerClass<clips::BackViewButton>("BackViewButton");
     library.registerClass<clips::LeftViewButton>("LeftViewButton");
     library.registerClass<clips::RightViewButton>("RightViewButton");
-    library.registerClass<clips::scene01>("scene01");
+    library.registerClass<clips::HitAreaClip>("scene01");
     library.registerClass<gui::ControlPanel>("ControlPanel");
     library.registerClass<mayday::ItemIcon>("ItemIcon");
     library.registerClass<mayday::ItemIconCount>("ItemIconCount");

@@ -7,7 +7,7 @@ class Library;
 namespace game {
 
 // Gives the scene engine's symbols their classes: Game, Cursor, Hint, the three arrows,
-// scene01, the sparkle and the inventory bar with its icons and badges.
+// the hit-area clip scene01 (HitAreaClip), the sparkle and the inventory bar with its icons and badges.
 void registerSceneClasses(rt::Library& library);
 
 }  // namespace game

@@ -31,6 +31,7 @@
 #include "display/Clip.h"
 #include "mobile/SYS.h"
 #include "mobile/ShareConfig.h"
+#include "services/SimulatedServices.h"
 #include "system/Date.h"
 #include "system/Device.h"
 #include "system/Folders.h"
@@ -165,7 +166,7 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
                 bool withWindow) {
     const auto& fps = checked.fps;
     const auto& seed = checked.seed;
-    auto rt = rt::Runtime::create();
+    auto rt = rt::Runtime::create(rt::SimulatedServices::make);
     std::shared_ptr<mayday::AssetLoader> loader;
     if (!o.trace.empty() && !rt->trace().open(o.trace))
         throw StartupError{o.trace + ": cannot write the trace file (--trace)"};
@@ -191,8 +192,9 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
         aids.hotspotReveal = config.aids.hotspotReveal;
         mayday::GameApplication::configure(config.links);
         mobile::SYS::configure(config.ads);
-        rt->gameCenter().setSignInFails(config.gameServices.signInFails);
-        rt->gameCenter().setPlayer(config.gameServices.playerAlias, config.gameServices.playerId);
+        rt->simulation()->gameCenter->setSignInFails(config.gameServices.signInFails);
+        rt->simulation()->gameCenter->setPlayer(config.gameServices.playerAlias,
+                                                config.gameServices.playerId);
         mobile::ShareConfig::configure(config.share);
     } catch (const mayday::ConfigError& e) {
         throw StartupError{e.what()};

@@ -7,6 +7,7 @@
 #include "display/Container.h"
 #include "display/Shape.h"
 #include "display/TextField.h"
+#include "services/SimulatedServices.h"
 
 namespace rt {
 
@@ -38,8 +39,9 @@ std::shared_ptr<Container> AdPlaceholder::build(Runtime& runtime, Rect rect, std
     text->setMouseEnabled(false);
     view->addChild(text);
     // A native dialog stays above the ads that come while it is open, so that it can be
-    // answered.
-    const int dialog = runtime.dialogs().lowestLayerIndex();
+    // answered. A platform's own dialogs are not on the stage.
+    const auto* simulation = runtime.simulation();
+    const int dialog = simulation ? simulation->dialogs->lowestLayerIndex() : -1;
     if (dialog >= 0)
         runtime.stage().addChildAt(view, dialog);
     else

@@ -6,6 +6,7 @@
 #include "log/Trace.h"
 #include "mobile/AneGlobal.h"
 #include "script/ScriptArgs.h"
+#include "services/SimulatedServices.h"
 
 namespace mobile {
 
@@ -64,6 +65,12 @@ rt::ScriptHooks::HubOperation flagField(bool (AneGlobal::*get)() const,
 
 }  // namespace
 
+rt::SimulatedServices& simulation(rt::Runtime& runtime) {
+    auto* simulated = runtime.simulation();
+    if (!simulated) throw rt::ScriptRefusal("the platform's services are not simulated");
+    return *simulated;
+}
+
 void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime) {
     auto& hooks = runtime->scriptHooks();
     registerGameServiceOperations(hooks);
@@ -110,8 +117,9 @@ void registerHubOperations(const std::shared_ptr<rt::Runtime>& runtime) {
     hooks.setDialogCloser([weak](int position) {
         auto rt = weak.lock();
         if (!rt) throw rt::ScriptRefusal("no platform");
-        if (rt->dialogs().openCount() == 0) throw rt::ScriptRefusal("no dialog is open");
-        if (!rt->dialogs().closeTopmost(position))
+        auto& dialogs = *simulation(*rt).dialogs;
+        if (dialogs.openCount() == 0) throw rt::ScriptRefusal("no dialog is open");
+        if (!dialogs.closeTopmost(position))
             throw rt::ScriptRefusal("the dialog has no button " + std::to_string(position));
     });
 

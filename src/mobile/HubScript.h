@@ -10,7 +10,8 @@
 
 namespace rt {
 class Runtime;
-}
+class SimulatedServices;
+}  // namespace rt
 
 namespace mobile {
 
@@ -25,5 +26,8 @@ void registerGameServiceOperations(rt::ScriptHooks& hooks);
 void registerHubAdOperations(const std::shared_ptr<rt::Runtime>& runtime);
 // The sharing and engagement operations (part of registerHubOperations).
 void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime);
+// The simulated services, through which a script plays the player's part (closes a dialog,
+// answers a prompt); a refusal where the platform's own services stand behind the runtime's.
+rt::SimulatedServices& simulation(rt::Runtime& runtime);
 
 }  // namespace mobile

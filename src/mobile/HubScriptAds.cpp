@@ -73,10 +73,11 @@ rt::ScriptValue flagValue(bool v) {
 }
 
 // A field the hub sets itself: reading it is all a script may do.
-rt::ScriptHooks::HubOperation readOnly(bool AneGlobal::*member) {
-    return [member](const Args& a) -> Result {
+template <class Get>
+rt::ScriptHooks::HubOperation readOnly(Get get) {
+    return [get](const Args& a) -> Result {
         if (!a.empty()) throw rt::ScriptRefusal("is set by the hub and cannot be written");
-        return flagValue(hub().*member);
+        return flagValue(get(hub()));
     };
 }
 
@@ -126,9 +127,9 @@ void registerHubAdOperations(const std::shared_ptr<rt::Runtime>& runtime) {
                               hub().AutoToggleBanner(count(r, 0, 30, 1));
                           }));
     hooks.setHubOperation("MoGo_iOS_banner_initlized",
-                          readOnly(&AneGlobal::MoGo_iOS_banner_initlized));
+                          readOnly([](AneGlobal& h) { return h.MoGo_iOS_banner_initlized; }));
     hooks.setHubOperation("MoGo_Android_banner_initlized",
-                          readOnly(&AneGlobal::MoGo_Android_banner_initlized));
+                          readOnly([](AneGlobal& h) { return h.MoGo_Android_banner_initlized; }));
 
     // The other back-ends and ad hiding.
     hooks.setHubOperation("hideAd", call(0, [](const rt::ScriptArgs&) { hub().hideAd(); }));

@@ -18,15 +18,16 @@ AneGlobal& hub() {
 }
 
 // A text field of the hub: no argument reads it (empty reads as none), one writes it.
-rt::ScriptHooks::HubOperation idField(std::string AneGlobal::*field) {
+template <class Field>
+rt::ScriptHooks::HubOperation idField(Field field) {
     return [field](const Args& a) -> Result {
         rt::ScriptArgs r(a, 1);
+        std::string& v = field(hub());
         if (r.size() == 0) {
-            const std::string& v = hub().*field;
             if (v.empty()) return rt::ScriptValue{};
             return rt::ScriptValue{v};
         }
-        hub().*field = r.textOr(0, "");
+        v = r.textOr(0, "");
         return std::nullopt;
     };
 }
@@ -84,8 +85,10 @@ void registerGameServiceOperations(rt::ScriptHooks& hooks) {
         hub().initFlurry(rt::ScriptArgs(a, 1).text(0));
         return std::nullopt;
     });
-    hooks.setHubOperation("leaderboard_id", idField(&AneGlobal::leaderboard_id));
-    hooks.setHubOperation("achievement_id", idField(&AneGlobal::achievement_id));
+    hooks.setHubOperation("leaderboard_id",
+                          idField([](AneGlobal& h) -> std::string& { return h.leaderboard_id; }));
+    hooks.setHubOperation("achievement_id",
+                          idField([](AneGlobal& h) -> std::string& { return h.achievement_id; }));
 }
 
 }  // namespace mobile

@@ -3,6 +3,7 @@
 #include "mobile/AneGlobal.h"
 #include "mobile/HubScript.h"
 #include "script/ScriptArgs.h"
+#include "services/SimulatedServices.h"
 
 namespace mobile {
 
@@ -26,7 +27,7 @@ void placeOnStage(const std::weak_ptr<rt::Runtime>& weak,
 rt::SimulatedSharingService& sharing(const std::weak_ptr<rt::Runtime>& weak) {
     auto rt = weak.lock();
     if (!rt) throw rt::ScriptRefusal("no platform");
-    return rt->sharing();
+    return *simulation(*rt).sharing;
 }
 
 }  // namespace
@@ -142,7 +143,7 @@ void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         if (!rt) throw rt::ScriptRefusal("no platform");
         for (const auto& [name, type] : kinds)
             if (name == kind) {
-                rt->rating().report(type);
+                simulation(*rt).rating->report(type);
                 return std::nullopt;
             }
         throw rt::ScriptRefusal("argument 1 must be displayed, cancelled, rate, later or decline");
@@ -152,7 +153,7 @@ void registerShareOperations(const std::shared_ptr<rt::Runtime>& runtime) {
         auto rt = weak.lock();
         if (!rt) throw rt::ScriptRefusal("no platform");
         if (r.absent(0)) throw rt::ScriptRefusal("argument 1 must be a number");
-        rt->notifications().select(r.integerOr(0, 0), r.textOr(1, ""));
+        simulation(*rt).notifications->select(r.integerOr(0, 0), r.textOr(1, ""));
         return std::nullopt;
     });
 }

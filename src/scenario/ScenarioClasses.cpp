@@ -1,6 +1,8 @@
 #include "scenario/ScenarioClasses.h"
 
 #include "art/Library.h"
+#include "scenario/RadioDial.h"
+#include "scenario/SafeKeypad.h"
 #include "scenario/ShipGame.h"
 #include "scenario/View_01.h"
 #include "scenario/View_02.h"
@@ -11,8 +13,6 @@
 #include "scenario/View_07.h"
 #include "scenario/View_08.h"
 #include "scenario/View_09.h"
-#include "scenario/scene08.h"
-#include "scenario/scene09.h"
 
 namespace scenario {
 
@@ -28,8 +28,8 @@ void registerScenarioClasses(rt::Library& library) {
     library.registerClass<View_07>("View_07");
     library.registerClass<View_08>("View_08");
     library.registerClass<View_09>("View_09");
-    library.registerClass<scene08>("scene08");
-    library.registerClass<scene09>("scene09");
+    library.registerClass<RadioDial>("scene08");
+    library.registerClass<SafeKeypad>("scene09");
 }
 
 }  // namespace scenario

@@ -1,6 +1,6 @@
 #include "scenario/View_08.h"
 
-#include "scenario/scene08.h"
+#include "scenario/RadioDial.h"
 
 namespace scenario {
 
@@ -9,7 +9,7 @@ View_08::View_08() : ShipView("View_08") {
 }
 
 void View_08::frame1() {
-    auto dial = std::dynamic_pointer_cast<scene08>(part("puzzle"));
+    auto dial = std::dynamic_pointer_cast<RadioDial>(part("puzzle"));
     if (dial) dial->onSolve = [] { mayday::GameAPI::gotoGameOver(); };
 }
 

@@ -1,8 +1,8 @@
 #include "scenario/View_09.h"
 
 #include "app/InventoryAPI.h"
+#include "scenario/SafeKeypad.h"
 #include "scenario/View_05.h"
-#include "scenario/scene09.h"
 
 namespace scenario {
 
@@ -13,7 +13,7 @@ View_09::View_09() : ShipView("View_09") {
 
 void View_09::frame1() {
     stop();
-    auto keypad = std::dynamic_pointer_cast<scene09>(part("puzzle"));
+    auto keypad = std::dynamic_pointer_cast<SafeKeypad>(part("puzzle"));
     if (!keypad) return;
     auto self = weakSelf<View_09>();
     keypad->onSolve = [self] {

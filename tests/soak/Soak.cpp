@@ -22,6 +22,7 @@
 #include "mobile/SYS.h"
 #include "mobile/ShareConfig.h"
 #include "scenario/ShipTables.h"
+#include "services/SimulatedServices.h"
 #include "system/Device.h"
 
 namespace soak {
@@ -114,7 +115,7 @@ void Run::startGame() {
     runtime_.reset();
     session_.reset();
     session_ = std::make_unique<mayday::Session>();
-    runtime_ = rt::Runtime::create();
+    runtime_ = rt::Runtime::create(rt::SimulatedServices::make);
     runtime_->device() = *rt::Device::profile(device_);
     // The walkthrough solves the radio dial from the faces it starts on with the demo's seed.
     const std::uint64_t gameSeed = start_ == Start::Over ? mayday::kDemoSeed : options_.seed;
@@ -123,8 +124,9 @@ void Run::startGame() {
     mayday::GameApplication::configure(config.links);
     mobile::SYS::configure(config.ads);
     mobile::ShareConfig::configure(config.share);
-    runtime_->gameCenter().setSignInFails(config.gameServices.signInFails);
-    runtime_->gameCenter().setPlayer(config.gameServices.playerAlias, config.gameServices.playerId);
+    runtime_->simulation()->gameCenter->setSignInFails(config.gameServices.signInFails);
+    runtime_->simulation()->gameCenter->setPlayer(config.gameServices.playerAlias,
+                                                  config.gameServices.playerId);
     mayday::startGame(runtime_, MAYDAY_SOURCE_DIR "/assets", false);
     runtime_->startTicks();
     runtime_->trace().setObserver([this](const std::string& l) {

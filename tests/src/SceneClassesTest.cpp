@@ -5,9 +5,9 @@
 #include "SceneClasses.h"
 #include "art/Library.h"
 #include "clips/BackViewButton.h"
+#include "clips/HitAreaClip.h"
 #include "clips/LeftViewButton.h"
 #include "clips/RightViewButton.h"
-#include "clips/scene01.h"
 #include "game/Cursor.h"
 #include "game/Game.h"
 #include "game/Hint.h"
@@ -32,7 +32,7 @@ TEST(SceneClasses, EverySymbolIsBuiltAsItsClass) {
         {"BackViewButton", is<clips::BackViewButton>},
         {"LeftViewButton", is<clips::LeftViewButton>},
         {"RightViewButton", is<clips::RightViewButton>},
-        {"scene01", is<clips::scene01>},
+        {"scene01", is<clips::HitAreaClip>},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.symbol);

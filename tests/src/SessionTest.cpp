@@ -15,6 +15,7 @@
 #include "mobile/ShareConfig.h"
 #include "mobile/SharedStage.h"
 #include "mobile/android/NE.h"
+#include "services/SimulatedServices.h"
 #include "src/game/LogCapture.h"
 #include "src/game/RecordingGUI.h"
 #include "support/FreshSession.h"
@@ -52,7 +53,7 @@ struct RunState {
 
 TEST(Session, ANewSessionStartsAsANewRunAndGivesTheOldOneBackWhenItGoes) {
     LogCapture quiet;
-    auto runtime = rt::Runtime::create();
+    auto runtime = rt::Runtime::create(rt::SimulatedServices::make);
     auto gui = std::make_shared<RecordingGUI>();
     Inventory::inventoryGUI(gui);
     Inventory::autofill() = "title";

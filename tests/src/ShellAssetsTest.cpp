@@ -36,14 +36,14 @@ class ShellAssetsTest : public shelltest::ShellTest {
 
 TEST_F(ShellAssetsTest, TheShippedScreensCarryTheShellClasses) {
     startRoot();
-    EXPECT_TRUE(find<clips::preloadercopy>("prel"));
+    EXPECT_TRUE(find<clips::Preloader>("prel"));
     tick();
     ASSERT_EQ(root->currentFrame(), 3);
     EXPECT_TRUE(find<clips::PlayButton>("menu.playBtn"));
     EXPECT_TRUE(find<clips::WalkthroughButton>("menu.walkthroughBtn"));
     EXPECT_TRUE(find<clips::HelpButton>("menu.helpBtn"));
     EXPECT_TRUE(find<clips::MoreGamesButton>("menu.moreGamesBtn"));
-    EXPECT_TRUE(find<clips::facebookBtn>("menu.facebookBtn"));
+    EXPECT_TRUE(find<clips::FacebookButton>("menu.facebookBtn"));
     EXPECT_TRUE(find<clips::Logotype>("logo"));
     // Editor clip classes carry their symbols' names.
     EXPECT_EQ(find("menu.facebookBtn")->className(), "facebookBtn");
@@ -63,7 +63,7 @@ TEST_F(ShellAssetsTest, TheShippedScreensCarryTheShellClasses) {
     ASSERT_TRUE(find<clips::SkipButton>("intro.skipBtn"));
 
     mayday::GameAPI::gotoGameOver();
-    EXPECT_TRUE(find<clips::Over>("over"));
+    EXPECT_TRUE(find<clips::GameOver>("over"));
     runtime->scheduler().advanceBy(2000);
     ASSERT_EQ(root->currentFrame(), 7);
     clickOn("replayBtn");
@@ -131,7 +131,7 @@ TEST_F(ShellAssetsTest, ThePreloaderRunsFromTheLastReportToTheMenu) {
     GameApplication::showProgress(1024, 1024);
     auto prel = find<rt::Clip>("prel");
     ASSERT_TRUE(prel);
-    EXPECT_EQ(prel->totalFrames(), clips::preloadercopy::LAST_FRAME);
+    EXPECT_EQ(prel->totalFrames(), clips::Preloader::LAST_FRAME);
     tick(24);
     EXPECT_EQ(root->currentFrame(), 3);
 }

@@ -12,18 +12,18 @@
 #include "ShellClasses.h"
 #include "app/GameApplication.h"
 #include "app/InventoryAPI.h"
+#include "clips/FacebookButton.h"
+#include "clips/GameOver.h"
 #include "clips/HelpButton.h"
 #include "clips/Intro.h"
 #include "clips/Logotype.h"
 #include "clips/MoreGamesButton.h"
 #include "clips/MuteButton.h"
-#include "clips/Over.h"
 #include "clips/PlayButton.h"
+#include "clips/Preloader.h"
 #include "clips/ReplayButton.h"
 #include "clips/SkipButton.h"
 #include "clips/WalkthroughButton.h"
-#include "clips/facebookBtn.h"
-#include "clips/preloadercopy.h"
 #include "display/ArtSource.h"
 #include "display/Shape.h"
 #include "game/Game.h"
@@ -33,6 +33,7 @@
 #include "media/MusicPlayer.h"
 #include "media/Sound.h"
 #include "support/FreshSession.h"
+#include "services/SimulatedServices.h"
 
 namespace shelltest {
 
@@ -94,7 +95,7 @@ inline std::shared_ptr<mayday::GameApplication> buildRoot() {
                         control<clips::WalkthroughButton>("walkthroughBtn", WALKTHROUGH),
                         control<clips::MoreGamesButton>("moreGamesBtn", MOREGAMES),
                         control<clips::HelpButton>("helpBtn", HELP),
-                        control<clips::facebookBtn>("facebookBtn", FACEBOOK)});
+                        control<clips::FacebookButton>("facebookBtn", FACEBOOK)});
     };
     auto game = [] {
         auto gui = [] { return clip(1, {control<clips::MuteButton>("muteBtn", MUTE)}); };
@@ -102,7 +103,7 @@ inline std::shared_ptr<mayday::GameApplication> buildRoot() {
     };
     return clip<mayday::GameApplication>(
         7,
-        {{"prel", {{1, 1}}, [] { return clip<clips::preloadercopy>(124); }},
+        {{"prel", {{1, 1}}, [] { return clip<clips::Preloader>(124); }},
          {"_exporter", {{2, 2}}, [] { return clip(1); }},
          {"menu", {{3, 3}}, menu},
          {"logo", {{3, 3}}, [] { return clip<clips::Logotype>(1, {art(LOGO)}); }},
@@ -113,7 +114,7 @@ inline std::shared_ptr<mayday::GameApplication> buildRoot() {
          {"over",
           {{6, 7}},
           [] {
-              return clip<clips::Over>(48, {{"loop", {}, [] { return clip(4); }}});
+              return clip<clips::GameOver>(48, {{"loop", {}, [] { return clip(4); }}});
           }},
          control<clips::ReplayButton>("replayBtn", REPLAY, {{7, 7}})},
         {{3, "menu"}, {4, "intro"}, {5, "game"}, {6, "over"}, {7, "more"}});
@@ -173,7 +174,7 @@ struct Held {
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        runtime = rt::Runtime::create();
+        runtime = rt::Runtime::create(rt::SimulatedServices::make);
         runtime->trace().setObserver([this](const std::string& line) { trace.push_back(line); });
     }
 

@@ -19,13 +19,14 @@
 #include "backend/headless/ScriptRunner.h"
 #include "base/Config.h"
 #include "game/Game.h"
-#include "scenario/scene08.h"
-#include "scenario/scene09.h"
+#include "scenario/RadioDial.h"
+#include "scenario/SafeKeypad.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
 std::shared_ptr<rt::Runtime> startRuntime(int w, int h) {
-    auto rt = rt::Runtime::create();
+    auto rt = rt::Runtime::create(rt::SimulatedServices::make);
     rt->capture().setSize(w, h);
     auto config = mayday::Config::load(MAYDAY_SOURCE_DIR "/config/mayday.toml");
     mayday::GameApplication::configure(config.links);
@@ -63,12 +64,12 @@ int partClicked(const std::string& line, const std::string& prefix) {
 }
 
 // Whether clicking wheel `i` completes the frequency.
-bool dialSolvedBy(const scenario::scene08& dial, int i) {
-    for (int k = 0; k < scenario::scene08::WHEELS; ++k) {
+bool dialSolvedBy(const scenario::RadioDial& dial, int i) {
+    for (int k = 0; k < scenario::RadioDial::WHEELS; ++k) {
         auto wheel = dial.child<rt::Clip>("b" + std::to_string(k));
         if (!wheel) return false;
         int frame = wheel->currentFrame();
-        if (k == i) frame = frame < scenario::scene08::FACES ? frame + 1 : 1;
+        if (k == i) frame = frame < scenario::RadioDial::FACES ? frame + 1 : 1;
         if (frame - 1 != dial.code()[k]) return false;
     }
     return true;
@@ -100,18 +101,18 @@ void shipScreens(const std::shared_ptr<rt::Runtime>& rt, const std::string& out)
         // Each puzzle is shown solved just before the click that solves it, whose handler
         // moves on at once (the safe opens, the rescue comes).
         if (int i = partClicked(line, "click game.views.view_08.puzzle.b"); i >= 0) {
-            auto dial = std::dynamic_pointer_cast<scenario::scene08>(
+            auto dial = std::dynamic_pointer_cast<scenario::RadioDial>(
                 game::Game::getViewStoreChild("view_08", "puzzle"));
             auto wheel = dial ? dial->child<rt::Clip>("b" + std::to_string(i)) : nullptr;
             if (wheel && dialSolvedBy(*dial, i)) {
                 int frame = wheel->currentFrame();
-                wheel->gotoAndStop(frame < scenario::scene08::FACES ? frame + 1 : 1);
+                wheel->gotoAndStop(frame < scenario::RadioDial::FACES ? frame + 1 : 1);
                 shot("scene08-solved");
                 wheel->gotoAndStop(frame);
             }
         }
         if (int i = partClicked(line, "click game.views.view_09.puzzle.b"); i >= 0) {
-            auto keypad = std::dynamic_pointer_cast<scenario::scene09>(
+            auto keypad = std::dynamic_pointer_cast<scenario::SafeKeypad>(
                 game::Game::getViewStoreChild("view_09", "puzzle"));
             auto key = keypad ? keypad->child<rt::Clip>("b" + std::to_string(i)) : nullptr;
             if (key && keypad->pressed().size() + 1 == keypad->code().size() &&
@@ -124,11 +125,11 @@ void shipScreens(const std::shared_ptr<rt::Runtime>& rt, const std::string& out)
         runner.runLine(line, number);
         // The first time a click has turned a wheel of the dial to its last face, 9.
         if (partClicked(line, "click game.views.view_08.puzzle.b") >= 0 && !taken.count("dial-9")) {
-            auto dial = std::dynamic_pointer_cast<scenario::scene08>(
+            auto dial = std::dynamic_pointer_cast<scenario::RadioDial>(
                 game::Game::getViewStoreChild("view_08", "puzzle"));
-            for (int k = 0; dial && k < scenario::scene08::WHEELS; ++k) {
+            for (int k = 0; dial && k < scenario::RadioDial::WHEELS; ++k) {
                 auto wheel = dial->child<rt::Clip>("b" + std::to_string(k));
-                if (wheel && wheel->currentFrame() == scenario::scene08::FACES) {
+                if (wheel && wheel->currentFrame() == scenario::RadioDial::FACES) {
                     taken.insert("dial-9");
                     // The pointer aside, off the face it would hide; the next click moves it.
                     runner.runLine("move 480 330", number);

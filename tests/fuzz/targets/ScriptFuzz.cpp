@@ -18,6 +18,7 @@
 #include "game/Inventory.h"
 #include "log/DebugLog.h"
 #include "support/FreshSession.h"
+#include "services/SimulatedServices.h"
 
 namespace fuzz {
 
@@ -67,7 +68,7 @@ void script(std::string_view input) {
     rt::DebugLog::Capture quiet;
     support::FreshSession session;
     {
-        auto runtime = rt::Runtime::create();
+        auto runtime = rt::Runtime::create(rt::SimulatedServices::make);
         runtime->random().reseed(1);
         mayday::GameApplication::configure(
             {"https://example.org/walkthrough", "example.org", "mayday"});

@@ -8,11 +8,12 @@
 
 #include "Runtime.h"
 #include "display/Stage.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
 struct RotationFixture : ::testing::Test {
-    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create(rt::SimulatedServices::make);
     rt::SimAdRotation rotation{runtime};
 
     void SetUp() override { runtime->device() = *rt::Device::profile("iphone"); }

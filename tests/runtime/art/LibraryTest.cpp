@@ -8,6 +8,7 @@
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "display/TextField.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ TEST_F(LibraryFixture, ClassesWithoutArtAndRuntimeReach) {
     EXPECT_EQ(ghost->numChildren(), 0);
     EXPECT_EQ(ghost->entered, 1);
 
-    auto runtime = rt::Runtime::create();
+    auto runtime = rt::Runtime::create(rt::SimulatedServices::make);
     runtime->library().load(kArt);
     auto door = runtime->library().create("Door");
     EXPECT_EQ(door->runtime(), runtime);

@@ -2,11 +2,12 @@
 
 #include "Runtime.h"
 #include "display/Shape.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
 TEST(FpsOverlay, CountsTicksStaysOnTopAndLetsThePointerThrough) {
-    auto rt = rt::Runtime::create();
+    auto rt = rt::Runtime::create(rt::SimulatedServices::make);
     auto& stage = rt->stage();
     stage.setFrameRate(24);
     auto under = std::make_shared<rt::Container>();

@@ -3,13 +3,14 @@
 #include "Runtime.h"
 #include "display/Shape.h"
 #include "display/TextField.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
 // A notice shows on top of the stage for its moment without taking the pointer, keeps on top
 // of what joins the stage meanwhile, and a newer one takes its place with a moment of its own.
 TEST(StageNotice, ShowsOnTopForAMomentAndANewerOneTakesItsPlace) {
-    auto rt = rt::Runtime::create();
+    auto rt = rt::Runtime::create(rt::SimulatedServices::make);
     auto& stage = rt->stage();
     auto under = std::make_shared<rt::Container>();
     under->addChild(std::make_shared<rt::Shape>(
@@ -49,7 +50,7 @@ TEST(StageNotice, ShowsOnTopForAMomentAndANewerOneTakesItsPlace) {
 
 // A long text wraps inside the stage instead of running off it.
 TEST(StageNotice, ALongTextStaysOnTheStage) {
-    auto rt = rt::Runtime::create();
+    auto rt = rt::Runtime::create(rt::SimulatedServices::make);
     rt->notice().show(std::string(400, 'x') + " " + std::string(300, 'y'));
     auto view = rt->stage().getChildByName("notice");
     ASSERT_TRUE(view);

@@ -5,11 +5,12 @@
 
 #include "Runtime.h"
 #include "event/KeyCodes.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
 struct AppFixture : ::testing::Test {
-    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create(rt::SimulatedServices::make);
     std::vector<std::string> seen;  // "who type code"
     std::vector<std::string> trace;
 
@@ -51,14 +52,14 @@ TEST_F(AppFixture, ExitRequestExitsUnlessCancelledOnEitherSide) {
     EXPECT_FALSE(rt->app().exiting());
     EXPECT_TRUE(trace.empty());
 
-    auto other = rt::Runtime::create();
+    auto other = rt::Runtime::create(rt::SimulatedServices::make);
     std::vector<std::string> lines;
     other->trace().setObserver([&](const std::string& l) { lines.push_back(l); });
     listen(other->app(), "app", rt::Event::EXITING, true);
     EXPECT_FALSE(other->app().requestExit());
     EXPECT_TRUE(lines.empty());
 
-    auto plain = rt::Runtime::create();
+    auto plain = rt::Runtime::create(rt::SimulatedServices::make);
     plain->trace().setObserver([&](const std::string& l) { lines.push_back(l); });
     EXPECT_TRUE(plain->app().requestExit());
     EXPECT_TRUE(plain->app().exiting());

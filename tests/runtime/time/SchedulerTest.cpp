@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime.h"
+#include "services/SimulatedServices.h"
 #include "time/Timer.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST(Timer, ADelayBelowOneMillisecondCountsAsOne) {
 }
 
 TEST(Runtime, TicksAdvancePlayingClipsOnStageAtTheFrameRate) {
-    auto rt_ = rt::Runtime::create();
+    auto rt_ = rt::Runtime::create(rt::SimulatedServices::make);
     rt_->stage().setFrameRate(20);
     int ticks = 0;
     auto node = std::make_shared<rt::Container>();

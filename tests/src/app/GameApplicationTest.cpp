@@ -264,7 +264,7 @@ TEST_F(ShellTest, GameOverShowsTheSystemPointerAndAdvancesAfterTwoSeconds) {
     mayday::GameAPI::gotoGameOver();
     EXPECT_TRUE(runtime->mouse().visible());
     EXPECT_EQ(trace, (Lines{"mouse.show"}));
-    auto over = find<clips::Over>("over");
+    auto over = find<clips::GameOver>("over");
     ASSERT_TRUE(over && over->timer);
     EXPECT_EQ(over->timer->repeatCount(), 1);
     runtime->scheduler().advanceBy(1999);
@@ -279,7 +279,7 @@ TEST_F(ShellTest, GameOverPlaysOnceAndStopsOnItsLastFrameWhileItsLoopTurnsOn) {
     startToMenu();
     runtime->startTicks();
     mayday::GameAPI::gotoGameOver();
-    auto over = find<clips::Over>("over");
+    auto over = find<clips::GameOver>("over");
     ASSERT_TRUE(over);
     auto loop = over->child<rt::Clip>("loop");
     ASSERT_TRUE(loop);
@@ -315,7 +315,7 @@ TEST_F(ShellTest, GameOverDelayCountsFromTheFirstShowingWhateverTheFrameRate) {
 TEST_F(ShellTest, GameOverTimerAfterTheClipLeftDoesNothing) {
     startToMenu();
     mayday::GameAPI::gotoGameOver();
-    auto over = find<clips::Over>("over");  // kept alive past its screen
+    auto over = find<clips::GameOver>("over");  // kept alive past its screen
     ASSERT_TRUE(over);
     mayday::GameAPI::gotoMainMenu();
     EXPECT_FALSE(over->onStage());
@@ -328,7 +328,7 @@ TEST_F(ShellTest, GameOverTimerAfterTheClipLeftDoesNothing) {
 TEST_F(ShellTest, GameOverTimerAfterTheRootIsGoneDoesNothing) {
     startToMenu();
     mayday::GameAPI::gotoGameOver();
-    auto over = find<clips::Over>("over");
+    auto over = find<clips::GameOver>("over");
     ASSERT_TRUE(over);
     const int overFrame = over->currentFrame();
     runtime->stage().removeChild(*root);

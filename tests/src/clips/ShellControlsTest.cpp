@@ -8,6 +8,7 @@
 #include "clips/WalkthroughLink.h"
 #include "game/Game.h"
 #include "mobile/SharedStage.h"
+#include "services/SimulatedServices.h"
 #include "src/ShellFixture.h"
 
 namespace {
@@ -197,7 +198,7 @@ TEST_F(ControlsTest, AnOpenerThatFindsNoBrowserIsReportedOnALaterTick) {
 TEST_F(ControlsTest, MoreGamesFacebookAndLogoClicksChangeNothing) {
     startToMenu();
     auto more = find<clips::MoreGamesButton>("menu.moreGamesBtn");
-    auto facebook = find<clips::facebookBtn>("menu.facebookBtn");
+    auto facebook = find<clips::FacebookButton>("menu.facebookBtn");
     auto logo = find<clips::Logotype>("logo");
     ASSERT_TRUE(more && facebook && logo);
     EXPECT_TRUE(facebook->buttonMode() && facebook->useHandCursor());
@@ -253,15 +254,15 @@ TEST_F(ControlsTest, EscapeOnTheIntroSkipsOnTheDesktopOnly) {
           Case{"iphone", 27, "escape", 4}}) {
         SCOPED_TRACE(std::string(c.device) + " " + c.keyName);
         support::FreshSession session;
-        runtime = rt::Runtime::create();
+        runtime = rt::Runtime::create(rt::SimulatedServices::make);
         runtime->device() = *rt::Device::profile(c.device);
         mobile::SharedStage::set(runtime->stagePtr());  // where the hub reads the device
         runtime->trace().setObserver([this](const std::string& l) { trace.push_back(l); });
         startToMenu();
         // Android's Back asks whether to quit, here and on the intro: the answer is Cancel.
         auto cancelQuit = [&] {
-            const bool asked = runtime->dialogs().openCount() > 0;
-            if (asked) runtime->dialogs().closeTopmost(1);
+            const bool asked = runtime->simulation()->dialogs->openCount() > 0;
+            if (asked) runtime->simulation()->dialogs->closeTopmost(1);
             return asked;
         };
         runtime->app().pressKey(c.keyCode, c.keyName);

@@ -2,11 +2,12 @@
 
 #include "Runtime.h"
 #include "clips/BackViewButton.h"
+#include "clips/HitAreaClip.h"
 #include "clips/LeftViewButton.h"
 #include "clips/RightViewButton.h"
-#include "clips/scene01.h"
 #include "game/Cursor.h"
 #include "game/Game.h"
+#include "services/SimulatedServices.h"
 #include "src/game/GameTree.h"
 #include "src/game/LogCapture.h"
 
@@ -36,7 +37,7 @@ rt::Point centre(rt::Rect r) {
 // The game screen on a runtime's stage: four views under the arrows, the cursor on top.
 struct ArrowsTest : ::testing::Test {
     LogCapture log;
-    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create(rt::SimulatedServices::make);
     rt::Stage& stage = runtime->stage();
     rt::Pointer& pointer = runtime->pointer();
     GameTree tree{{"view_01", "view_02", "view_03", "view_04"},
@@ -157,7 +158,7 @@ TEST_F(ArrowsTest, ArrowsWithoutACursorStillMove) {
 
 TEST(Scene01, FirstFrameMakesTheHitChildItsPointerArea) {
     auto stage = std::make_shared<rt::Stage>();
-    auto clip = std::make_shared<clips::scene01>();
+    auto clip = std::make_shared<clips::HitAreaClip>();
     clip->setTimeline(std::make_shared<rt::Timeline>());
     clip->addChild(std::make_shared<rt::Shape>(
         std::make_shared<rt::RectArt>(rt::Rect{0, 0, 100, 100}, 0xff000000)));

@@ -6,6 +6,7 @@
 #include "game/Cursor.h"
 #include "game/Game.h"
 #include "game/Hint.h"
+#include "services/SimulatedServices.h"
 #include "src/game/GameTree.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::shared_ptr<rt::Timeline> cursorTimeline() {
 
 // A runtime whose stage carries the cursor and the hint, as the game screen places them.
 struct PointerClipsTest : ::testing::Test {
-    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create(rt::SimulatedServices::make);
     rt::Stage& stage = runtime->stage();
     std::vector<std::string> trace;
 

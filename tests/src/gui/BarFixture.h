@@ -13,6 +13,7 @@
 #include "game/Inventory.h"
 #include "gui/ControlPanel.h"
 #include "gui/ItemIcon.h"
+#include "services/SimulatedServices.h"
 #include "src/game/LogCapture.h"
 
 // The inventory bar of the fixture art on a stage at (0, 396), with the hint label, and the
@@ -76,7 +77,7 @@ class BarTest : public ::testing::Test {
     void moveAway() { runtime->pointer().moveTo(600, 40); }
 
     LogCapture log;
-    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create(rt::SimulatedServices::make);
     std::shared_ptr<gui::ControlPanel> bar;
     std::shared_ptr<clips::Hint> hint;
 };

@@ -15,6 +15,7 @@
 #include "render/Renderer.h"
 #include "runtime/render/TestSurface.h"
 #include "scenario/ShipTables.h"
+#include "services/SimulatedServices.h"
 #include "src/game/LogCapture.h"
 
 namespace {
@@ -38,7 +39,7 @@ class IconFitTest : public ::testing::Test {
     }
 
     LogCapture log;
-    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create(rt::SimulatedServices::make);
     std::shared_ptr<gui::ControlPanel> bar;
 };
 

@@ -13,6 +13,7 @@
 #include "art/Library.h"
 #include "log/DebugLog.h"
 #include "media/Sound.h"
+#include "services/SimulatedServices.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,7 @@ class LibrarySoundTest : public ::testing::Test {
     std::string musicPath() const { return (dir / "art" / "music.ogg").string(); }
 
     fs::path dir;
-    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create(rt::SimulatedServices::make);
 };
 
 struct UnusableCase {
@@ -58,7 +59,7 @@ TEST_F(LibrarySoundTest, AnUnusableMusicFileIsAStartUpErrorNamingIt) {
     for (const auto& c : kUnusable) {
         SCOPED_TRACE(c.file);
         useMusic(kSounds / c.file);
-        auto rt = rt::Runtime::create();
+        auto rt = rt::Runtime::create(rt::SimulatedServices::make);
         try {
             mayday::startGame(rt, dir, true);
             ADD_FAILURE() << "started";
@@ -81,7 +82,7 @@ TEST_F(LibrarySoundTest, UsableMusicStartsIncludingASoundOfNoLength) {
     for (const auto& [file, warning] : cases) {
         SCOPED_TRACE(file);
         useMusic(kSounds / file);
-        auto rt = rt::Runtime::create();
+        auto rt = rt::Runtime::create(rt::SimulatedServices::make);
         rt::DebugLog::Capture log;
         EXPECT_NO_THROW(mayday::startGame(rt, dir, true));
         EXPECT_TRUE(rt->app().failure().empty());
@@ -98,7 +99,7 @@ TEST_F(LibrarySoundTest, AnUnusableFileMetLaterEndsTheRunNamingIt) {
     for (const auto& c : kUnusable) {
         SCOPED_TRACE(c.file);
         useMusic(kSounds / c.file);
-        auto rt = rt::Runtime::create();
+        auto rt = rt::Runtime::create(rt::SimulatedServices::make);
         rt->library().beginLoad(dir / "art");
         media::LibrarySound music(rt, rt->mixerPtr(), "GameMusic");
         EXPECT_FALSE(music());

@@ -42,7 +42,7 @@ class GameServicesTest : public hubtest::HubFixture {
     // Game Center set up on an iPhone and signed in (or not, when the setting says so).
     void signedIn(bool fails = false) {
         start("iphone");
-        runtime->gameCenter().setSignInFails(fails);
+        runtime->simulation()->gameCenter->setSignInFails(fails);
         hub().initGameCenter("board.best", "ach.first");
         wait(rt::SimulatedGameCenterService::SIGN_IN_MS);
         takeConsole();
@@ -72,7 +72,7 @@ TEST_F(GameServicesTest, SetUpOnAnIphoneSignsInAMomentLater) {
 
 TEST_F(GameServicesTest, SignInThatFailsIsReported) {
     start("iphone");
-    runtime->gameCenter().setSignInFails(true);
+    runtime->simulation()->gameCenter->setSignInFails(true);
     hub().initGameCenter();
     wait(rt::SimulatedGameCenterService::SIGN_IN_MS);
     EXPECT_EQ(takeConsole().back(), "Auth failed:The player could not be signed in.");
@@ -111,7 +111,7 @@ TEST_F(GameServicesTest, ASecondSetUpAnswersEachReportOnce) {
 TEST_F(GameServicesTest, ScoresWithAndWithoutSignIn) {
     // Not signed in: the deferred sign-in screen, and the score goes anyway (and fails).
     start("iphone");
-    runtime->gameCenter().setSignInFails(true);
+    runtime->simulation()->gameCenter->setSignInFails(true);
     hub().initGameCenter("board.best");
     services();
     takeConsole();

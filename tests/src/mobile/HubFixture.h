@@ -13,6 +13,7 @@
 #include "mobile/SYS.h"
 #include "mobile/SharedStage.h"
 #include "mobile/android/NE.h"
+#include "services/SimulatedServices.h"
 
 namespace hubtest {
 
@@ -30,7 +31,7 @@ class HubFixture : public ::testing::Test {
 
     void useDevice(const std::string& profile, const std::string& lang = "en") {
         resetServices();
-        runtime = rt::Runtime::create();
+        runtime = rt::Runtime::create(rt::SimulatedServices::make);
         runtime->device() = *rt::Device::profile(profile);
         runtime->device().setLanguage(lang);
         runtime->trace().setObserver([this](const std::string& l) { trace.push_back(l); });

@@ -113,15 +113,15 @@ TEST_F(LifecycleTest, BackAsksAndOnlyOkQuits) {
                                  "Are you sure to quit game?"}));
     EXPECT_EQ(takeTrace(),
               Lines{"dialog.multi 0 \"Are you sure to quit game?\" \"\" \"OK\" \"Cancel\""});
-    EXPECT_EQ(runtime->dialogs().openCount(), 1u);
-    ASSERT_TRUE(runtime->dialogs().closeTopmost(1));
+    EXPECT_EQ(runtime->simulation()->dialogs->openCount(), 1u);
+    ASSERT_TRUE(runtime->simulation()->dialogs->closeTopmost(1));
     EXPECT_EQ(hub().logText()->text(), "Dialog Closed: id=0 button=1");
     EXPECT_FALSE(app.exiting());
-    EXPECT_EQ(runtime->dialogs().openCount(), 0u);
+    EXPECT_EQ(runtime->simulation()->dialogs->openCount(), 0u);
 
     app.pressKey(rt::KeyboardEvent::BACK, "back");  // asks again
-    EXPECT_FALSE(runtime->dialogs().closeTopmost(2)) << "no third button";
-    ASSERT_TRUE(runtime->dialogs().closeTopmost(0));
+    EXPECT_FALSE(runtime->simulation()->dialogs->closeTopmost(2)) << "no third button";
+    ASSERT_TRUE(runtime->simulation()->dialogs->closeTopmost(0));
     EXPECT_TRUE(app.exiting());
     EXPECT_EQ(broadcasts, Lines{"QUIT"});
     EXPECT_TRUE(has(console, "quitGame executed..."));
@@ -138,10 +138,10 @@ TEST_F(LifecycleTest, AnAlertsOkDoesNotQuit) {
     start();
     hub().quitGameDialog();
     runtime->dialogs().showAlert(0, "Shared", "Thanks", "OK");
-    ASSERT_TRUE(runtime->dialogs().closeTopmost(0));  // the alert, on top
+    ASSERT_TRUE(runtime->simulation()->dialogs->closeTopmost(0));  // the alert, on top
     EXPECT_EQ(hub().logText()->text(), "Dialog Closed: id=0 button=0");
     EXPECT_FALSE(runtime->app().exiting());
-    ASSERT_TRUE(runtime->dialogs().closeTopmost(0));  // the quit dialog
+    ASSERT_TRUE(runtime->simulation()->dialogs->closeTopmost(0));  // the quit dialog
     EXPECT_TRUE(runtime->app().exiting());
 }
 

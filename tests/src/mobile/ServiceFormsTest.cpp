@@ -263,7 +263,7 @@ TEST_F(ServiceFormsTest, TwoGameCenterScreensAtOnceCloseFromTheTop) {
 
 TEST_F(ServiceFormsTest, TheSignInSheetShowsWhileASignInIsPendingOrDeferred) {
     start("iphone");
-    runtime->gameCenter().setSignInFails(true);
+    runtime->simulation()->gameCenter->setSignInFails(true);
     hub().initGameCenter("board.best");
     EXPECT_EQ(text("@stage.gcSignIn.message"), "Signing in...");
     EXPECT_EQ(find("@stage.gcSignIn.signInBtn"), nullptr);
@@ -277,7 +277,7 @@ TEST_F(ServiceFormsTest, TheSignInSheetShowsWhileASignInIsPendingOrDeferred) {
     hub().reportScore(2);
     EXPECT_EQ(onStage("gcSignIn"), 1);
     EXPECT_EQ(text("@stage.gcSignIn.message"), "Sign in to use Game Center.");
-    runtime->gameCenter().setSignInFails(false);
+    runtime->simulation()->gameCenter->setSignInFails(false);
     takeTrace();
     console.clear();
     ASSERT_TRUE(clickPath("@stage.gcSignIn.signInBtn"));
@@ -293,7 +293,7 @@ TEST_F(ServiceFormsTest, TheSignInSheetShowsWhileASignInIsPendingOrDeferred) {
 
     // The deferred screen's Cancel closes it and fails nothing.
     start("iphone");
-    runtime->gameCenter().setSignInFails(true);
+    runtime->simulation()->gameCenter->setSignInFails(true);
     hub().initGameCenter();
     wait(rt::SimulatedGameCenterService::SIGN_IN_MS);
     runtime->gameCenter().showAuthenticationDialog();
@@ -319,7 +319,7 @@ TEST_F(ServiceFormsTest, TheRatingPromptShowsOnceAndAnyAnswerTakesItAway) {
     // Modal: the game under it takes no clicks.
     EXPECT_FALSE(reachable("@stage.under"));
     // A scripted cancel is an answer too.
-    runtime->rating().report(rt::RatingEvent::DIALOG_CANCELLED);
+    runtime->simulation()->rating->report(rt::RatingEvent::DIALOG_CANCELLED);
     EXPECT_EQ(onStage("ratingPrompt"), 0);
     EXPECT_EQ(takeConsole(), (Lines{"ratingDialogCancelled"}));
 }
@@ -432,7 +432,7 @@ TEST_F(ServiceFormsTest, TheDocumentedFormsAndButtonsExist) {
         },
         [this] {
             start("iphone");
-            runtime->gameCenter().setSignInFails(true);
+            runtime->simulation()->gameCenter->setSignInFails(true);
             hub().initGameCenter();
             wait(rt::SimulatedGameCenterService::SIGN_IN_MS);
             runtime->gameCenter().showAuthenticationDialog();

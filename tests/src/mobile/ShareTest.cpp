@@ -126,7 +126,7 @@ TEST_F(ShareTest, ResultAlertsAreChineseOnlyForZhCN) {
     for (const Case& c : std::vector<Case>{{"zh-CN", true}, {"zh-TW", false}, {"en", false}}) {
         SCOPED_TRACE(c.lang);
         useDeviceWithArt("android", c.lang);
-        auto& sharing = runtime->sharing();
+        auto& sharing = *runtime->simulation()->sharing;
         auto panel = hub().addShareIcons("https://example.org/app");
         struct Alert {
             std::string button, zh, other;
@@ -170,7 +170,7 @@ TEST_F(ShareTest, ResultAlertsAreChineseOnlyForZhCN) {
 TEST_F(ShareTest, MailAndComposerReportsGoToTheConsole) {
     useDeviceWithArt("iphone");
     auto panel = hub().addShareIcons("u");
-    auto& sharing = runtime->sharing();
+    auto& sharing = *runtime->simulation()->sharing;
     // An open composer shows on the stage until its outcome is reported.
     click(panel->getChildByName("twitterBtn"));
     EXPECT_NE(stage().getChildByName("composer"), nullptr);
@@ -208,7 +208,7 @@ TEST_F(ShareTest, GenericShareCarriesTheLinkOnlyWhenOneWasSet) {
                   .find(s.genericMessage.other + "https://example.org/app\""),
               std::string::npos);
 
-    runtime->sharing().overrides().generic = false;
+    runtime->simulation()->sharing->overrides().generic = false;
     trace.clear();
     hub().sendGenericMessageWithImage();
     EXPECT_EQ(console.back(), "Generic share doesn't work on this platform.");
@@ -257,7 +257,7 @@ TEST_F(ShareTest, MoreGamesOpensThePageTheTableGives) {
 
 TEST_F(ShareTest, ASecondNotificationReplacesTheFirst) {
     useDevice("iphone");
-    auto& service = runtime->notifications();
+    auto& service = *runtime->simulation()->notifications;
     hub().sendLocalNotification("first");
     hub().sendLocalNotification("second");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "notify.start"), 1);
@@ -285,7 +285,7 @@ TEST_F(ShareTest, ASecondNotificationReplacesTheFirst) {
 
 TEST_F(ShareTest, AFailedNotificationStartIsLoggedAndTheRequestGoesOn) {
     useDevice("iphone");
-    runtime->notifications().failNextStart("no service");
+    runtime->simulation()->notifications->failNextStart("no service");
     hub().sendLocalNotification("t");
     EXPECT_NE(std::find(console.begin(), console.end(), "ERROR:no service"), console.end());
     EXPECT_EQ(linesStarting("notify.schedule").size(), 1u);
@@ -309,10 +309,10 @@ TEST_F(ShareTest, RatingAppIdFollowsTheSystem) {
         EXPECT_EQ(lines, (std::vector<std::string>{"rating.start", "rating.launchesUntilPrompt 2",
                                                    "rating.significantEventsUntilPrompt 5", c.line,
                                                    "rating.appLaunched"}));
-        runtime->rating().report(rt::RatingEvent::LATER_SELECTED);
+        runtime->simulation()->rating->report(rt::RatingEvent::LATER_SELECTED);
         EXPECT_EQ(console.back(), std::string(rt::RatingEvent::LATER_SELECTED));
     }
-    runtime->rating().failNextStart("broken");
+    runtime->simulation()->rating->failNextStart("broken");
     hub().initRateApp("game");
     EXPECT_EQ(console.back(), "ERROR::broken");
 }
@@ -424,7 +424,7 @@ TEST_F(ShareScriptTest, ASecondScriptedNotificationCancelsTheFirst) {
             "notify.start", "notify.cancelAll", "notify.badge 1",
             "notify.schedule 1234 \"one\" \"Hello World!\" 3600 flag daily", "notify.cancelAll",
             "notify.badge 1", "notify.schedule 1234 \"two\" \"Hello World!\" 3600 flag daily"}));
-    EXPECT_EQ(runtime->notifications().pending().size(), 1u);
+    EXPECT_EQ(runtime->simulation()->notifications->pending().size(), 1u);
 }
 
 TEST_F(ShareScriptTest, TheScriptedPanelIsPlacedOnTheStageOnce) {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "scenario/scene08.h"
+#include "scenario/RadioDial.h"
 #include "src/scenario/PuzzleFixture.h"
 
 namespace {
 
-using scenario::scene08;
-using Digits = scene08::Digits;
+using scenario::RadioDial;
+using Digits = RadioDial::Digits;
 using Lines = std::vector<std::string>;
 
 const Digits kSolution{5, 0, 7, 3};
@@ -21,7 +21,7 @@ const Digits kSolution{5, 0, 7, 3};
 // Four digits as the dial draws them, one for each of four numbers of the source.
 Digits draw(rt::Random& random) {
     Digits d{};
-    for (auto& digit : d) digit = scene08::startingDigit(random.next());
+    for (auto& digit : d) digit = RadioDial::startingDigit(random.next());
     return d;
 }
 
@@ -34,12 +34,12 @@ std::uint64_t seedDrawing(const Digits& wanted, std::uint64_t from = 0) {
 }
 
 struct DialTest : PuzzleFixture {
-    std::shared_ptr<scene08> dial;
+    std::shared_ptr<RadioDial> dial;
     int solves = 0;
 
     void make(std::uint64_t seed) {
         runtime->random().reseed(seed);
-        dial = place<scene08>("scene08");
+        dial = place<RadioDial>("scene08");
         ASSERT_TRUE(dial);
         dial->onSolve = [this] { ++solves; };
     }
@@ -88,7 +88,7 @@ TEST(DialDraw, AStartingDigitIsTheNearestWholeNumberToNineR) {
         {0.95, 9},  // 8.55
         {std::nextafter(1.0, 0.0), 9},
     };
-    for (auto& c : cases) EXPECT_EQ(scene08::startingDigit(c.r), c.digit) << "r = " << c.r;
+    for (auto& c : cases) EXPECT_EQ(RadioDial::startingDigit(c.r), c.digit) << "r = " << c.r;
 }
 
 TEST_F(DialTest, TheDrawFavoursNoMiddleDigitAndHalvesTheEnds) {
@@ -213,7 +213,7 @@ TEST_F(DialTest, ASolvedDialIgnoresClicks) {
     ASSERT_TRUE(dial->solved());
     log.take();
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FALSE(part(dial, i)->hasListener(rt::Event::CLICK, dial.get(), &scene08::onClick));
+        EXPECT_FALSE(part(dial, i)->hasListener(rt::Event::CLICK, dial.get(), &RadioDial::onClick));
         clickWheel(i, 3);
     }
     EXPECT_EQ(faces(), kSolution);

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "scenario/scene09.h"
+#include "scenario/SafeKeypad.h"
 #include "src/scenario/PuzzleFixture.h"
 
 namespace {
 
-using scenario::scene09;
+using scenario::SafeKeypad;
 using Lines = std::vector<std::string>;
 using Values = std::vector<int>;
 
 struct KeypadTest : PuzzleFixture {
-    std::shared_ptr<scene09> keypad = place<scene09>("scene09");
+    std::shared_ptr<SafeKeypad> keypad = place<SafeKeypad>("scene09");
     int solves = 0;
 
     KeypadTest() {
@@ -26,7 +26,7 @@ struct KeypadTest : PuzzleFixture {
     // The values whose keys show frame 2, in key order.
     Values down() const {
         Values out;
-        for (int i = 0; i < scene09::KEYS; ++i)
+        for (int i = 0; i < SafeKeypad::KEYS; ++i)
             if (part(keypad, i)->currentFrame() == 2) out.push_back(i + 1);
         return out;
     }
@@ -37,7 +37,7 @@ TEST_F(KeypadTest, StartsReleasedAndEmpty) {
     EXPECT_EQ(keypad->code(), (Values{1, 5, 9, 2}));
     EXPECT_EQ(keypad->pressed(), Values{});
     EXPECT_FALSE(keypad->solved());
-    for (int i = 0; i < scene09::KEYS; ++i) {
+    for (int i = 0; i < SafeKeypad::KEYS; ++i) {
         EXPECT_EQ(part(keypad, i)->currentFrame(), 1);
         EXPECT_FALSE(part(keypad, i)->isPlaying());
     }
@@ -60,7 +60,7 @@ TEST_F(KeypadTest, EntriesOfKeys) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto fresh = place<scene09>("scene09");
+        auto fresh = place<SafeKeypad>("scene09");
         ASSERT_TRUE(fresh);
         keypad = fresh;
         solves = 0;
@@ -94,9 +94,9 @@ TEST_F(KeypadTest, ASolvedKeypadIgnoresClicks) {
     enter({1, 5, 9, 2});
     ASSERT_TRUE(keypad->solved());
     log.take();
-    for (int i = 0; i < scene09::KEYS; ++i)
+    for (int i = 0; i < SafeKeypad::KEYS; ++i)
         EXPECT_FALSE(
-            part(keypad, i)->hasListener(rt::Event::CLICK, keypad.get(), &scene09::onClick));
+            part(keypad, i)->hasListener(rt::Event::CLICK, keypad.get(), &SafeKeypad::onClick));
     enter({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 5, 9, 2});
     EXPECT_EQ(down(), (Values{1, 2, 5, 9}));
     EXPECT_EQ(keypad->pressed(), (Values{1, 5, 9, 2}));

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "art/Library.h"
+#include "scenario/RadioDial.h"
+#include "scenario/SafeKeypad.h"
 #include "scenario/ScenarioClasses.h"
-#include "scenario/scene08.h"
-#include "scenario/scene09.h"
 #include "src/scenario/PuzzleFixture.h"
 
 namespace {
@@ -16,8 +16,8 @@ using Lines = std::vector<std::string>;
 TEST(ScenarioClasses, EachPuzzleSymbolIsBuiltAsItsClass) {
     rt::Library library;
     scenario::registerScenarioClasses(library);
-    EXPECT_TRUE(std::dynamic_pointer_cast<scenario::scene08>(library.build("scene08")));
-    EXPECT_TRUE(std::dynamic_pointer_cast<scenario::scene09>(library.build("scene09")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<scenario::RadioDial>(library.build("scene08")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<scenario::SafeKeypad>(library.build("scene09")));
 }
 
 // Art that lacks parts: each is named once, nothing crashes, and the parts that are there
@@ -28,7 +28,7 @@ struct BrokenPuzzleArtTest : PuzzleFixture {
 };
 
 TEST_F(BrokenPuzzleArtTest, DialNamesEachBrokenWheel) {
-    auto dial = place<scenario::scene08>("scene08");
+    auto dial = place<scenario::RadioDial>("scene08");
     ASSERT_TRUE(dial);
     EXPECT_EQ(log.take(), (Lines{
                               "[!] : [scene08] : {frame1} : Part 'b1' has 5 frames, not 10.",
@@ -42,7 +42,7 @@ TEST_F(BrokenPuzzleArtTest, DialNamesEachBrokenWheel) {
 }
 
 TEST_F(BrokenPuzzleArtTest, KeypadNamesEachBrokenKey) {
-    auto keypad = place<scenario::scene09>("scene09");
+    auto keypad = place<scenario::SafeKeypad>("scene09");
     ASSERT_TRUE(keypad);
     EXPECT_EQ(log.take(), (Lines{
                               "[!] : [scene09] : {frame1} : Part 'b4' is missing from the art.",
@@ -57,9 +57,9 @@ TEST(PuzzleWithoutArt, NamesEveryPartAndStaysUnsolved) {
     LogCapture log;
     rt::Library library;
     scenario::registerScenarioClasses(library);
-    auto dial = library.create<scenario::scene08>("scene08");
+    auto dial = library.create<scenario::RadioDial>("scene08");
     ASSERT_TRUE(dial);
-    auto keypad = library.create<scenario::scene09>("scene09");
+    auto keypad = library.create<scenario::SafeKeypad>("scene09");
     ASSERT_TRUE(keypad);
     auto lines = log.take();
     ASSERT_EQ(lines.size(), 14u);

@@ -9,6 +9,7 @@
 #include "Runtime.h"
 #include "display/Clip.h"
 #include "scenario/ScenarioClasses.h"
+#include "services/SimulatedServices.h"
 #include "src/game/LogCapture.h"
 
 // A fresh runtime with the puzzles' classes and small fixture art; a puzzle placed on its
@@ -18,7 +19,7 @@ struct PuzzleFixture : ::testing::Test {
         std::filesystem::path(MAYDAY_FIXTURES) / "scenario" / "art";
 
     LogCapture log;
-    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create(rt::SimulatedServices::make);
 
     explicit PuzzleFixture(const std::filesystem::path& art = kArt) {
         scenario::registerScenarioClasses(runtime->library());

@@ -22,6 +22,7 @@
 #include "game/Inventory.h"
 #include "gui/ControlPanel.h"
 #include "media/MusicPlayer.h"
+#include "services/SimulatedServices.h"
 #include "src/game/LogCapture.h"
 #include "support/FreshSession.h"
 
@@ -39,7 +40,7 @@ struct ShipFixture : ::testing::Test {
         runtime.reset();
         session.reset();
         session.emplace();
-        runtime = rt::Runtime::create();
+        runtime = rt::Runtime::create(rt::SimulatedServices::make);
         runtime->random().reseed(seed);
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         shots = std::filesystem::path(::testing::TempDir()) /

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "gui/ItemIcon.h"
+#include "scenario/RadioDial.h"
+#include "scenario/SafeKeypad.h"
 #include "scenario/ShipTables.h"
 #include "scenario/View_02.h"
 #include "scenario/View_03.h"
 #include "scenario/View_05.h"
 #include "scenario/View_09.h"
-#include "scenario/scene08.h"
-#include "scenario/scene09.h"
 #include "src/scenario/ShipFixture.h"
 #include "system/Random.h"
 
@@ -140,7 +140,7 @@ TEST_F(ShipSetupTest, AWrongKeyOnTheSafeClearsTheEntryAndKeepsItShut) {
     toGame();
     clickIn("view_03", "itemSafeCode");
     clickIn("view_04", "goto09");
-    auto keypad = std::dynamic_pointer_cast<scenario::scene09>(part("view_09", "puzzle"));
+    auto keypad = std::dynamic_pointer_cast<scenario::SafeKeypad>(part("view_09", "puzzle"));
     ASSERT_TRUE(keypad);
     const std::string keys = "game.views.view_09.puzzle.b";
     // 1 5, then 1 again: cleared at the third key, which starts nothing.
@@ -166,11 +166,11 @@ TEST_F(ShipSetupTest, AWrongKeyOnTheSafeClearsTheEntryAndKeepsItShut) {
 
 // A seed whose first four draws would put the dial on the frequency.
 std::uint64_t seedDrawingTheSolution() {
-    const scenario::scene08::Digits solution{5, 0, 7, 3};
+    const scenario::RadioDial::Digits solution{5, 0, 7, 3};
     for (std::uint64_t seed = 0;; ++seed) {
         rt::Random random(seed);
-        scenario::scene08::Digits d{};
-        for (auto& digit : d) digit = scenario::scene08::startingDigit(random.next());
+        scenario::RadioDial::Digits d{};
+        for (auto& digit : d) digit = scenario::RadioDial::startingDigit(random.next());
         if (d == solution) return seed;
     }
 }
@@ -179,10 +179,10 @@ TEST_F(ShipSetupTest, TheDialNeverStartsOnTheFrequency) {
     TearDown();
     start(seedDrawingTheSolution());
     toGame();
-    auto dial = std::dynamic_pointer_cast<scenario::scene08>(part("view_08", "puzzle"));
+    auto dial = std::dynamic_pointer_cast<scenario::RadioDial>(part("view_08", "puzzle"));
     ASSERT_TRUE(dial);
-    scenario::scene08::Digits faces{};
-    for (int i = 0; i < scenario::scene08::WHEELS; ++i)
+    scenario::RadioDial::Digits faces{};
+    for (int i = 0; i < scenario::RadioDial::WHEELS; ++i)
         faces[i] = dial->child<rt::Clip>("b" + std::to_string(i))->currentFrame() - 1;
     EXPECT_NE(faces, dial->code());
     EXPECT_FALSE(dial->solved());

@@ -7,11 +7,12 @@
 #include "art/Library.h"
 #include "backend/headless/ScriptRunner.h"
 #include "display/Clip.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
 TEST(ScriptRunnerArtTest, ClickReachesNestedNamedChildrenOfSymbols) {
-    auto rt = rt::Runtime::create();
+    auto rt = rt::Runtime::create(rt::SimulatedServices::make);
     rt->library().load(std::string(MAYDAY_FIXTURES) + "/automation/art");
     auto root = std::dynamic_pointer_cast<rt::Clip>(rt->library().build("GameApplication"));
     ASSERT_TRUE(root);

@@ -7,6 +7,7 @@
 #include "display/Clip.h"
 #include "display/Shape.h"
 #include "display/TextField.h"
+#include "services/SimulatedServices.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::shared_ptr<rt::Clip> clip(const std::string& name, rt::Rect r = {}, double 
 // A root with a panel holding a button whose centre is covered by a lid; a hidden clip; an
 // overlay straight on the stage.
 struct RunnerFixture : ::testing::Test {
-    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create(rt::SimulatedServices::make);
     rt::ScriptRunner runner{rt};
     std::shared_ptr<rt::Clip> root = clip("root1");
     std::shared_ptr<rt::Clip> panel = clip("panel", {}, 100, 100);
@@ -219,7 +220,7 @@ TEST_F(RunnerFixture, AnExitDuringAWaitStopsTheClockThere) {
 TEST(ScriptRunnerClock, AnExitAtATicksMomentStopsBeforeThatTick) {
     for (const char* line : {"wait 5000\n", "tick 100\n"}) {
         SCOPED_TRACE(line);
-        auto runtime = rt::Runtime::create();
+        auto runtime = rt::Runtime::create(rt::SimulatedServices::make);
         auto root = clip("root1");
         runtime->stage().addChild(root);
         runtime->startTicks();

@@ -15,6 +15,7 @@
 #include "backend/sdl/SdlWindow.h"
 #include "display/Clip.h"
 #include "display/Shape.h"
+#include "services/SimulatedServices.h"
 #include "support/Files.h"
 #include "system/Folders.h"
 
@@ -65,7 +66,7 @@ std::string noVideo(const char* driver) {
 // The window loop on SDL's offscreen video driver, fed with events as a user would make them.
 TEST(SdlWindow, EventsReachTheStageAndClosingCanBeRefused) {
     if (auto why = noVideo("dummy"); !why.empty()) GTEST_SKIP() << why;
-    auto rt = rt::Runtime::create();
+    auto rt = rt::Runtime::create(rt::SimulatedServices::make);
     auto& stage = rt->stage();
     auto button = std::make_shared<rt::Clip>();
     button->setName("button");
@@ -129,7 +130,7 @@ TEST(SdlWindow, EventsReachTheStageAndClosingCanBeRefused) {
 // Watching a script: the user's own input stays out of the run, closing the window ends it.
 TEST(SdlWindow, ScriptWindowIgnoresInputAndEndsOnClose) {
     if (auto why = noVideo("dummy"); !why.empty()) GTEST_SKIP() << why;
-    auto rt = rt::Runtime::create();
+    auto rt = rt::Runtime::create(rt::SimulatedServices::make);
     auto button = std::make_shared<rt::Clip>();
     button->addChild(std::make_shared<rt::Shape>(
         std::make_shared<rt::RectArt>(rt::Rect{0, 0, 640, 480}, 0xff00ff00)));
@@ -164,7 +165,7 @@ std::pair<int, int> pngSize(const fs::path& p) {
 // passes did (events of a pass are handled in the next one). A step may hold the next one back
 // until something has happened (`until`).
 struct WindowRun : ::testing::Test {
-    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> rt = rt::Runtime::create(rt::SimulatedServices::make);
     fs::path dir;
     rt::WindowOptions options;
     std::function<bool()> ready;

@@ -14,6 +14,7 @@
 #include "display/Shape.h"
 #include "render/Renderer.h"
 #include "runtime/render/TestSurface.h"
+#include "services/SimulatedServices.h"
 
 // Last: the X headers define names (None, Bool) that the others use.
 #include <SDL_syswm.h>
@@ -103,7 +104,7 @@ class WindowPresenter : public ::testing::Test {
         return diff;
     }
 
-    std::shared_ptr<rt::Runtime> rt_ = rt::Runtime::create();
+    std::shared_ptr<rt::Runtime> rt_ = rt::Runtime::create(rt::SimulatedServices::make);
     std::shared_ptr<rt::Shape> box_;
     SDL_Window* window_ = nullptr;
     ::Window xid_ = 0;

@@ -1,5 +1,3 @@
-// The hub's sharing and engagement operations: the share panel and its targets, the alerts,
-// the rating prompt, the daily notification, the store pages and the save-image button.
 #include <cmath>
 #include <stdexcept>
 
@@ -7,8 +5,11 @@
 #include "base/Log.h"
 #include "display/ArtSource.h"
 #include "display/Clip.h"
-#include "mobile/AneGlobal.h"
+#include "mobile/DeviceProfile.h"
+#include "mobile/HubLogConsole.h"
+#include "mobile/HubPlatform.h"
 #include "mobile/ShareConfig.h"
+#include "mobile/Sharing.h"
 #include "render/CapturedArt.h"
 
 namespace mobile {
@@ -28,21 +29,24 @@ const char* boolWord(bool v) {
 
 }  // namespace
 
-std::string AneGlobal::shareLanguage() const {
-    return device().language();
+Sharing::Sharing(std::shared_ptr<DeviceProfile> device, std::shared_ptr<HubLogConsole> console)
+    : device_(std::move(device)), console_(std::move(console)) {}
+
+void Sharing::log(const std::string& line) {
+    console_->log(line);
 }
 
 // ---- Share panel --------------------------------------------------------------------------
 
-std::shared_ptr<rt::Clip> AneGlobal::addShareIcons(const std::string& appURL) {
-    auto rt = runtime();
-    std::weak_ptr<AneGlobal> self = weak_from_this();
+std::shared_ptr<rt::Clip> Sharing::addShareIcons(const std::string& appURL) {
+    auto rt = publishedRuntime();
+    std::weak_ptr<Sharing> self = weak_from_this();
     // The capture comes first and whatever follows: even an empty panel gets it.
     if (rt)
         rt->scheduler().callLater(
             kShareCaptureDelayMs,
             [self] {
-                if (auto hub = self.lock()) hub->captureShareImage();
+                if (auto sharing = self.lock()) sharing->captureShareImage();
             },
             self);
     game::debugLog("return shareIcons?????????????????");
@@ -53,37 +57,36 @@ std::shared_ptr<rt::Clip> AneGlobal::addShareIcons(const std::string& appURL) {
     auto& sharing = rt->sharing();
     log("will create.");
     sharing.create();
-    if (!_sharingHeard) {
+    if (!sharingHeard_) {
         // One set of listeners serves every panel: the bridge is the same one each time.
-        _sharingHeard = true;
+        sharingHeard_ = true;
         for (auto type : {rt::MailEvent::CANCELLED, rt::MailEvent::FAILED, rt::MailEvent::SAVED,
                           rt::MailEvent::SENT})
-            sharing.addEventListener(type, shared_from_this(), &AneGlobal::onMailEvent);
+            sharing.addEventListener(type, shared_from_this(), &Sharing::onMailEvent);
         for (auto type : {rt::ComposerEvent::CANCELLED, rt::ComposerEvent::FINISHED})
-            sharing.addEventListener(type, shared_from_this(), &AneGlobal::onShareEvent);
+            sharing.addEventListener(type, shared_from_this(), &Sharing::onShareEvent);
     }
     log("Social sharing bridge created.");
-    _appUrlToShare = appURL;
+    appUrl_ = appURL;
 
     // A panel asked for while the preloader still reads the art: its file is read now, or
     // the panel would come without its buttons.
     rt->library().readNow("ShareIcons");
     auto panel = rt->library().create<rt::Clip>("ShareIcons");
     if (!panel) panel = std::make_shared<rt::Clip>();
-    panel->addEventListener(rt::MouseEvent::CLICK, shared_from_this(),
-                            &AneGlobal::shareIconsHandler);
+    panel->addEventListener(rt::MouseEvent::CLICK, shared_from_this(), &Sharing::shareIconsHandler);
     return panel;
 }
 
-void AneGlobal::captureShareImage() {
-    auto stage = getStage();
+void Sharing::captureShareImage() {
+    auto stage = publishedStage();
     if (!stage) return;
     const int w = static_cast<int>(std::lround(stage->stageWidth()));
     const int h = static_cast<int>(std::lround(stage->stageHeight()));
-    _shareImage = rt::captureStage(*stage, w, h);
+    image_ = rt::captureStage(*stage, w, h);
 }
 
-void AneGlobal::shareIconsHandler(rt::Event& e) {
+void Sharing::shareIconsHandler(rt::Event& e) {
     // The panel's child the click fell in: the target or its ancestor just below the panel.
     auto panel = std::dynamic_pointer_cast<rt::DisplayObject>(e.currentTarget());
     auto hit = std::dynamic_pointer_cast<rt::DisplayObject>(e.target());
@@ -102,15 +105,15 @@ void AneGlobal::shareIconsHandler(rt::Event& e) {
         sendGenericMessageWithImage();
 }
 
-void AneGlobal::shareImageEmail() {
-    auto rt = runtime();
+void Sharing::shareImageEmail() {
+    auto rt = publishedRuntime();
     if (!rt) return;
     log("Email composer w/image...");
-    const std::string lang = shareLanguage();
+    const std::string lang = device_->language();
     if (rt->sharing().isMailAvailable()) {
         rt->sharing().showMailComposer(texts().mailSubject.forLanguage(lang), {},
-                                       texts().mailMessage.forLanguage(lang) + " " + _appUrlToShare,
-                                       false, _shareImage);
+                                       texts().mailMessage.forLanguage(lang) + " " + appUrl_, false,
+                                       image_);
         return;
     }
     invokeDialog(lang == "zh-CN" ? "设备电子邮箱未启用。"
@@ -130,58 +133,58 @@ struct SocialTarget {
 
 }  // namespace
 
-static void shareSocial(AneGlobal& hub, rt::Runtime& rt, const std::string& lang,
-                        const std::string& link, const std::shared_ptr<const rt::Raster>& image,
-                        const SocialTarget& t) {
+static void shareSocial(Sharing& sharing, HubLogConsole& console, rt::Runtime& rt,
+                        const std::string& lang, const std::string& link,
+                        const std::shared_ptr<const rt::Raster>& image, const SocialTarget& t) {
     if (rt.sharing().isSocialAvailable(t.service)) {
         rt.sharing().showSocialComposer(t.service, (texts().*t.message).forLanguage(lang), image,
                                         link);
         return;
     }
-    if (t.logsUnavailable) hub.log("social composer service not available on device.");
-    hub.invokeDialog(lang == "zh-CN" ? t.alertZh : t.alertOther);
+    if (t.logsUnavailable) console.log("social composer service not available on device.");
+    sharing.invokeDialog(lang == "zh-CN" ? t.alertZh : t.alertOther);
 }
 
-void AneGlobal::shareFacebook() {
-    if (auto rt = runtime())
-        shareSocial(*this, *rt, shareLanguage(), _appUrlToShare, _shareImage,
+void Sharing::shareFacebook() {
+    if (auto rt = publishedRuntime())
+        shareSocial(*this, *console_, *rt, device_->language(), appUrl_, image_,
                     {rt::SocialService::Facebook, &mayday::ShareSettings::facebookMessage, true,
                      "请在iOS设置中登陆Facebook", "Please login facebook on iOS 6+ Settings."});
 }
 
-void AneGlobal::shareTwitter() {
-    if (auto rt = runtime())
-        shareSocial(*this, *rt, shareLanguage(), _appUrlToShare, _shareImage,
+void Sharing::shareTwitter() {
+    if (auto rt = publishedRuntime())
+        shareSocial(*this, *console_, *rt, device_->language(), appUrl_, image_,
                     {rt::SocialService::Twitter, &mayday::ShareSettings::twitterMessage, true,
                      "请在iOS设置中登陆Twitter", "Please login Twitter on iOS 6+ Settings."});
 }
 
-void AneGlobal::shareSinaWeibo() {
-    if (auto rt = runtime())
-        shareSocial(*this, *rt, shareLanguage(), _appUrlToShare, _shareImage,
+void Sharing::shareSinaWeibo() {
+    if (auto rt = publishedRuntime())
+        shareSocial(*this, *console_, *rt, device_->language(), appUrl_, image_,
                     {rt::SocialService::SinaWeibo, &mayday::ShareSettings::weiboMessage, false,
                      "请在iOS设置中登陆新浪微博", "Please login SINA WEIBO on iOS 6+ Settings."});
 }
 
-void AneGlobal::sendGenericMessageWithImage() {
-    auto rt = runtime();
+void Sharing::sendGenericMessageWithImage() {
+    auto rt = publishedRuntime();
     if (!rt) return;
     if (!rt->sharing().isGenericShareAvailable()) {
         log("Generic share doesn't work on this platform.");
         return;
     }
-    const std::string lang = shareLanguage() == "zh-CN" ? "zh-CN" : "other";
+    const std::string lang = device_->language() == "zh-CN" ? "zh-CN" : "other";
     const std::string title = texts().genericTitle.forLanguage(lang);
-    const std::string message = texts().genericMessage.forLanguage(lang) + _appUrlToShare;
+    const std::string message = texts().genericMessage.forLanguage(lang) + appUrl_;
     log("Sending generic share img intent...");
-    std::weak_ptr<AneGlobal> self = weak_from_this();
-    rt->sharing().shareGeneric(title, message, true, _shareImage, 10, 10, [self] {
-        if (auto hub = self.lock()) hub->log("Generic share with image completed.");
+    std::weak_ptr<Sharing> self = weak_from_this();
+    rt->sharing().shareGeneric(title, message, true, image_, 10, 10, [self] {
+        if (auto sharing = self.lock()) sharing->log("Generic share with image completed.");
     });
     log("Did send generic share img intent.");
 }
 
-void AneGlobal::onMailEvent(rt::Event& e) {
+void Sharing::onMailEvent(rt::Event& e) {
     const auto type = e.type();
     if (type == rt::MailEvent::CANCELLED) {
         log("Mail canceled.");
@@ -192,38 +195,38 @@ void AneGlobal::onMailEvent(rt::Event& e) {
         log("Mail saved.");
     } else if (type == rt::MailEvent::SENT) {
         log("Mail sent!");
-        invokeDialog(shareLanguage() == "zh-CN" ? "邮件发送成功。" : "Mail sent.");
+        invokeDialog(device_->language() == "zh-CN" ? "邮件发送成功。" : "Mail sent.");
     }
 }
 
-void AneGlobal::onShareEvent(rt::Event& e) {
+void Sharing::onShareEvent(rt::Event& e) {
     if (e.type() != rt::ComposerEvent::FINISHED) return;
     log("share finished.");
-    invokeDialog(shareLanguage() == "zh-CN" ? "分享成功。" : "Share finished.");
+    invokeDialog(device_->language() == "zh-CN" ? "分享成功。" : "Share finished.");
 }
 
 // ---- Alert ----------------------------------------------------------------------------------
 
-void AneGlobal::invokeDialog(const std::string& text) {
+void Sharing::invokeDialog(const std::string& text) {
     game::debugLog("invokeDialog..." + text);
     log("invokeDialog...");
-    auto rt = runtime();
+    auto rt = publishedRuntime();
     if (!rt) return;
     try {
         auto& dialogs = rt->dialogs();
         dialogs.showAlert(0, text, "", "OK");
         // Listened to once: every alert's cancel reaches the one handler.
-        if (!_dialogCancelHeard) {
-            _dialogCancelHeard = true;
+        if (!dialogCancelHeard_) {
+            dialogCancelHeard_ = true;
             dialogs.addEventListener(rt::DialogClosedEvent::CANCELLED, shared_from_this(),
-                                     &AneGlobal::dialog_dialogCancelledHandler);
+                                     &Sharing::dialog_dialogCancelledHandler);
         }
     } catch (const std::exception& e) {
         log("ERROR::" + std::string(e.what()));
     }
 }
 
-void AneGlobal::dialog_dialogCancelledHandler(rt::Event& e) {
+void Sharing::dialog_dialogCancelledHandler(rt::Event& e) {
     auto* closed = dynamic_cast<rt::DialogClosedEvent*>(&e);
     if (!closed) return;
     log("Dialog Cancelled: id=" + std::to_string(closed->id) + " data=" + closed->button);
@@ -231,8 +234,8 @@ void AneGlobal::dialog_dialogCancelledHandler(rt::Event& e) {
 
 // ---- Rating ---------------------------------------------------------------------------------
 
-void AneGlobal::initRateApp(const std::string& appId) {
-    auto rt = runtime();
+void Sharing::initRateApp(const std::string& appId) {
+    auto rt = publishedRuntime();
     if (!rt) return;
     try {
         auto& rating = rt->rating();
@@ -242,21 +245,21 @@ void AneGlobal::initRateApp(const std::string& appId) {
         log("Rating state: " + rating.state());
         rating.setLaunchesUntilPrompt(2);
         rating.setSignificantEventsUntilPrompt(5);
-        if (!_ratingHeard) {
+        if (!ratingHeard_) {
             // The service is the same on every call: one set of listeners reports for all.
-            _ratingHeard = true;
-            std::weak_ptr<AneGlobal> self = weak_from_this();
+            ratingHeard_ = true;
+            std::weak_ptr<Sharing> self = weak_from_this();
             for (auto type : {rt::RatingEvent::DIALOG_DISPLAYED, rt::RatingEvent::DIALOG_CANCELLED,
                               rt::RatingEvent::RATE_SELECTED, rt::RatingEvent::LATER_SELECTED,
                               rt::RatingEvent::DECLINE_SELECTED})
                 rating.addEventListener(
                     type,
                     [self](rt::Event& ev) {
-                        if (auto hub = self.lock()) hub->log(std::string(ev.type()));
+                        if (auto sharing = self.lock()) sharing->log(std::string(ev.type()));
                     },
                     self);
         }
-        if (isForAndroid())
+        if (device_->isForAndroid())
             rating.setAndroidAppId(texts().androidPackagePrefix + appId);
         else
             rating.setIosAppId(appId);
@@ -266,34 +269,34 @@ void AneGlobal::initRateApp(const std::string& appId) {
     }
 }
 
-void AneGlobal::rateApp() {
-    if (auto rt = runtime()) rt->rating().rate();
+void Sharing::rateApp() {
+    if (auto rt = publishedRuntime()) rt->rating().rate();
 }
 
 // ---- Local notification ---------------------------------------------------------------------
 
-void AneGlobal::sendLocalNotification(const std::string& text) {
-    auto rt = runtime();
+void Sharing::sendLocalNotification(const std::string& text) {
+    auto rt = publishedRuntime();
     if (!rt) return;
     auto& service = rt->notifications();
-    if (!sendLocalNotification_runOnce) {
-        sendLocalNotification_runOnce = true;
+    if (!notificationsStarted_) {
+        notificationsStarted_ = true;
         log("Starting the notification service...");
         try {
             service.start();
-            std::weak_ptr<AneGlobal> self = weak_from_this();
+            std::weak_ptr<Sharing> self = weak_from_this();
             service.addEventListener(
                 rt::NotificationEvent::DISPLAYED, [](rt::Event&) {}, self);
             service.addEventListener(
                 rt::NotificationEvent::SELECTED,
                 [self](rt::Event& ev) {
-                    auto hub = self.lock();
+                    auto sharing = self.lock();
                     auto* n = dynamic_cast<rt::NotificationEvent*>(&ev);
-                    if (!hub || !n) return;
-                    hub->log(std::string(ev.type()) + "::[" + std::to_string(n->id) +
-                             "]::" + n->data);
+                    if (!sharing || !n) return;
+                    sharing->log(std::string(ev.type()) + "::[" + std::to_string(n->id) +
+                                 "]::" + n->data);
                     try {
-                        if (auto r = hub->runtime()) r->notifications().cancel(n->id);
+                        if (auto r = publishedRuntime()) r->notifications().cancel(n->id);
                     } catch (const std::exception&) {
                         // A notification that cannot be cancelled is gone already.
                     }
@@ -322,13 +325,13 @@ void AneGlobal::sendLocalNotification(const std::string& text) {
 
 // ---- Store pages ----------------------------------------------------------------------------
 
-void AneGlobal::moreGames(const std::string& account, const std::string& iosAccount) {
+void Sharing::moreGames(const std::string& account, const std::string& iosAccount) {
     game::debugLog("more games");
-    auto rt = runtime();
+    auto rt = publishedRuntime();
     if (!rt) return;
     const auto& s = texts();
     std::string page;
-    if (isForAndroid() || isWindows()) {
+    if (device_->isForAndroid() || device_->isWindows()) {
         if (account == "orrinVale")
             page = s.amazonOrrinVale;
         else if (account == "gmail")
@@ -344,32 +347,32 @@ void AneGlobal::moreGames(const std::string& account, const std::string& iosAcco
 
 // ---- Save image -----------------------------------------------------------------------------
 
-std::shared_ptr<rt::Clip> AneGlobal::getSaveImgBtn() {
-    if (saveImgBtn) return saveImgBtn;
-    auto rt = runtime();
+std::shared_ptr<rt::Clip> Sharing::getSaveImgBtn() {
+    if (saveButton_) return saveButton_;
+    auto rt = publishedRuntime();
     if (rt) {
         // Kept for the run: its art must be read before it is made, not after.
         rt->library().readNow("SaveImageBtn");
-        saveImgBtn = rt->library().create<rt::Clip>("SaveImageBtn");
+        saveButton_ = rt->library().create<rt::Clip>("SaveImageBtn");
     }
-    if (!saveImgBtn) saveImgBtn = std::make_shared<rt::Clip>();
-    enableSaveImage(saveImgBtn);
-    return saveImgBtn;
+    if (!saveButton_) saveButton_ = std::make_shared<rt::Clip>();
+    enableSaveImage(saveButton_);
+    return saveButton_;
 }
 
-void AneGlobal::enableSaveImage(const std::shared_ptr<rt::Clip>& button) {
+void Sharing::enableSaveImage(const std::shared_ptr<rt::Clip>& button) {
     if (!button) return;
-    std::weak_ptr<AneGlobal> self = weak_from_this();
+    std::weak_ptr<Sharing> self = weak_from_this();
     button->addEventListener(
         rt::MouseEvent::CLICK,
-        [self](rt::Event& e) {
-            if (auto hub = self.lock()) hub->SaveImageToCameraRoll(&e);
+        [self](rt::Event&) {
+            if (auto sharing = self.lock()) sharing->SaveImageToCameraRoll();
         },
         self);
     button->setButtonMode(true);
 }
 
-void AneGlobal::SaveImageToCameraRoll(rt::Event*) {
+void Sharing::SaveImageToCameraRoll() {
     game::debugLog("SaveImageToCameraRoll...");
 }
 

@@ -6,21 +6,12 @@
 #include "base/Log.h"
 #include "display/DisplayObject.h"
 #include "log/Trace.h"
-#include "mobile/AneGlobal.h"
+#include "mobile/DeviceProfile.h"
+#include "mobile/GameServices.h"
+#include "mobile/HubLogConsole.h"
+#include "mobile/HubPlatform.h"
 
 namespace mobile {
-
-// The Game Center and GameCircle bridges once set up, the listeners the hub keeps on them
-// (dropped before a new set-up, so that a second initGameCenter does not answer twice) and
-// the badge.
-struct AneGlobal::GameServices {
-    std::shared_ptr<rt::GameCenterService> gameCenter;
-    std::weak_ptr<rt::GameCenterService> listenedCenter;
-    std::vector<rt::ListenerId> centerListeners;
-    std::weak_ptr<rt::GameCircleService> listenedCircle;
-    std::vector<rt::ListenerId> circleListeners;
-    std::shared_ptr<rt::DisplayObject> gamecenterMc;
-};
 
 namespace {
 
@@ -38,20 +29,23 @@ void dropListeners(std::weak_ptr<Service>& listened, std::vector<rt::ListenerId>
 
 }  // namespace
 
-AneGlobal::GameServices& AneGlobal::gameServices() {
-    if (!_gameServices) _gameServices = std::make_shared<GameServices>();
-    return *_gameServices;
+GameServices::GameServices(std::shared_ptr<DeviceProfile> device,
+                           std::shared_ptr<HubLogConsole> console)
+    : device_(std::move(device)), console_(std::move(console)) {}
+
+void GameServices::log(const std::string& line) {
+    console_->log(line);
 }
 
 // ---- Game Center ---------------------------------------------------------------------------
 
-void AneGlobal::initGameCenter(const std::string& leaderboardID, const std::string& achievementID) {
-    if (!isIOS()) return;
-    leaderboard_id = leaderboardID;
-    achievement_id = achievementID;
-    auto rt = runtime();
+void GameServices::initGameCenter(const std::string& leaderboardId,
+                                  const std::string& achievementId) {
+    if (!device_->isIOS()) return;
+    leaderboardId_ = leaderboardId;
+    achievementId_ = achievementId;
+    auto rt = publishedRuntime();
     if (!rt) return;
-    auto& services = gameServices();
     std::shared_ptr<rt::GameCenterService> bridge =
         std::static_pointer_cast<rt::GameCenterService>(rt->gameCenter().shared_from_this());
     if (!bridge->isSupported()) {
@@ -60,7 +54,7 @@ void AneGlobal::initGameCenter(const std::string& leaderboardID, const std::stri
     }
     log("initializing GameCenter...");
     try {
-        bridge->create(getStage());
+        bridge->create(publishedStage());
     } catch (const std::exception& e) {
         log("ERROR:" + std::string(e.what()));
         return;
@@ -72,46 +66,46 @@ void AneGlobal::initGameCenter(const std::string& leaderboardID, const std::stri
         return;
     }
 
-    dropListeners(services.listenedCenter, services.centerListeners);
+    dropListeners(listenedCenter_, centerListeners_);
     using E = rt::GameCenterEvent;
-    const std::pair<std::string_view, void (AneGlobal::*)(rt::Event&)> handlers[] = {
-        {E::AUTH_SUCCEEDED, &AneGlobal::onAuthSucceeded},
-        {E::AUTH_FAILED, &AneGlobal::onAuthFailed},
-        {E::ACHIEVEMENTS_VIEW_OPENED, &AneGlobal::onViewOpened},
-        {E::ACHIEVEMENTS_VIEW_CLOSED, &AneGlobal::onViewClosed},
-        {E::LEADERBOARD_VIEW_OPENED, &AneGlobal::onViewOpened},
-        {E::LEADERBOARD_VIEW_CLOSED, &AneGlobal::onViewClosed},
-        {E::ACHIEVEMENT_REPORTED, &AneGlobal::onAchievementReported},
-        {E::ACHIEVEMENT_REPORT_FAILED, &AneGlobal::onAchievementFailed},
-        {E::SCORE_REPORTED, &AneGlobal::onScoreReported},
-        {E::SCORE_REPORT_FAILED, &AneGlobal::onScoreFailed},
-        {E::ACHIEVEMENTS_RESET, &AneGlobal::onAchievementReset},
-        {E::RESET_FAILED, &AneGlobal::onResetFailed},
+    const std::pair<std::string_view, void (GameServices::*)(rt::Event&)> handlers[] = {
+        {E::AUTH_SUCCEEDED, &GameServices::onAuthSucceeded},
+        {E::AUTH_FAILED, &GameServices::onAuthFailed},
+        {E::ACHIEVEMENTS_VIEW_OPENED, &GameServices::onViewOpened},
+        {E::ACHIEVEMENTS_VIEW_CLOSED, &GameServices::onViewClosed},
+        {E::LEADERBOARD_VIEW_OPENED, &GameServices::onViewOpened},
+        {E::LEADERBOARD_VIEW_CLOSED, &GameServices::onViewClosed},
+        {E::ACHIEVEMENT_REPORTED, &GameServices::onAchievementReported},
+        {E::ACHIEVEMENT_REPORT_FAILED, &GameServices::onAchievementFailed},
+        {E::SCORE_REPORTED, &GameServices::onScoreReported},
+        {E::SCORE_REPORT_FAILED, &GameServices::onScoreFailed},
+        {E::ACHIEVEMENTS_RESET, &GameServices::onAchievementReset},
+        {E::RESET_FAILED, &GameServices::onResetFailed},
     };
-    std::weak_ptr<AneGlobal> self = weak_from_this();
+    std::weak_ptr<GameServices> self = weak_from_this();
     for (const auto& [type, handler] : handlers) {
-        services.centerListeners.push_back(bridge->addEventListener(
+        centerListeners_.push_back(bridge->addEventListener(
             type,
             [self, handler = handler](rt::Event& e) {
-                if (auto hub = self.lock()) (hub.get()->*handler)(e);
+                if (auto services = self.lock()) (services.get()->*handler)(e);
             },
             self));
     }
-    services.listenedCenter = bridge;
-    services.gameCenter = bridge;
+    listenedCenter_ = bridge;
+    gameCenter_ = bridge;
 
     authenticateUser();
     log("Game Center is ready.");
 }
 
-void AneGlobal::authenticateUser() {
+void GameServices::authenticateUser() {
     log("try auth user.");
-    gameServices().gameCenter->authenticateLocalPlayer();
+    gameCenter_->authenticateLocalPlayer();
     log("waiting for auth...");
 }
 
-bool AneGlobal::checkAuthentication() {
-    const auto& bridge = gameServices().gameCenter;
+bool GameServices::checkAuthentication() {
+    const auto& bridge = gameCenter_;
     if (!bridge || !bridge->isUserAuthenticated()) {
         log("not logged in!");
         return false;
@@ -119,12 +113,12 @@ bool AneGlobal::checkAuthentication() {
     return true;
 }
 
-void AneGlobal::reportScore(double score) {
-    if (!_isForAndroid) {
+void GameServices::reportScore(double score) {
+    if (!device_->androidFlag()) {
         const bool signedIn = checkAuthentication();
-        if (const auto& bridge = gameServices().gameCenter) {
+        if (const auto& bridge = gameCenter_) {
             if (!signedIn) bridge->showAuthenticationDialog();
-            bridge->reportScoreForCategory(score, leaderboard_id);
+            bridge->reportScoreForCategory(score, leaderboardId_);
         }
     }
     const std::string line =
@@ -133,16 +127,15 @@ void AneGlobal::reportScore(double score) {
     log(line);
 }
 
-void AneGlobal::reportAchievement(const std::string& id) {
-    if (!isIOS() || !checkAuthentication()) return;
-    gameServices().gameCenter->reportAchievement(id, 100);
+void GameServices::reportAchievement(const std::string& id) {
+    if (!device_->isIOS() || !checkAuthentication()) return;
+    gameCenter_->reportAchievement(id, 100);
 }
 
-std::shared_ptr<rt::DisplayObject> AneGlobal::getGamecenterBadge() {
+std::shared_ptr<rt::DisplayObject> GameServices::getGamecenterBadge() {
     game::debugLog("################# Got Gamecenter Badge ###################");
-    auto& services = gameServices();
-    if (!services.gamecenterMc) {
-        auto rt = runtime();
+    if (!badge_) {
+        auto rt = publishedRuntime();
         if (!rt) return nullptr;
         std::shared_ptr<rt::DisplayObject> badge;
         try {
@@ -158,54 +151,52 @@ std::shared_ptr<rt::DisplayObject> AneGlobal::getGamecenterBadge() {
         badge->setScaleX(0.8);
         badge->setScaleY(0.8);
         badge->setButtonMode(true);
-        std::weak_ptr<AneGlobal> self = weak_from_this();
+        std::weak_ptr<GameServices> self = weak_from_this();
         badge->addEventListener(
             rt::Event::CLICK,
             [self](rt::Event&) {
-                if (auto hub = self.lock()) hub->showGameCenter();
+                if (auto services = self.lock()) services->showGameCenter();
             },
             self);
-        services.gamecenterMc = badge;
+        badge_ = badge;
     }
-    services.gamecenterMc->setVisible(!isForAndroid());
-    game::debugLog(std::string("gamecenterMc.visible ") +
-                   (services.gamecenterMc->visible() ? "true" : "false"));
-    return services.gamecenterMc;
+    badge_->setVisible(!device_->isForAndroid());
+    game::debugLog(std::string("gamecenterMc.visible ") + (badge_->visible() ? "true" : "false"));
+    return badge_;
 }
 
-void AneGlobal::showGameCenter() {
+void GameServices::showGameCenter() {
     const std::string line = "################# Show GameCenter ###################";
     game::debugLog(line);
     log(line);
-    if (_isForAndroid) return;
-    if (!leaderboard_id.empty()) showLeaderboard();
+    if (device_->androidFlag()) return;
+    if (!leaderboardId_.empty()) showLeaderboard();
     showAchievements();
 }
 
-void AneGlobal::showLeaderboard() {
-    if (checkAuthentication())
-        gameServices().gameCenter->showLeaderboardForCategory(leaderboard_id);
+void GameServices::showLeaderboard() {
+    if (checkAuthentication()) gameCenter_->showLeaderboardForCategory(leaderboardId_);
 }
 
-void AneGlobal::showAchievements() {
+void GameServices::showAchievements() {
     log("showAchievements...");
     if (!checkAuthentication()) return;
     log("showing achievements...");
     try {
-        gameServices().gameCenter->showAchievements();
+        gameCenter_->showAchievements();
     } catch (const std::exception& e) {
         // A native error has a name and an error id; ours are plain errors without an id.
         log("ERR showachievements:" + std::string(e.what()) + "/Error/0");
     }
 }
 
-void AneGlobal::resetAchievements() {
-    if (checkAuthentication()) gameServices().gameCenter->resetAchievements();
+void GameServices::resetAchievements() {
+    if (checkAuthentication()) gameCenter_->resetAchievements();
 }
 
-void AneGlobal::onAuthSucceeded(rt::Event&) {
+void GameServices::onAuthSucceeded(rt::Event&) {
     log("Auth succeeded!");
-    const auto& bridge = gameServices().gameCenter;
+    const auto& bridge = gameCenter_;
     // Asked in the order the line names them.
     const std::string alias = bridge->playerAlias();
     const std::string id = bridge->playerId();
@@ -213,68 +204,67 @@ void AneGlobal::onAuthSucceeded(rt::Event&) {
     log("auth player:" + alias + "=" + id + ",underage?" + (underage ? "true" : "false"));
 }
 
-void AneGlobal::onAuthFailed(rt::Event& e) {
+void GameServices::onAuthFailed(rt::Event& e) {
     log("Auth failed:" + report(e).message);
 }
 
-void AneGlobal::onViewOpened(rt::Event&) {
+void GameServices::onViewOpened(rt::Event&) {
     log("gamecenter view opened.");
 }
 
-void AneGlobal::onViewClosed(rt::Event&) {
+void GameServices::onViewClosed(rt::Event&) {
     log("gamecenter view closed.");
 }
 
-void AneGlobal::onAchievementReported(rt::Event& e) {
+void GameServices::onAchievementReported(rt::Event& e) {
     log("achievement report success:" + report(e).achievementId);
 }
 
-void AneGlobal::onAchievementFailed(rt::Event& e) {
+void GameServices::onAchievementFailed(rt::Event& e) {
     const auto& r = report(e);
     log("achievement report failed:msg=" + r.message + ",cd=" + std::to_string(r.errorId) +
         ",ach=" + r.achievementId);
 }
 
-void AneGlobal::onScoreReported(rt::Event& e) {
+void GameServices::onScoreReported(rt::Event& e) {
     const auto& r = report(e);
     log("score report success:" + rt::formatNumber(r.score) + "/" + r.category);
 }
 
-void AneGlobal::onScoreFailed(rt::Event& e) {
+void GameServices::onScoreFailed(rt::Event& e) {
     const auto& r = report(e);
     log("score report failed:msg=" + r.message + ",cd=" + std::to_string(r.errorId) +
         ",scr=" + rt::formatNumber(r.score) + ",cat=" + r.category);
 }
 
-void AneGlobal::onAchievementReset(rt::Event&) {}
+void GameServices::onAchievementReset(rt::Event&) {}
 
-void AneGlobal::onResetFailed(rt::Event& e) {
+void GameServices::onResetFailed(rt::Event& e) {
     log("failed to reset:" + report(e).message);
 }
 
 // ---- GameCircle ----------------------------------------------------------------------------
 
-void AneGlobal::initGameCircle() {
-    auto rt = runtime();
+void GameServices::initGameCircle() {
+    auto rt = publishedRuntime();
     if (!rt) return;
-    auto& services = gameServices();
     auto bridge =
         std::static_pointer_cast<rt::GameCircleService>(rt->gameCircle().shared_from_this());
     bridge->create();
-    dropListeners(services.listenedCircle, services.circleListeners);
-    std::weak_ptr<AneGlobal> self = weak_from_this();
+    dropListeners(listenedCircle_, circleListeners_);
+    std::weak_ptr<GameServices> self = weak_from_this();
     auto heard = [self](rt::Event& e) {
-        if (auto hub = self.lock()) hub->onGameCircleReadiness(e);
+        if (auto services = self.lock()) services->onGameCircleReadiness(e);
     };
-    services.circleListeners.push_back(
+    circleListeners_.push_back(
         bridge->addEventListener(rt::GameCircleEvent::SERVICE_READY, heard, self));
-    services.circleListeners.push_back(
+    circleListeners_.push_back(
         bridge->addEventListener(rt::GameCircleEvent::SERVICE_NOT_READY, heard, self));
-    services.listenedCircle = bridge;
+    listenedCircle_ = bridge;
 }
 
-void AneGlobal::onGameCircleReadiness(rt::Event& e) {
-    auto bridge = gameServices().listenedCircle.lock();
+void GameServices::onGameCircleReadiness(rt::Event& e) {
+    auto bridge = listenedCircle_.lock();
     if (!bridge) return;
     if (e.type() == rt::GameCircleEvent::SERVICE_READY) {
         log("Service ready! Extension v." + bridge->version());
@@ -284,14 +274,13 @@ void AneGlobal::onGameCircleReadiness(rt::Event& e) {
     }
 }
 
-void AneGlobal::GameCircle_UpdateAchievementProgress(const std::string& achievementId,
-                                                     double percent) {
+void GameServices::updateAchievementProgress(const std::string& achievementId, double percent) {
     log("submitting achievement " + achievementId + " at " + rt::formatNumber(percent) + "%...");
-    if (auto rt = runtime()) {
-        std::weak_ptr<AneGlobal> self = weak_from_this();
+    if (auto rt = publishedRuntime()) {
+        std::weak_ptr<GameServices> self = weak_from_this();
         rt->gameCircle().updateAchievementProgress(
             achievementId, percent, [self](const rt::GameCircleAchievementAnswer& answer) {
-                if (auto hub = self.lock()) hub->log(answer.text());
+                if (auto services = self.lock()) services->log(answer.text());
             });
     }
     log("waiting for achievement..");
@@ -299,15 +288,15 @@ void AneGlobal::GameCircle_UpdateAchievementProgress(const std::string& achievem
 
 // ---- Analytics -----------------------------------------------------------------------------
 
-void AneGlobal::initFlurry(const std::string& id) {
-    auto rt = runtime();
+void GameServices::initFlurry(const std::string& id) {
+    auto rt = publishedRuntime();
     if (!rt) return;
     auto& analytics = rt->analytics();
     analytics.startSession(id);
     analytics.logEvent("User did something");
-    analytics.logEvent("Screen resolution", {{"width", std::to_string(getScreenWidth())},
-                                             {"height", std::to_string(getScreenHeight())},
-                                             {"dpi", rt::formatNumber(device().dpi())}});
+    analytics.logEvent("Screen resolution", {{"width", std::to_string(device_->screenWidth())},
+                                             {"height", std::to_string(device_->screenHeight())},
+                                             {"dpi", rt::formatNumber(device_->dpi())}});
     analytics.startTimedEvent("User playing game");
     analytics.endTimedEvent("User playing game");
     analytics.logError("NullPointer", "Attempt to use a reference to a null pointer");

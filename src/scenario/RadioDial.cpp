@@ -1,4 +1,4 @@
-#include "scenario/scene08.h"
+#include "scenario/RadioDial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +18,11 @@ std::string wheelName(int index) {
 
 }  // namespace
 
-scene08::scene08() {
-    addFrameScript(1, &scene08::frame1);
+RadioDial::RadioDial() {
+    addFrameScript(1, &RadioDial::frame1);
 }
 
-void scene08::frame1() {
+void RadioDial::frame1() {
     solved_ = false;
     code_ = {5, 0, 7, 3};
     for (int i = 0; i < WHEELS; ++i) {
@@ -32,46 +32,46 @@ void scene08::frame1() {
             wheels_[i] = w;
     }
     randomizeInitialCode();
-    auto self = std::static_pointer_cast<scene08>(weak_from_this().lock());
+    auto self = std::static_pointer_cast<RadioDial>(weak_from_this().lock());
     if (!self) return;
     for (int i = 0; i < WHEELS; ++i) {
         auto w = wheel(i);
         if (!w) continue;
         w->setButtonMode(true);
         w->setMouseChildren(false);
-        w->addEventListener(rt::Event::CLICK, self, &scene08::onClick);
+        w->addEventListener(rt::Event::CLICK, self, &RadioDial::onClick);
     }
 }
 
-std::shared_ptr<rt::Clip> scene08::wheel(int index) const {
+std::shared_ptr<rt::Clip> RadioDial::wheel(int index) const {
     return index >= 0 && index < WHEELS ? wheels_[index].lock() : nullptr;
 }
 
-double scene08::nextRandom() {
+double RadioDial::nextRandom() {
     if (auto rt = runtime()) return rt->random().next();
     if (!ownRandom_) ownRandom_.emplace();
     return ownRandom_->next();
 }
 
-scene08::Digits scene08::randomize() {
+RadioDial::Digits RadioDial::randomize() {
     Digits digits{};
     for (auto& d : digits) d = startingDigit(nextRandom());
     return digits;
 }
 
-int scene08::startingDigit(double r) {
+int RadioDial::startingDigit(double r) {
     // r < 1, so 9 r + 0.5 stays below 9.5; the bounds only guard a source out of its range.
     return std::clamp(static_cast<int>(std::floor(9 * r + 0.5)), 0, FACES - 1);
 }
 
-void scene08::randomizeInitialCode() {
+void RadioDial::randomizeInitialCode() {
     auto digits = randomize();
     while (digits == code_) digits = randomize();
     for (int i = 0; i < WHEELS; ++i)
         if (auto w = wheel(i)) w->gotoAndStop(digits[i] + 1);
 }
 
-void scene08::onClick(rt::Event& event) {
+void RadioDial::onClick(rt::Event& event) {
     if (solved_) return;
     std::shared_ptr<rt::Clip> w;
     for (int i = 0; i < WHEELS && !w; ++i)
@@ -81,14 +81,14 @@ void scene08::onClick(rt::Event& event) {
     judge();
 }
 
-void scene08::judge() {
+void RadioDial::judge() {
     for (int i = 0; i < WHEELS; ++i) {
         auto w = wheel(i);
         if (!w || w->currentFrame() - 1 != code_[i]) return;
     }
     solved_ = true;
     for (int i = 0; i < WHEELS; ++i)
-        if (auto w = wheel(i)) w->removeEventListener(rt::Event::CLICK, this, &scene08::onClick);
+        if (auto w = wheel(i)) w->removeEventListener(rt::Event::CLICK, this, &RadioDial::onClick);
     game::debugLog("puzzle solved");
     // A copy: the slot may be refilled, or the dial released, by what it does.
     if (auto solve = onSolve) solve();

@@ -10,16 +10,16 @@
 
 namespace scenario {
 
-// The radio dial: four wheels `b0` to `b3`, one per digit of the frequency. A click turns a
-// wheel one face on, from 9 back to 0; the dial is solved once the wheels show `code`. A wheel
-// has ten faces, the digits 0 to 9 on frames 1 to 10.
-class scene08 : public rt::Clip {
+// The radio dial (the art's symbol `scene08`): four wheels `b0` to `b3`, one per digit of the
+// frequency. A click turns a wheel one face on, from 9 back to 0; the dial is solved once the
+// wheels show `code`. A wheel has ten faces, the digits 0 to 9 on frames 1 to 10.
+class RadioDial : public rt::Clip {
   public:
     static constexpr int WHEELS = 4;
     static constexpr int FACES = 10;
     using Digits = std::array<int, WHEELS>;
 
-    scene08();
+    RadioDial();
 
     // Called once, from the click that solves the dial. The owning view fills it.
     std::function<void()> onSolve;

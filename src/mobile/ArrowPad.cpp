@@ -1,3 +1,5 @@
+#include "mobile/ArrowPad.h"
+
 #include <array>
 #include <string_view>
 
@@ -5,7 +7,8 @@
 #include "base/Log.h"
 #include "display/Container.h"
 #include "log/DebugLog.h"
-#include "mobile/AneGlobal.h"
+#include "mobile/DeviceProfile.h"
+#include "mobile/HubPlatform.h"
 
 namespace mobile {
 
@@ -14,6 +17,8 @@ namespace {
 constexpr std::string_view PAD_SYMBOL = "ArrowPad";
 constexpr std::string_view PAD_NAME = "arrowPad";
 constexpr std::string_view MOVE_UP_LINE = "aneg===============moveUp()=========================";
+constexpr std::string_view MADE_LINE =
+    "initArrowPad-----------------------------------------------------------------------";
 
 // The four buttons in the order the operations take their functions.
 struct PadButton {
@@ -29,14 +34,16 @@ constexpr std::array<PadButton, 4> BUTTONS{{
 }};
 constexpr std::size_t UP = 0, DOWN = 1, RIGHT = 3;
 
-void call(const AneGlobal::PadFunction& f) {
+void call(const ArrowPad::PadFunction& f) {
     if (f) f();
 }
 
 }  // namespace
 
-std::shared_ptr<rt::Container> AneGlobal::makeArrowPad(double x, double y, double scale) {
-    auto rt = runtime();
+ArrowPad::ArrowPad(std::shared_ptr<DeviceProfile> device) : device_(std::move(device)) {}
+
+std::shared_ptr<rt::Container> ArrowPad::makePad(double x, double y, double scale) {
+    auto rt = publishedRuntime();
     if (!rt) return nullptr;
     auto& library = rt->library();
     std::shared_ptr<rt::Container> pad;
@@ -61,15 +68,15 @@ std::shared_ptr<rt::Container> AneGlobal::makeArrowPad(double x, double y, doubl
     return pad;
 }
 
-void AneGlobal::useArrowPad(double x, double y, double scale, PadFunction ane_moveUp,
-                            PadFunction ane_moveDown, PadFunction ane_moveLeft,
-                            PadFunction ane_moveRight, PadFunction ane_onKeyUp, double alpha) {
-    destroyUseArrowPad();
-    auto pad = makeArrowPad(x, y, scale);
+void ArrowPad::useArrowPad(double x, double y, double scale, PadFunction moveUp,
+                           PadFunction moveDown, PadFunction moveLeft, PadFunction moveRight,
+                           PadFunction onKeyUp, double alpha) {
+    remove();
+    auto pad = makePad(x, y, scale);
     if (!pad) return;
-    _multiTouchBoolean = !isWindows();
-    const std::vector<PadFunction> moves{std::move(ane_moveUp), std::move(ane_moveDown),
-                                         std::move(ane_moveLeft), std::move(ane_moveRight)};
+    touch_ = !device_->isWindows();
+    const std::vector<PadFunction> moves{std::move(moveUp), std::move(moveDown),
+                                         std::move(moveLeft), std::move(moveRight)};
     for (std::size_t i = 0; i < BUTTONS.size(); ++i) {
         auto button = pad->getChildByName(BUTTONS[i].child);
         if (!button) continue;
@@ -78,71 +85,66 @@ void AneGlobal::useArrowPad(double x, double y, double scale, PadFunction ane_mo
         else
             button->setVisible(false);
     }
-    game::debugLog(
-        "initArrowPad-----------------------------------------------------------------------");
-    arrowPad = pad;
-    if (auto stage = getStage()) stage->addChild(pad);
-    listenToPad(PadMode::KeyUp, false, moves, ane_onKeyUp);
+    game::debugLog(MADE_LINE);
+    pad_ = pad;
+    if (auto stage = publishedStage()) stage->addChild(pad);
+    listen(Mode::KeyUp, false, moves, onKeyUp);
 }
 
-void AneGlobal::initArrowPad(double x, double y, double scale, bool broadcast,
-                             PadFunction ane_moveUp, PadFunction ane_moveDown,
-                             PadFunction ane_moveLeft, PadFunction ane_moveRight, double alpha,
-                             bool multiTouchBoolean) {
-    destroyArrowPad();
-    auto pad = makeArrowPad(x, y, scale);
+void ArrowPad::initArrowPad(double x, double y, double scale, bool broadcast, PadFunction moveUp,
+                            PadFunction moveDown, PadFunction moveLeft, PadFunction moveRight,
+                            double alpha, bool touch) {
+    remove();
+    auto pad = makePad(x, y, scale);
     if (!pad) return;
     for (const auto& b : BUTTONS)
         if (auto button = pad->getChildByName(b.child)) button->setAlpha(alpha);
-    _multiTouchBoolean = multiTouchBoolean;
-    game::debugLog(
-        "initArrowPad-----------------------------------------------------------------------");
-    arrowPad = pad;
-    if (auto stage = getStage()) stage->addChild(pad);
-    listenToPad(PadMode::Tap, broadcast,
-                {std::move(ane_moveUp), std::move(ane_moveDown), std::move(ane_moveLeft),
-                 std::move(ane_moveRight)},
-                {});
+    touch_ = touch;
+    game::debugLog(MADE_LINE);
+    pad_ = pad;
+    if (auto stage = publishedStage()) stage->addChild(pad);
+    listen(Mode::Tap, broadcast,
+           {std::move(moveUp), std::move(moveDown), std::move(moveLeft), std::move(moveRight)}, {});
 }
 
-void AneGlobal::listenToPad(PadMode mode, bool broadcast, const std::vector<PadFunction>& moves,
-                            const PadFunction& onKeyUp) {
-    auto rt = runtime();
-    const bool touch = _multiTouchBoolean;
+void ArrowPad::listen(Mode mode, bool broadcast, const std::vector<PadFunction>& moves,
+                      const PadFunction& onKeyUp) {
+    auto rt = publishedRuntime();
+    const bool touch = touch_;
     if (touch && rt) rt->pointer().setTouchMode(true);
-    if (mode == PadMode::KeyUp)
+    if (mode == Mode::KeyUp)
         game::debugLog(touch ? "initArrowPad: touch-screen virtual keys"
                              : "initArrowPad: mouse virtual keys");
     // The handlers go with the pad: they lapse with it, and do nothing once it is removed,
     // even while someone else still holds it.
-    std::weak_ptr<AneGlobal> self = weak_from_this();
-    std::weak_ptr<rt::Container> weakPad = arrowPad;
-    auto hubOfPad = [self, weakPad]() -> std::shared_ptr<AneGlobal> {
-        auto hub = self.lock();
+    std::weak_ptr<ArrowPad> self = weak_from_this();
+    std::weak_ptr<rt::Container> weakPad = pad_;
+    auto ownerOfPad = [self, weakPad]() -> std::shared_ptr<ArrowPad> {
+        auto owner = self.lock();
         auto pad = weakPad.lock();
-        return hub && pad && hub->arrowPad == pad ? hub : nullptr;
+        return owner && pad && owner->pad_ == pad ? owner : nullptr;
     };
-    std::weak_ptr<const void> owner = arrowPad;
+    std::weak_ptr<const void> owner = pad_;
     for (std::size_t i = 0; i < BUTTONS.size(); ++i) {
-        auto button = arrowPad->getChildByName(BUTTONS[i].child);
+        auto button = pad_->getChildByName(BUTTONS[i].child);
         if (!button) continue;
         const PadFunction move = moves[i];
         const PadButton b = BUTTONS[i];
-        if (mode == PadMode::KeyUp) {
-            auto press = [hubOfPad, move, i, touch](rt::Event&) {
-                if (!hubOfPad()) return;
+        if (mode == Mode::KeyUp) {
+            auto press = [ownerOfPad, move, i, touch](rt::Event&) {
+                if (!ownerOfPad()) return;
                 if (i == UP) game::debugLog(MOVE_UP_LINE);
                 call(move);
                 if (touch && i == RIGHT) game::debugLog("aneg right");
             };
             // A release records its button's code whether or not a press on it came first.
-            auto release = [hubOfPad, onKeyUp, b, i, touch](rt::Event&) {
-                auto hub = hubOfPad();
-                if (!hub) return;
-                hub->vk_currKeycode = std::string(b.keyCode);
+            auto release = [ownerOfPad, onKeyUp, b, i, touch](rt::Event&) {
+                auto pad = ownerOfPad();
+                if (!pad) return;
+                pad->lastKeyCode_ = std::string(b.keyCode);
                 if (!touch && i == DOWN) {
                     game::debugLog("aneg mouse up: down");
-                    game::debugLog("vk_currKeycode " + *hub->vk_currKeycode);
+                    game::debugLog("vk_currKeycode " + *pad->lastKeyCode_);
                 }
                 call(onKeyUp);
             };
@@ -151,19 +153,19 @@ void AneGlobal::listenToPad(PadMode mode, bool broadcast, const std::vector<PadF
             button->addEventListener(touch ? rt::Event::TOUCH_END : rt::Event::MOUSE_UP, release,
                                      owner);
         } else if (touch) {
-            auto tap = [hubOfPad, move, broadcast, i](rt::Event&) {
-                auto hub = hubOfPad();
-                if (!hub) return;
+            auto tap = [ownerOfPad, move, broadcast, i](rt::Event&) {
+                auto pad = ownerOfPad();
+                if (!pad) return;
                 if (i == UP && !broadcast) game::debugLog(MOVE_UP_LINE);
                 // The handler is read at the tap, so that one filled in later is used.
-                call(broadcast ? hub->directionHandler(i) : move);
+                call(broadcast ? pad->directionHandler(i) : move);
                 if (i == RIGHT) game::debugLog(broadcast ? "aneg right..." : "aneg right");
             };
             button->addEventListener(rt::Event::TOUCH_TAP, tap, owner);
         } else {
             // With mouse input the broadcast option changes nothing.
-            auto click = [hubOfPad, move, i](rt::Event&) {
-                if (!hubOfPad()) return;
+            auto click = [ownerOfPad, move, i](rt::Event&) {
+                if (!ownerOfPad()) return;
                 if (i == UP) game::debugLog(MOVE_UP_LINE);
                 call(move);
             };
@@ -172,24 +174,16 @@ void AneGlobal::listenToPad(PadMode mode, bool broadcast, const std::vector<PadF
     }
 }
 
-const AneGlobal::PadFunction& AneGlobal::directionHandler(std::size_t index) const {
-    const std::array<const PadFunction*, 4> handlers{&_moveUp, &_moveDown, &_moveLeft, &_moveRight};
+const ArrowPad::PadFunction& ArrowPad::directionHandler(std::size_t index) const {
+    const std::array<const PadFunction*, 4> handlers{&moveUp_, &moveDown_, &moveLeft_, &moveRight_};
     return *handlers.at(index);
 }
 
-void AneGlobal::removeArrowPad() {
-    if (!arrowPad) return;
-    if (auto parent = arrowPad->parent()) parent->removeChild(*arrowPad);
-    arrowPad.reset();
+void ArrowPad::remove() {
+    if (!pad_) return;
+    if (auto parent = pad_->parent()) parent->removeChild(*pad_);
+    pad_.reset();
     game::debugLog("arrowPad destroyed!!!--------------------------");
-}
-
-void AneGlobal::destroyUseArrowPad() {
-    removeArrowPad();
-}
-
-void AneGlobal::destroyArrowPad() {
-    removeArrowPad();
 }
 
 }  // namespace mobile

@@ -1,18 +1,18 @@
-#include "clips/Over.h"
+#include "clips/GameOver.h"
 
 #include "Runtime.h"
 #include "clips/Root.h"
 
 namespace clips {
 
-Over::Over() {
-    addFrameScript(1, &Over::frame1);
+GameOver::GameOver() {
+    addFrameScript(1, &GameOver::frame1);
 }
 
-void Over::frame1() {
+void GameOver::frame1() {
     // Played once, so that the call is not sent again over the rescue.
     if (totalFrames() > 1)
-        addFrameScript(totalFrames(), &Over::lastFrame);
+        addFrameScript(totalFrames(), &GameOver::lastFrame);
     else
         stop();
     // The delay counts from the first showing only: a later pass through frame 1 must not
@@ -21,15 +21,15 @@ void Over::frame1() {
     auto runtime = this->runtime();
     if (!runtime) return;
     timer = rt::Timer::create(runtime->schedulerPtr(), DELAY_MS, 1);
-    timer->addEventListener(rt::Event::TIMER, sharedAs<Over>(), &Over::onTimer);
+    timer->addEventListener(rt::Event::TIMER, sharedAs<GameOver>(), &GameOver::onTimer);
     timer->start();
 }
 
-void Over::lastFrame() {
+void GameOver::lastFrame() {
     stop();
 }
 
-void Over::onTimer(rt::TimerEvent&) {
+void GameOver::onTimer(rt::TimerEvent&) {
     // The clip may have left the stage (and the root its frame) before the timer fired.
     if (auto root = rootOf(*this)) root->nextFrame();
 }

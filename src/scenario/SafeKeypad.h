@@ -9,14 +9,14 @@
 
 namespace scenario {
 
-// The safe keypad: ten keys `b0` to `b9`, key `bN` standing for the value N + 1. Each key
-// has two frames, 1 released and 2 pressed. The values must be entered in the order of
-// `code`; a wrong key clears the whole entry.
-class scene09 : public rt::Clip {
+// The safe keypad (the art's symbol `scene09`): ten keys `b0` to `b9`, key `bN` standing for the
+// value N + 1. Each key has two frames, 1 released and 2 pressed. The values must be entered in the
+// order of `code`; a wrong key clears the whole entry.
+class SafeKeypad : public rt::Clip {
   public:
     static constexpr int KEYS = 10;
 
-    scene09();
+    SafeKeypad();
 
     // Called once, from the click that solves the keypad. The owning view fills it.
     std::function<void()> onSolve;

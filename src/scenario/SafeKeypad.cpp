@@ -1,4 +1,4 @@
-#include "scenario/scene09.h"
+#include "scenario/SafeKeypad.h"
 
 #include <string>
 
@@ -7,15 +7,15 @@
 
 namespace scenario {
 
-scene09::scene09() {
-    addFrameScript(1, &scene09::frame1);
+SafeKeypad::SafeKeypad() {
+    addFrameScript(1, &SafeKeypad::frame1);
 }
 
-void scene09::frame1() {
+void SafeKeypad::frame1() {
     solved_ = false;
     code_ = {1, 5, 9, 2};
     pressed_.clear();
-    auto self = std::static_pointer_cast<scene09>(weak_from_this().lock());
+    auto self = std::static_pointer_cast<SafeKeypad>(weak_from_this().lock());
     for (unsigned id = 0; id < KEYS; ++id) {
         auto name = "b" + std::to_string(id);
         auto k = child<rt::Clip>(name);
@@ -25,15 +25,15 @@ void scene09::frame1() {
         k->gotoAndStop(1);
         k->setButtonMode(true);
         k->setMouseChildren(false);
-        if (self) k->addEventListener(rt::Event::CLICK, self, &scene09::onClick);
+        if (self) k->addEventListener(rt::Event::CLICK, self, &SafeKeypad::onClick);
     }
 }
 
-std::shared_ptr<rt::Clip> scene09::key(unsigned id) const {
+std::shared_ptr<rt::Clip> SafeKeypad::key(unsigned id) const {
     return id < KEYS ? keys_[id].lock() : nullptr;
 }
 
-void scene09::onClick(rt::Event& event) {
+void SafeKeypad::onClick(rt::Event& event) {
     if (solved_) return;
     auto target = event.currentTarget();
     unsigned id = 0;
@@ -46,7 +46,8 @@ void scene09::onClick(rt::Event& event) {
         if (pressed_.size() < code_.size()) return;
         solved_ = true;
         for (unsigned i = 0; i < KEYS; ++i)
-            if (auto k = key(i)) k->removeEventListener(rt::Event::CLICK, this, &scene09::onClick);
+            if (auto k = key(i))
+                k->removeEventListener(rt::Event::CLICK, this, &SafeKeypad::onClick);
         game::debugLog("puzzle solved");
         // A copy: the slot may be refilled, or the keypad released, by what it does.
         if (auto solve = onSolve) solve();

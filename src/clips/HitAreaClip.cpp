@@ -1,0 +1,15 @@
+#include "clips/HitAreaClip.h"
+
+#include "game/HitArea.h"
+
+namespace clips {
+
+HitAreaClip::HitAreaClip() {
+    addFrameScript(1, &HitAreaClip::frame1);
+}
+
+void HitAreaClip::frame1() {
+    useHitChild(*this);
+}
+
+}  // namespace clips
