@@ -32,8 +32,8 @@
 #include "media/HeadlessMixer.h"
 #include "media/MusicPlayer.h"
 #include "media/Sound.h"
-#include "support/FreshSession.h"
 #include "services/SimulatedServices.h"
+#include "support/FreshSession.h"
 
 namespace shelltest {
 

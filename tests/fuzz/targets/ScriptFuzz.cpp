@@ -17,8 +17,8 @@
 #include "backend/headless/ScriptRunner.h"
 #include "game/Inventory.h"
 #include "log/DebugLog.h"
-#include "support/FreshSession.h"
 #include "services/SimulatedServices.h"
+#include "support/FreshSession.h"
 
 namespace fuzz {
 
