@@ -8,6 +8,7 @@
 #include "log/Console.h"
 #include "log/Trace.h"
 #include "media/Mixer.h"
+#include "render/DrawAhead.h"
 #include "render/FpsOverlay.h"
 #include "script/ScriptHooks.h"
 #include "services/SimulatedAnalyticsService.h"
@@ -72,6 +73,9 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     const std::shared_ptr<SimulatedDialogService>& dialogsPtr() const { return dialogs_; }
     // The frame-rate overlay (hidden until shown).
     FpsOverlay& fpsOverlay() { return *fpsOverlay_; }
+    // What a window draws ahead of need while it waits for the next tick (a headless run
+    // draws nothing ahead).
+    DrawAhead& drawAhead() { return drawAhead_; }
     // What the platform says to the player for a moment: where a screenshot went, a link
     // that no browser could open.
     StageNotice& notice() { return *notice_; }
@@ -108,6 +112,7 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     ScriptHooks scriptHooks_;
     std::shared_ptr<Mixer> mixer_;
     std::unique_ptr<FpsOverlay> fpsOverlay_;
+    DrawAhead drawAhead_;
     std::shared_ptr<StageNotice> notice_;
     std::shared_ptr<SimulatedDialogService> dialogs_;
     std::shared_ptr<SimulatedGameCenterService> gameCenter_;

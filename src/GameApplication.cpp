@@ -68,6 +68,29 @@ void GameApplication::frame3() {
     stop();
     game::debugLog("gotoMainMenu...");
     menuBanner();
+    drawIntroAhead();
+}
+
+void GameApplication::drawIntroAhead() {
+    auto rt = runtime();
+    if (!rt || !rt->drawAhead().active() || !rt->library().isRead("Intro")) return;
+    // The intro's art comes in two sets: the storm from frame 1, the calm from frame 106.
+    constexpr int kFramesShowingArt[] = {1, 108};
+    _introAhead.clear();
+    std::vector<std::weak_ptr<rt::DisplayObject>> wanted;
+    for (int frame : kFramesShowingArt) {
+        auto copy = std::dynamic_pointer_cast<rt::Clip>(rt->library().build("Intro"));
+        if (!copy) return;
+        if (frame > 1) copy->gotoAndStop(frame);
+        _introAhead.push_back(copy);
+        wanted.push_back(copy);
+    }
+    rt->drawAhead().want(std::move(wanted));
+}
+
+void GameApplication::dropIntroAhead() {
+    _introAhead.clear();
+    if (auto rt = runtime()) rt->drawAhead().clear();
 }
 
 void GameApplication::frame4() {
@@ -77,6 +100,7 @@ void GameApplication::frame4() {
 void GameApplication::frame5() {
     titleBox("MAIN GAME");
     stop();
+    _introAhead.clear();
     auto& music = game::Game::musicPlayer();
     if (!music.isPlaying()) music.playMusic(newGameMusic());
 }
@@ -84,6 +108,7 @@ void GameApplication::frame5() {
 void GameApplication::frame6() {
     titleBox("GAME OVER");
     stop();
+    dropIntroAhead();
     auto& music = game::Game::musicPlayer();
     if (music.isPlaying()) music.stopMusic();
     // The drawn cursor of the game screen hid the system pointer.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Config.h"
 #include "display/Clip.h"
@@ -68,6 +69,10 @@ class GameApplication : public rt::Clip {
     std::shared_ptr<const rt::Sound> newGameMusic();
     void progress(double bytesLoaded, double bytesTotal);
     static void resetForScreenChange();
+    // While the menu waits, the window draws the intro's art ahead (from copies of it at the
+    // frames that bring its two sets of art), so that its first frames draw none.
+    void drawIntroAhead();
+    void dropIntroAhead();
 
     // The services hub attaches its start-up calls here (ads, device detection).
     void servicesStartup();
@@ -82,6 +87,7 @@ class GameApplication : public rt::Clip {
 
     bool _stopped = false;
     bool _receivingProgress = true;
+    std::vector<std::shared_ptr<rt::DisplayObject>> _introAhead;
 };
 
 }  // namespace mayday

@@ -545,6 +545,9 @@ void Library::setCacheBudget(std::size_t bytes) {
 std::size_t Library::cachedBytes() const {
     return state_->context->cache.bytes();
 }
+bool Library::cacheHasRoomFor(std::size_t bytes) const {
+    return state_->context->cache.hasRoomFor(bytes);
+}
 void Library::clearCache() {
     state_->context->cache.clear();
 }

@@ -97,6 +97,8 @@ class Library {
     std::size_t cacheBudget() const;
     void setCacheBudget(std::size_t bytes);
     std::size_t cachedBytes() const;
+    // Whether rasters of `bytes` more fit in the cache's budget beside those in use.
+    bool cacheHasRoomFor(std::size_t bytes) const;
     void clearCache();
 
     void setRuntime(std::weak_ptr<Runtime> runtime);

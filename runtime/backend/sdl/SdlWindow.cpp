@@ -118,6 +118,7 @@ class SdlWindow {
         arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         shotDir_ = options_.screenshotDir.empty() ? picturesFolder() : options_.screenshotDir;
         presenter_ = std::make_unique<WindowPresenter>(window_);
+        runtime_.drawAhead().setActive(true);
         if (!acquireSurface()) return false;
         clockBase_ = static_cast<double>(SDL_GetTicks64()) - runtime_.scheduler().now();
         // SDL holds off the screen saver by default; the app's keep-awake setting decides.
@@ -146,6 +147,7 @@ class SdlWindow {
             updateCursor();
             placeDrawnCursor(runtime_.scheduler().nextTickTime() != tickDue);
             present();
+            drawAheadUntil(runtime_.scheduler().nextDue());
         }
         return 0;
     }
@@ -158,6 +160,7 @@ class SdlWindow {
         updateCursor();
         present();
         while (!runtime_.app().exiting()) {
+            drawAheadUntil(time);
             double wait = time - realNow();
             if (wait <= 0) break;
             waitForEvents(wait);
@@ -169,6 +172,18 @@ class SdlWindow {
     }
 
   private:
+    // Draws art ahead of need, a raster at a time, while the clock is short of `due` by more
+    // than a raster is likely to take and no input waits.
+    void drawAheadUntil(double due) {
+        constexpr double kSpareMs = 12;
+        DrawAhead& ahead = runtime_.drawAhead();
+        Library& library = runtime_.library();
+        auto room = [&](std::size_t bytes) { return library.cacheHasRoomFor(bytes); };
+        while (ahead.pending() && (!std::isfinite(due) || due - realNow() > kSpareMs) &&
+               !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            ahead.step(renderer_, runtime_.stage(), room);
+    }
+
     void waitForEvents(double ms) {
         SDL_Event e;
         int timeout = static_cast<int>(std::clamp(std::ceil(ms), 0.0, 1000.0));
