@@ -24,9 +24,6 @@ void drawAheadFrom(const View& current) {
     for (std::string_view direction : std::array<std::string_view, 3>{"back", "left", "right"})
         if (auto name = current.getTransit(direction); name && Game::isView(*name))
             add(Game::getViewStore(*name));
-    if (auto game = Game::instance())
-        if (auto views = game->views())
-            for (const auto& clip : views->children()) add(clip);
     rt->drawAhead().want({next.begin(), next.end()});
 }
 
