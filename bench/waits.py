@@ -63,14 +63,16 @@ def prologue(runs):
         log = os.path.join(work, f"frames{i}.log")
         start, _ = run(script, log)
         rec = records(log)
-        menu = next(r for r in rec if r[0] == "frame" and r[5] == "menu")
+        menu = next((r for r in rec if r[0] == "frame" and r[5] == "menu"), None)
+        if menu is None:
+            sys.exit(f"waits: {log}: no frame of the menu was shown")
         figures["menu_wait_ms"].append(menu[2] - start)
         # The frame of the last tick before it ran; a headless run draws that tick's stage.
         figures["menu_tick"].append(round(menu[4] * FPS / 1000))
         click = next(r for r in rec if r[0] == "line" and r[4] == '"click menu.playBtn"')
         intro = [r for r in rec if r[0] == "frame" and r[5] == "intro"]
         if not intro:
-            sys.exit("waits: the prologue showed no frame")
+            sys.exit(f"waits: {log}: the prologue showed no frame")
         figures["anim_worst_ms"].append(max(r[2] - r[1] for r in intro))
         wall = intro[-1][2] - click[1]
         figures["anim_cpu_pct"].append(100 * (intro[-1][3] - click[2]) / wall)
