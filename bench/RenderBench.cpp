@@ -136,13 +136,33 @@ void BM_FullRedrawPresented(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRedrawPresented);
 
+// The menu as drawn in a window `width` pixels wide (4:3).
+Scene& sceneAt(int width) {
+    static std::map<int, Scene> scenes;
+    return scenes.try_emplace(width, width).first->second;
+}
+
+// The same at another size, to see whether a frame's cost grows with its pixels alone.
+void BM_FullRedrawPresentedAt(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    Window w;
+    if (!w.open(state, width, width * 3 / 4)) return;
+    Scene& s = sceneAt(width);
+    rt::Renderer r;
+    w.present(r, s.rt->stage());
+    for (auto _ : state) {
+        r.reset();
+        w.present(r, s.rt->stage());
+    }
+}
+BENCHMARK(BM_FullRedrawPresentedAt)->Arg(3840);
+
 // The whole stage drawn the first time at a size, as after the window was made that size:
 // nothing rasterised at that scale yet, a new renderer, and frame buffers never written (the
 // window's own included). Manual time: from the first present to the server's copy of it.
 void BM_ColdRedrawPresented(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = width * 3 / 4;
-    static std::map<int, Scene> scenes;
-    Scene& s = scenes.try_emplace(width, width).first->second;
+    Scene& s = sceneAt(width);
     for (auto _ : state) {
         Window w;
         if (!w.open(state, width, height)) return;
