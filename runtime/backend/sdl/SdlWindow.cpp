@@ -15,7 +15,9 @@
 #include "Runtime.h"
 #include "backend/sdl/RealWindowSize.h"
 #include "backend/sdl/WindowPresenter.h"
+#include "display/Clip.h"
 #include "log/DebugLog.h"
+#include "log/FrameLog.h"
 #include "render/Renderer.h"
 #include "system/Folders.h"
 #include "system/KeyCodes.h"
@@ -121,6 +123,7 @@ class SdlWindow {
         runtime_.drawAhead().setActive(true);
         if (!acquireSurface()) return false;
         clockBase_ = static_cast<double>(SDL_GetTicks64()) - runtime_.scheduler().now();
+        if (FrameLog::on()) woke_ = FrameLog::now();
         // SDL holds off the screen saver by default; the app's keep-awake setting decides.
         runtime_.app().setKeepAwakeHandler([](bool on) {
             if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
@@ -169,6 +172,7 @@ class SdlWindow {
         }
         // A script that outruns the clock (a stall) does not make the window race to catch up.
         if (realNow() - time > kMaxLagMs) clockBase_ += realNow() - time;
+        if (FrameLog::on()) woke_ = FrameLog::now();
     }
 
   private:
@@ -191,6 +195,7 @@ class SdlWindow {
             handle(e);
             while (!runtime_.app().exiting() && SDL_PollEvent(&e)) handle(e);
         }
+        if (FrameLog::on()) woke_ = FrameLog::now();
     }
 
     double realNow() const { return static_cast<double>(SDL_GetTicks64()) - clockBase_; }
@@ -235,6 +240,19 @@ class SdlWindow {
         double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - begin) /
                     static_cast<double>(SDL_GetPerformanceFrequency());
         runtime_.fpsOverlay().noteFrameTime(ms);
+        if (FrameLog::on()) {
+            // Stamped once on screen, as a player would see it.
+            presenter_->finish();
+            FrameLog::frame(woke_, runtime_.scheduler().now(), screenLabel());
+        }
+    }
+
+    // The label of the application root's frame (the stage's first child), as the game names
+    // its screens.
+    std::string screenLabel() const {
+        const auto& children = runtime_.stage().children();
+        auto* root = children.empty() ? nullptr : dynamic_cast<const Clip*>(children.front().get());
+        return root ? root->currentLabel() : "";
     }
 
     // Window coordinates to stage units (the inverse of the letterbox mapping).
@@ -485,6 +503,7 @@ class SdlWindow {
     bool active_ = true;
     bool scripted_ = false;
     bool pointerMoved_ = false;  // since the last display tick
+    double woke_ = 0;            // when the loop last woke, for the frame log
     std::optional<SDL_FingerID> finger_;
     std::set<SDL_FingerID> fingers_;
     bool touchBefore_ = false;
