@@ -28,6 +28,7 @@
 #include "backend/sdl/SdlWindow.h"
 #include "base/Config.h"
 #include "display/Clip.h"
+#include "log/FrameLog.h"
 #include "mobile/SYS.h"
 #include "mobile/ShareConfig.h"
 #include "services/SimulatedServices.h"
@@ -171,6 +172,9 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
         throw StartupError{o.trace + ": cannot write the trace file (--trace)"};
     if (!o.console.empty() && !rt->console().open(o.console))
         throw StartupError{o.console + ": cannot write the console file (--console)"};
+    // When each frame reached the screen, for scripts/bench to measure the waits from outside.
+    if (const char* log = std::getenv("MAYDAY_FRAME_LOG"); log && *log && !rt::FrameLog::open(log))
+        throw StartupError{std::string(log) + ": cannot write the frame log (MAYDAY_FRAME_LOG)"};
     rt->device() = checked.device;
     rt->random().reseed(seed ? *seed : o.demo ? mayday::kDemoSeed : rt::Random::clockSeed());
     rt->network().setReachable(!o.offline);
@@ -219,7 +223,11 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
 // as the whole run.
 int finish(const Options& o, const Started& s, int status) {
     auto& rt = *s.runtime;
-    const auto lost = lostOutput(o, rt);
+    auto lost = lostOutput(o, rt);
+    std::string why;
+    if (!rt::FrameLog::close(why))
+        lost.push_back(std::string(std::getenv("MAYDAY_FRAME_LOG")) +
+                       ": cannot write the frame log (" + why + ") (MAYDAY_FRAME_LOG)");
     for (const auto& message : lost) std::cerr << "mayday: " << message << "\n";
     if (!lost.empty() && status == 0) status = 1;
     if (rt.app().failure().empty() && status == 0 && s.loader) {

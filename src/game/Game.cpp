@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "game/Cursor.h"
 #include "game/Hint.h"
+#include "game/DrawAheadViews.h"
 #include "media/MusicPlayer.h"
 
 namespace game {
@@ -142,6 +143,7 @@ void Game::playView(std::string_view name) {
     showObject(target->getStore(), true);
     _currentView = std::move(target);
     enableViewButtons();
+    drawAheadFrom(*_currentView);
 }
 
 void Game::playDirectionView(std::string_view direction, std::string_view operation) {
@@ -164,6 +166,7 @@ void Game::playDirectionView(std::string_view direction, std::string_view operat
     showObject(next->getStore(), true);
     _currentView = std::move(next);
     enableViewButtons();
+    drawAheadFrom(*_currentView);
 }
 
 void Game::playBackView() {
