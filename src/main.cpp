@@ -33,6 +33,7 @@
 #include "system/Date.h"
 #include "system/Device.h"
 #include "system/Folders.h"
+#include "system/FromChars.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ std::uint64_t parseSeed(const std::string& text) {
 double parseFps(const std::string& text) {
     double v = 0;
     const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
+    auto [p, ec] = rt::fromChars(text.data(), end, v);
     if (text.empty() || ec != std::errc() || p != end || !(v > 0 && v <= 1000))
         throw StartupError{"--fps: " + text + " is not a frame rate above 0 and at most 1000"};
     return v;
