@@ -251,8 +251,11 @@ int runScript(const std::shared_ptr<rt::Runtime>& rt, std::istream& in,
 
 int main(int argc, char** argv) {
     // Rasters are large and short-lived: keep them out of the heap so that freeing one gives
-    // its memory back (glibc would otherwise raise the threshold and keep them).
+    // its memory back (glibc would otherwise raise the threshold and keep them). The browser's
+    // allocator has no such setting.
+#ifdef M_MMAP_THRESHOLD
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options o;
     const mayday::DataFolders folders = mayday::defaultDataFolders();
     o.assets = folders.assets.string();
