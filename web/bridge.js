@@ -32,6 +32,16 @@
         return Module.FS.readdir("/out/shots").filter((n) => n.endsWith(".png")).sort();
       } catch (e) { return []; }
     },
+    // An SVG document drawn whole by the page's rasteriser at `zoom`, as a PNG in base64.
+    rasterise(text, zoom) {
+      const r = new Resvg(text, { ...svg.options(text), fitTo: { mode: "zoom", value: zoom } });
+      const png = r.render().asPng();
+      r.free();
+      let s = "";
+      for (let i = 0; i < png.length; i += 0x8000)
+        s += String.fromCharCode.apply(null, png.subarray(i, i + 0x8000));
+      return btoa(s);
+    },
     screenshot(name) {
       const bytes = Module.FS.readFile("/out/shots/" + name);
       let s = "";
@@ -45,16 +55,23 @@
   const status = document.getElementById("status");
   const bar = document.querySelector("#bar > div");
 
-  // The SVG rasteriser (resvg in wasm) and the fonts it draws text with.
+  // The SVG rasteriser (resvg in wasm) and the fonts it draws text with, read from the
+  // page's files (index.data brings them) when first needed.
   let Resvg = null;
-  let fonts = [];
+  const fonts = {};
+  const fontFile = (name) => fonts[name] || (fonts[name] = Module.FS.readFile("/fonts/" + name));
   const svg = {
     lastError: "",
     options(text) {
       const font = { loadSystemFonts: false, defaultFontFamily: "Liberation Sans",
                      sansSerifFamily: "Liberation Sans" };
-      // Fonts are read for each document: only for those with text.
-      if (text.indexOf("<text") >= 0) font.fontBuffers = fonts;
+      // Fonts are parsed for each document: only for those with text, and the Chinese one
+      // only where there is more than ASCII.
+      if (text.indexOf("<text") >= 0) {
+        font.fontBuffers = [fontFile("LiberationSans-Regular.ttf"),
+                            fontFile("LiberationSans-Bold.ttf")];
+        if (/[^\x00-\x7f]/.test(text)) font.fontBuffers.push(fontFile("wqy-microhei.ttc"));
+      }
       return { font, fitTo: { mode: "original" }, imageRendering: 0, shapeRendering: 2,
                textRendering: 1 };
     },
@@ -120,8 +137,6 @@
         const mod = await import("./resvg/index.mjs");
         await mod.initWasm(fetch("resvg/index_bg.wasm"));
         Resvg = mod.Resvg;
-        fonts = await Promise.all(["LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"].map(
-          async (f) => new Uint8Array(await (await fetch("fonts/" + f)).arrayBuffer())));
       })().then(() => Module.removeRunDependency("rasteriser"), (e) => {
         status.textContent = "The rasteriser did not load: " + e;
         state.warnings.push(String(e));

@@ -38,8 +38,7 @@ const figures = {};
 // What a phone downloads, compressed as a server would send it.
 {
   const files = ["index.html", "index.js", "index.wasm", "index.data", "bridge.js",
-                 "resvg/index.mjs", "resvg/index_bg.wasm", "fonts/LiberationSans-Regular.ttf",
-                 "fonts/LiberationSans-Bold.ttf"];
+                 "resvg/index.mjs", "resvg/index_bg.wasm"];
   let bytes = 0;
   for (const f of files) bytes += zlib.gzipSync(fs.readFileSync(path.join(dir, f)), { level: 9 }).length;
   figures.web_download_mb = Math.round(bytes / 1e4) / 100;
@@ -131,6 +130,34 @@ try {
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   await page.goto(url + "?script=demo/walkthrough.txt");
+  // PSNR over the colour channels of two PNGs (base64), decoded by the browser itself; with
+  // `overWhite` each is first laid on white.
+  await page.evaluate(() => {
+    window.maydayTest = {
+      async psnr(a, b, overWhite = false) {
+        const pixels = async (b64) => {
+          const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+          const img = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+          const c = new OffscreenCanvas(img.width, img.height);
+          const x = c.getContext("2d");
+          if (overWhite) {
+            x.fillStyle = "#fff";
+            x.fillRect(0, 0, img.width, img.height);
+          }
+          x.drawImage(img, 0, 0);
+          return x.getImageData(0, 0, img.width, img.height);
+        };
+        const [p, q] = [await pixels(a), await pixels(b)];
+        if (p.width !== q.width || p.height !== q.height)
+          return `sizes differ: ${p.width} x ${p.height} against ${q.width} x ${q.height}`;
+        let sum = 0;
+        for (let i = 0; i < p.data.length; i += 4)
+          for (let k = 0; k < 3; k++) sum += (p.data[i + k] - q.data[i + k]) ** 2;
+        const mse = sum / (p.width * p.height * 3);
+        return mse === 0 ? 99 : 10 * Math.log10(255 * 255 / mse);
+      },
+    };
+  });
   await page.waitForFunction(() => window.mayday && window.mayday.finished, null, { timeout: 240000 });
   const web = await page.evaluate(() => ({
     log: window.mayday.debugLog, warnings: window.mayday.warnings,
@@ -170,23 +197,11 @@ try {
       const mine = await page.evaluate((n) => window.mayday.screenshot(n), name);
       fs.writeFileSync(path.join(out, "page-" + name), Buffer.from(mine, "base64"));
       const theirs = fs.readFileSync(path.join(shots, name)).toString("base64");
-      const db = await page.evaluate(async ([a, b]) => {
-        const pixels = async (b64) => {
-          const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-          const img = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
-          const c = new OffscreenCanvas(img.width, img.height);
-          const x = c.getContext("2d");
-          x.drawImage(img, 0, 0);
-          return x.getImageData(0, 0, img.width, img.height);
-        };
-        const [p, q] = [await pixels(a), await pixels(b)];
-        if (p.width !== q.width || p.height !== q.height) return -1;
-        let sum = 0;
-        for (let i = 0; i < p.data.length; i += 4)
-          for (let k = 0; k < 3; k++) sum += (p.data[i + k] - q.data[i + k]) ** 2;
-        const mse = sum / (p.width * p.height * 3);
-        return mse === 0 ? 99 : 10 * Math.log10(255 * 255 / mse);
-      }, [mine, theirs]);
+      const db = await page.evaluate(([a, b]) => window.maydayTest.psnr(a, b), [mine, theirs]);
+      if (typeof db === "string") {
+        check(`${name} has the native size`, false, db);
+        continue;
+      }
       allWorst = Math.min(allWorst, db);
       if (name in known) {
         check(`${name}, a known difference, stays above ${known[name]} dB PSNR`, db >= known[name],
@@ -200,6 +215,44 @@ try {
     check("the other screenshots are the native ones within 35 dB PSNR", worst >= 35,
           `worst ${worst.toFixed(1)} dB, ${worstName}`);
     fs.rmSync(shots, { recursive: true, force: true });
+  }
+
+  // Every shipped SVG drawn whole by resvg in the page and by librsvg (rsvg-convert), both at
+  // twice their size over white: the table goes to BUILD_DIR/test/symbols.txt.
+  const rsvg = "/usr/bin/rsvg-convert";
+  if (!fs.existsSync(rsvg)) {
+    skipped++;
+    console.log("skip: no rsvg-convert to draw the symbols with librsvg");
+  } else {
+    const files = [];
+    const walk = (d) => fs.readdirSync(d, { withFileTypes: true }).forEach((e) =>
+      e.isDirectory() ? walk(path.join(d, e.name)) : e.name.endsWith(".svg") && files.push(path.join(d, e.name)));
+    walk(path.join(root, "assets/art"));
+    files.sort();
+    const rows = [];
+    let refused = [];
+    for (const file of files) {
+      const text = fs.readFileSync(file, "utf8");
+      const theirs = execFileSync(rsvg, ["-z", "2", "-b", "white", file]).toString("base64");
+      const db = await page.evaluate(async ([t, b]) => {
+        let mine;
+        try { mine = window.mayday.rasterise(t, 2); } catch (e) { return String(e); }
+        return window.maydayTest.psnr(mine, b, true);
+      }, [text, theirs]);
+      if (typeof db === "string") refused.push(path.relative(root, file) + ": " + db);
+      else rows.push([path.relative(path.join(root, "assets/art"), file), db]);
+    }
+    rows.sort((a, b) => a[1] - b[1]);
+    const table = ["| file | PSNR (dB) |", "|---|---|",
+                   ...rows.map(([f, db]) => `| ${f} | ${db >= 99 ? "identical" : db.toFixed(1)} |`)];
+    fs.writeFileSync(path.join(out, "symbols.txt"), table.join("\n") + "\n");
+    const below = rows.filter(([, db]) => db < 40);
+    console.log(`symbols: ${rows.length} files, ${below.length} below 40 dB` +
+                (below.length ? ": " + below.map(([f, db]) => `${f} ${db.toFixed(1)}`).join(", ") : "") +
+                ` (${path.join(out, "symbols.txt")})`);
+    figures.web_symbols_worst_psnr_db = rows.length ? Math.round(rows[0][1] * 10) / 10 : "none";
+    check("resvg draws every shipped SVG", refused.length === 0 && rows.length === files.length,
+          refused.slice(0, 3).join("; "));
   }
   await page.close();
 } finally {
