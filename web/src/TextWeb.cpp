@@ -21,25 +21,50 @@ namespace {
 
 constexpr double gutter = 2;
 
-// The faces, made once: Liberation Sans for every font name (the art names no other), and
-// WenQuanYi Micro Hei is left to a later day, as the page ships no CJK font yet.
-cairo_font_face_t* face(bool bold) {
-    static FT_Library library = nullptr;
-    static cairo_font_face_t* faces[2] = {nullptr, nullptr};
-    static bool tried[2] = {false, false};
-    int i = bold ? 1 : 0;
-    if (tried[i]) return faces[i];
-    tried[i] = true;
-    if (!library && FT_Init_FreeType(&library) != 0) return nullptr;
-    const char* path =
-        bold ? "/fonts/LiberationSans-Bold.ttf" : "/fonts/LiberationSans-Regular.ttf";
+struct Face {
     FT_Face ft = nullptr;
-    if (FT_New_Face(library, path, 0, &ft) != 0) {
+    cairo_font_face_t* cairo = nullptr;
+};
+
+// A face read once from the page's fonts; null (said once) when it cannot be read.
+const Face* load(const char* path) {
+    static FT_Library library = nullptr;
+    static std::vector<std::pair<std::string, Face>> faces;
+    for (auto& [p, f] : faces)
+        if (p == path) return f.cairo ? &f : nullptr;
+    faces.emplace_back(path, Face{});
+    Face& f = faces.back().second;
+    if ((!library && FT_Init_FreeType(&library) != 0) ||
+        FT_New_Face(library, path, 0, &f.ft) != 0) {
         DebugLog::warn(std::string("text: cannot read the font ") + path);
         return nullptr;
     }
-    faces[i] = cairo_ft_font_face_create_for_ft_face(ft, 0);
-    return faces[i];
+    f.cairo = cairo_ft_font_face_create_for_ft_face(f.ft, 0);
+    return &f;
+}
+
+// Whether the face draws every character of UTF-8 `s` (a broken byte counts as drawn).
+bool covers(const Face& f, const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i++]);
+        int more = b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc0 ? 1 : 0;
+        FT_ULong c = more == 3 ? b & 0x07u : more == 2 ? b & 0x0fu : more == 1 ? b & 0x1fu : b;
+        for (; more > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80;
+             --more)
+            c = c << 6 | (static_cast<unsigned char>(s[i++]) & 0x3fu);
+        if (c >= 0x20 && FT_Get_Char_Index(f.ft, c) == 0) return false;
+    }
+    return true;
+}
+
+// Liberation Sans for every font name (the art names no other); text it cannot draw whole
+// (Chinese) is drawn in WenQuanYi Micro Hei, as fontconfig falls back to it natively.
+const Face* face(bool bold, const std::string& text) {
+    const Face* latin =
+        load(bold ? "/fonts/LiberationSans-Bold.ttf" : "/fonts/LiberationSans-Regular.ttf");
+    if (latin && covers(*latin, text)) return latin;
+    const Face* cjk = load("/fonts/wqy-microhei.ttc");
+    return cjk ? cjk : latin;
 }
 
 cairo_antialias_t antialiasFor(Quality q) {
@@ -56,11 +81,12 @@ cairo_antialias_t antialiasFor(Quality q) {
     return CAIRO_ANTIALIAS_GRAY;
 }
 
-// Sets the face and size on `cr`, unhinted so that the layout is the same at every scale.
-bool useFont(cairo_t* cr, const TextFormat& f, Quality quality) {
-    cairo_font_face_t* ff = face(f.bold);
+// Sets the face for `text` and the size on `cr`, unhinted so that the layout is the same at
+// every scale.
+bool useFont(cairo_t* cr, const TextFormat& f, Quality quality, const std::string& text) {
+    const Face* ff = face(f.bold, text);
     if (!ff) return false;
-    cairo_set_font_face(cr, ff);
+    cairo_set_font_face(cr, ff->cairo);
     cairo_set_font_size(cr, f.size);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, antialiasFor(quality));
@@ -133,7 +159,7 @@ cairo_t* scratch() {
 
 TextMetrics measureText(const std::string& text, const TextFormat& format, double wrapWidth) {
     cairo_t* cr = scratch();
-    if (!useFont(cr, format, Quality::High)) return {};
+    if (!useFont(cr, format, Quality::High, text)) return {};
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     double width = 0;
@@ -152,7 +178,7 @@ void paintText(cairo_t* cr, const TextField& field, const Matrix& m, double alph
     cairo_set_matrix(cr, &cm);
     cairo_rectangle(cr, box.x, box.y, box.width, box.height);
     cairo_clip(cr);
-    if (useFont(cr, f, quality)) {
+    if (useFont(cr, f, quality, field.text())) {
         cairo_font_extents_t fe;
         cairo_font_extents(cr, &fe);
         double inner = std::max(0.0, box.width - 2 * gutter);

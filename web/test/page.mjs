@@ -92,6 +92,23 @@ try {
     // The stage is 640 x 480 at twice its size here: a stage point is twice as far in the page.
     const at = (x, y) => [x * 2, y * 2];
     await page.touchscreen.tap(...at(159, 212));
+    // The prologue's pace in the page: the mean time between new pictures on the canvas over
+    // two seconds of it (a figure only; nothing is asserted of it).
+    figures.web_anim_frame_ms = await page.evaluate(() => new Promise((resolve) => {
+      const c = document.getElementById("canvas");
+      const g = new OffscreenCanvas(32, 24).getContext("2d", { willReadFrequently: true });
+      let last = "", changes = 0;
+      const start = performance.now();
+      const look = () => {
+        g.drawImage(c, 0, 0, 32, 24);
+        const now = g.getImageData(0, 0, 32, 24).data.join();
+        if (now !== last) { changes++; last = now; }
+        const spent = performance.now() - start;
+        if (spent < 2000) requestAnimationFrame(look);
+        else resolve(changes > 1 ? Math.round(spent / (changes - 1) * 10) / 10 : "none");
+      };
+      requestAnimationFrame(look);
+    }));
     // Skip shows once the prologue runs: clicked until the game screen comes.
     let tries = 0;
     while (tries++ < 100 && !(await page.evaluate(() => window.mayday.debugLog.some((l) => l.includes("MAIN GAME"))))) {
