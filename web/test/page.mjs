@@ -80,6 +80,17 @@ try {
     });
     check(`menu shows at ${name} size`, drawn > 0.2 && errors.length === 0,
           `${Math.round(drawn * 100)}% of the stage lit, ${shot}${errors.length ? ", " + errors[0] : ""}`);
+    if (name === "phone-portrait") {
+      // Turned to landscape: the window follows the viewport, and the stage stays letterboxed.
+      await page.setViewportSize({ width: 844, height: 390 });
+      const turned = await page.waitForFunction(() => {
+        const c = document.getElementById("canvas");
+        return c.width > c.height;
+      }, null, { timeout: 10000 }).then(() => true, () => false);
+      const rotated = path.join(out, "menu-phone-turned.png");
+      await page.screenshot({ path: rotated });
+      check("the window follows the phone turned to landscape", turned, rotated);
+    }
     await page.close();
   }
 
