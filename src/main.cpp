@@ -35,6 +35,7 @@
 #include "system/Date.h"
 #include "system/Device.h"
 #include "system/Folders.h"
+#include "system/FromChars.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ std::uint64_t parseSeed(const std::string& text) {
 double parseFps(const std::string& text) {
     double v = 0;
     const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
+    auto [p, ec] = rt::fromChars(text.data(), end, v);
     if (text.empty() || ec != std::errc() || p != end || !(v > 0 && v <= 1000))
         throw StartupError{"--fps: " + text + " is not a frame rate above 0 and at most 1000"};
     return v;
@@ -260,8 +261,11 @@ int runScript(const std::shared_ptr<rt::Runtime>& rt, std::istream& in,
 
 int main(int argc, char** argv) {
     // Rasters are large and short-lived: keep them out of the heap so that freeing one gives
-    // its memory back (glibc would otherwise raise the threshold and keep them).
+    // its memory back (glibc would otherwise raise the threshold and keep them). The browser's
+    // allocator has no such setting.
+#ifdef M_MMAP_THRESHOLD
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options o;
     const mayday::DataFolders folders = mayday::defaultDataFolders();
     o.assets = folders.assets.string();
