@@ -9,6 +9,7 @@
 #include "log/Console.h"
 #include "log/Trace.h"
 #include "media/Mixer.h"
+#include "render/DrawAhead.h"
 #include "render/FpsOverlay.h"
 #include "render/StageCapture.h"
 #include "script/ScriptHooks.h"
@@ -67,6 +68,9 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     DialogService& dialogs() { return *services_.dialogs; }
     // The frame-rate overlay (hidden until shown).
     FpsOverlay& fpsOverlay() { return *fpsOverlay_; }
+    // What a window draws ahead of need while it waits for the next tick (a headless run
+    // draws nothing ahead).
+    DrawAhead& drawAhead() { return drawAhead_; }
     // What the platform says to the player for a moment: where a screenshot went, a link
     // that no browser could open.
     StageNotice& notice() { return *notice_; }
@@ -106,6 +110,7 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
     ScriptHooks scriptHooks_;
     std::shared_ptr<Mixer> mixer_;
     std::unique_ptr<FpsOverlay> fpsOverlay_;
+    DrawAhead drawAhead_;
     std::shared_ptr<StageNotice> notice_;
     Services services_;
 };

@@ -55,11 +55,19 @@ void AssetLoader::finish() {
     }
 }
 
+void AssetLoader::readOneTick(rt::Library& lib) {
+    std::uint64_t spent = 0;
+    do {
+        spent += lib.nextReadBytes();
+        lib.loadNext();
+    } while (!lib.loaded() && spent + lib.nextReadBytes() <= kReadBytesPerTick);
+}
+
 void AssetLoader::onTick(rt::Event&) {
     auto rt = runtime_.lock();
     if (!rt) return;
     try {
-        rt->library().loadNext();
+        readOneTick(rt->library());
     } catch (const rt::ArtError& e) {
         rt->stage().removeEventListener(rt::Event::ENTER_FRAME, this, &AssetLoader::onTick);
         rt->app().fail(e.what());

@@ -29,12 +29,14 @@
 #include "backend/sdl/SdlWindow.h"
 #include "base/Config.h"
 #include "display/Clip.h"
+#include "log/FrameLog.h"
 #include "mobile/SYS.h"
 #include "mobile/ShareConfig.h"
 #include "services/SimulatedServices.h"
 #include "system/Date.h"
 #include "system/Device.h"
 #include "system/Folders.h"
+#include "system/FromChars.h"
 
 namespace {
 
@@ -101,7 +103,7 @@ std::uint64_t parseSeed(const std::string& text) {
 double parseFps(const std::string& text) {
     double v = 0;
     const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
+    auto [p, ec] = rt::fromChars(text.data(), end, v);
     if (text.empty() || ec != std::errc() || p != end || !(v > 0 && v <= 1000))
         throw StartupError{"--fps: " + text + " is not a frame rate above 0 and at most 1000"};
     return v;
@@ -172,6 +174,9 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
         throw StartupError{o.trace + ": cannot write the trace file (--trace)"};
     if (!o.console.empty() && !rt->console().open(o.console))
         throw StartupError{o.console + ": cannot write the console file (--console)"};
+    // When each frame reached the screen, for scripts/bench to measure the waits from outside.
+    if (const char* log = std::getenv("MAYDAY_FRAME_LOG"); log && *log && !rt::FrameLog::open(log))
+        throw StartupError{std::string(log) + ": cannot write the frame log (MAYDAY_FRAME_LOG)"};
     rt->device() = checked.device;
     rt->random().reseed(seed ? *seed : o.demo ? mayday::kDemoSeed : rt::Random::clockSeed());
     rt->network().setReachable(!o.offline);
@@ -220,7 +225,11 @@ Started startUp(const Options& o, const Checked& checked, const Size& window, bo
 // as the whole run.
 int finish(const Options& o, const Started& s, int status) {
     auto& rt = *s.runtime;
-    const auto lost = lostOutput(o, rt);
+    auto lost = lostOutput(o, rt);
+    std::string why;
+    if (!rt::FrameLog::close(why))
+        lost.push_back(std::string(std::getenv("MAYDAY_FRAME_LOG")) +
+                       ": cannot write the frame log (" + why + ") (MAYDAY_FRAME_LOG)");
     for (const auto& message : lost) std::cerr << "mayday: " << message << "\n";
     if (!lost.empty() && status == 0) status = 1;
     if (rt.app().failure().empty() && status == 0 && s.loader) {
@@ -253,8 +262,11 @@ int runScript(const std::shared_ptr<rt::Runtime>& rt, std::istream& in,
 
 int main(int argc, char** argv) {
     // Rasters are large and short-lived: keep them out of the heap so that freeing one gives
-    // its memory back (glibc would otherwise raise the threshold and keep them).
+    // its memory back (glibc would otherwise raise the threshold and keep them). The browser's
+    // allocator has no such setting.
+#ifdef M_MMAP_THRESHOLD
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options o;
     const mayday::DataFolders folders = mayday::defaultDataFolders();
     o.assets = folders.assets.string();

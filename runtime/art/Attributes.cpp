@@ -6,6 +6,8 @@
 #include <cmath>
 #include <map>
 
+#include "system/FromChars.h"
+
 namespace rt::svg {
 
 namespace {
@@ -40,7 +42,7 @@ struct Scanner {
         std::size_t start = i;
         if (i < s.size() && s[i] == '+') ++i;
         const char* b = s.data() + i;
-        auto [end, ec] = std::from_chars(b, s.data() + s.size(), out);
+        auto [end, ec] = fromChars(b, s.data() + s.size(), out);
         if (ec != std::errc() || !std::isfinite(out)) {
             i = start;
             return false;

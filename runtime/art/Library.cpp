@@ -471,6 +471,11 @@ std::uint64_t Library::bytesLoaded() const {
 std::uint64_t Library::totalBytes() const {
     return state_->bytesTotal;
 }
+std::uint64_t Library::nextReadBytes() const {
+    if (state_->done || state_->next >= state_->jobs.size()) return 0;
+    const FileJob& job = state_->jobs[state_->next];
+    return job.kind == SymbolKind::Sound ? 0 : job.size;
+}
 
 bool Library::hasSymbol(std::string_view name) const {
     return kindOf(name) != SymbolKind::None;
@@ -539,6 +544,9 @@ void Library::setCacheBudget(std::size_t bytes) {
 }
 std::size_t Library::cachedBytes() const {
     return state_->context->cache.bytes();
+}
+bool Library::cacheHasRoomFor(std::size_t bytes) const {
+    return state_->context->cache.hasRoomFor(bytes);
 }
 void Library::clearCache() {
     state_->context->cache.clear();

@@ -56,6 +56,9 @@ class Library {
     bool readNow(std::string_view name);
     std::uint64_t bytesLoaded() const;
     std::uint64_t totalBytes() const;
+    // The bytes the next loadNext reads and parses: a sound is only checked to open, so 0;
+    // 0 too once every file is read. What a preloader budgets its ticks by.
+    std::uint64_t nextReadBytes() const;
 
     bool hasSymbol(std::string_view name) const;
     SymbolKind kindOf(std::string_view name) const;
@@ -94,6 +97,8 @@ class Library {
     std::size_t cacheBudget() const;
     void setCacheBudget(std::size_t bytes);
     std::size_t cachedBytes() const;
+    // Whether rasters of `bytes` more fit in the cache's budget beside those in use.
+    bool cacheHasRoomFor(std::size_t bytes) const;
     void clearCache();
 
     void setRuntime(std::weak_ptr<Runtime> runtime);

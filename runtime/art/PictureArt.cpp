@@ -84,13 +84,9 @@ void PictureArt::paint(Raster& r) const {
         cairo_translate(cr, -r.originX, -r.originY);
         if (svg_) {
             if (RsvgHandle* h = svg_->handle()) {
-                RsvgRectangle viewport{0, 0, width_, height_};
-                GError* error = nullptr;
-                if (!rsvg_handle_render_document(h, cr, &viewport, &error)) {
-                    DebugLog::warn("art: " + label_ + ": cannot draw it: " +
-                                   (error ? error->message : "unknown error"));
-                    if (error) g_error_free(error);
-                }
+                std::string why;
+                if (!rasteriser::drawDocument(h, cr, Rect{0, 0, width_, height_}, why))
+                    DebugLog::warn("art: " + label_ + ": cannot draw it: " + why);
             }
         } else {
             PngReader reader{&png_};

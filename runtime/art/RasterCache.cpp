@@ -57,6 +57,15 @@ void RasterCache::trim() {
     }
 }
 
+bool RasterCache::hasRoomFor(std::size_t bytes) const {
+    std::size_t used = bytes;
+    for (const auto& e : lru_)
+        if (e.raster.use_count() > 1) used += e.raster->bytes();
+    for (const auto& [key, weak] : forgotten_)
+        if (auto alive = weak.lock()) used += alive->bytes();
+    return used <= budget_;
+}
+
 void RasterCache::makeRoom(std::size_t incoming) {
     // Rasters pushed out but still in use take their memory all the same, so they count
     // against the budget too; and what only the cache holds goes first, least recently used

@@ -29,6 +29,9 @@ class RasterCache {
     // in the budget: called before drawing a raster, so that the memory is free before the
     // new pixels take theirs.
     void makeRoom(std::size_t bytes);
+    // Whether `bytes` more fit in the budget beside the rasters in use elsewhere (held or
+    // pushed out), letting go of nothing but what only the cache holds.
+    bool hasRoomFor(std::size_t bytes) const;
 
     std::size_t budget() const { return budget_; }
     void setBudget(std::size_t bytes);

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "art/SvgRasteriser.h"
+
 typedef struct _cairo cairo_t;
-typedef struct _RsvgHandle RsvgHandle;
 
 namespace rt {
 

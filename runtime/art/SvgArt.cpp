@@ -73,15 +73,13 @@ Rect SvgArt::inkBounds(RsvgHandle* h, bool boxIfNoInk) const {
     // With the viewport at the origin librsvg places every element alike (with the viewBox's
     // position it misplaces groups that have opacity); nothing outside the document is drawn.
     Rect vb = file_->viewBox();
-    RsvgRectangle viewport{0, 0, vb.width, vb.height};
+    Rect viewport{0, 0, vb.width, vb.height};
     Rect b;
     for (auto& id : ids_) {
-        RsvgRectangle ink{}, logical{};
-        GError* error = nullptr;
-        if (!rsvg_handle_get_geometry_for_layer(h, id.c_str(), &viewport, &ink, &logical, &error)) {
-            DebugLog::warn("art: " + file_->label() + ": no geometry for " + id + ": " +
-                           (error ? error->message : "unknown error"));
-            if (error) g_error_free(error);
+        Rect ink, logical;
+        std::string why;
+        if (!rasteriser::geometry(h, id, viewport, ink, logical, why)) {
+            DebugLog::warn("art: " + file_->label() + ": no geometry for " + id + ": " + why);
             continue;
         }
         // An image has no ink for librsvg, only its box (what is drawn lies within it), and a
@@ -250,14 +248,10 @@ void SvgArt::drawUpright(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& p
 }
 
 void SvgArt::drawLayers(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& problems) const {
-    RsvgRectangle viewport = file_->viewport();
     for (auto& id : ids_) {
-        GError* error = nullptr;
-        if (!rsvg_handle_render_layer(h, cr, id.c_str(), &viewport, &error)) {
-            problems.push_back("art: " + file_->label() + ": cannot draw " + id + ": " +
-                               (error ? error->message : "unknown error"));
-            if (error) g_error_free(error);
-        }
+        std::string why;
+        if (!rasteriser::drawLayer(h, cr, id, file_->viewBox(), why))
+            problems.push_back("art: " + file_->label() + ": cannot draw " + id + ": " + why);
     }
 }
 

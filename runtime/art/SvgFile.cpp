@@ -1,7 +1,5 @@
 #include "art/SvgFile.h"
 
-#include <gio/gio.h>
-
 #include <cctype>
 
 #include "log/DebugLog.h"
@@ -12,22 +10,9 @@ namespace rt {
 
 namespace {
 
-// The document as librsvg reads it, or null with librsvg's reason.
+// The document as the rasteriser reads it, or null with its reason.
 RsvgHandle* parse(const std::string& text, const std::filesystem::path& path, std::string& why) {
-    // The file's own folder is the base for images it links to.
-    GInputStream* in =
-        g_memory_input_stream_new_from_data(text.data(), static_cast<gssize>(text.size()), nullptr);
-    GFile* base = g_file_new_for_path(path.c_str());
-    GError* error = nullptr;
-    RsvgHandle* h =
-        rsvg_handle_new_from_stream_sync(in, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
-    g_object_unref(base);
-    g_object_unref(in);
-    if (!h) why = error && error->message ? error->message : "unknown error";
-    while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back()))) why.pop_back();
-    if (error) g_error_free(error);
-    if (h) rsvg_handle_set_dpi(h, 96);
-    return h;
+    return rasteriser::parse(text, path, why);
 }
 
 }  // namespace
@@ -36,7 +21,7 @@ SvgFile::SvgFile(std::filesystem::path path, std::string label, Rect viewBox)
     : path_(std::move(path)), label_(std::move(label)), viewBox_(viewBox) {}
 
 SvgFile::~SvgFile() {
-    if (handle_) g_object_unref(handle_);
+    rasteriser::release(handle_);
 }
 
 void SvgFile::open(const std::string& source) {
@@ -59,7 +44,7 @@ void SvgFile::open(const std::string& source) {
     if (source != text_) {
         RsvgHandle* h = parse(source, path_, why);
         if (!h) refuse(why, true);
-        g_object_unref(h);
+        rasteriser::release(h);
     }
     handle_ = parse(text_, path_, why);
     if (!handle_) refuse(why, source == text_);
@@ -69,15 +54,12 @@ Rect SvgFile::drawingExtent(const std::string& text, const std::filesystem::path
     std::string why;
     RsvgHandle* h = parse(text, path, why);
     if (!h) return {};
-    RsvgRectangle ink{}, logical{};
-    Rect out;
+    Rect ink, logical;
     // Placed as drawn (the geometry of an element would be moved to the origin), over a unit
     // viewport, as librsvg's own measure of a document without a size.
-    RsvgRectangle unit{0, 0, 1, 1};
-    if (rsvg_handle_get_geometry_for_layer(h, nullptr, &unit, &ink, &logical, nullptr))
-        out = {ink.x, ink.y, ink.width, ink.height};
-    g_object_unref(h);
-    return out;
+    if (!rasteriser::geometry(h, "", Rect{0, 0, 1, 1}, ink, logical, why)) ink = {};
+    rasteriser::release(h);
+    return ink;
 }
 
 RsvgHandle* SvgFile::handle() const {
@@ -90,7 +72,7 @@ RsvgHandle* SvgFile::handle() const {
 }
 
 void SvgFile::Unref::operator()(RsvgHandle* h) const {
-    g_object_unref(h);
+    rasteriser::release(h);
 }
 
 RsvgHandle* SvgFile::threadHandle(int thread) const {

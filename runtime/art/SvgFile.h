@@ -1,12 +1,11 @@
 #pragma once
 
-#include <librsvg/rsvg.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "art/SvgRasteriser.h"
 #include "display/Geometry.h"
 
 namespace rt {
@@ -25,9 +24,6 @@ class SvgFile {
     const std::string& label() const { return label_; }
     // The document's own coordinates: one user unit is one stage unit.
     Rect viewBox() const { return viewBox_; }
-    RsvgRectangle viewport() const {
-        return {viewBox_.x, viewBox_.y, viewBox_.width, viewBox_.height};
-    }
 
     // The document as rendered; set once while the library loads, before any drawing.
     void setText(std::string text) { text_ = std::move(text); }

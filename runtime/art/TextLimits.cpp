@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art/Attributes.h"
+#include "system/FromChars.h"
 
 namespace rt {
 
@@ -53,7 +54,7 @@ double resolve(std::string_view v, double parent, double root) {
     if (v == "initial") return kMedium;
     if (!v.empty() && v.front() == '+') v.remove_prefix(1);
     double x = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+    auto [end, ec] = fromChars(v.data(), v.data() + v.size(), x);
     if (ec == std::errc::result_out_of_range) {
         auto e = v.find_first_of("eE");
         x = e != std::string_view::npos && e + 1 < v.size() && v[e + 1] == '-' ? 0 : HUGE_VAL;

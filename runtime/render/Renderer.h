@@ -68,6 +68,13 @@ class Renderer {
     // Back to the game's own placement.
     void clearSprite();
 
+    // For drawing ahead of need: the scale at which a frame of this renderer would take the
+    // art of `leaf` whole from the art's cache, were the leaf shown where it lies (its own
+    // visibility and its ancestors' aside); 0 when such a frame would draw it otherwise
+    // (still, off the pixel grid; in pieces) or before any frame
+    // set the stage's mapping. Turned art counts: in motion it is resampled from that raster.
+    double cachedScaleOf(const DisplayObject& leaf, const ArtSource& art, const Stage& stage) const;
+
   private:
     struct Reach;
     struct Record;

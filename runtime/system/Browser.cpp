@@ -1,7 +1,11 @@
 #include "system/Browser.h"
 
+#ifdef MAYDAY_WEB
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +16,14 @@
 
 #include "log/DebugLog.h"
 
+#ifdef MAYDAY_WEB
+// In the browser the page opens the address in a tab of its own; with noopener the page
+// cannot tell a blocked tab from an opened one.
+EM_JS(void, maydayOpenTab, (const char* address),
+      { window.open(UTF8ToString(address), "_blank", "noopener"); });
+#else
 extern char** environ;
+#endif
 
 namespace rt {
 
@@ -46,6 +57,12 @@ bool Browser::open(const std::string& address, const std::string& window,
         fail(address, failed);
         return false;
     }
+#ifdef MAYDAY_WEB
+    // The ticket is spent as natively; no opener comes back to wait for.
+    ++nextTicket_;
+    maydayOpenTab(address.c_str());
+    return true;
+#else
     std::vector<char*> argv = {const_cast<char*>(opener_.c_str()),
                                const_cast<char*>(address.c_str()), nullptr};
     pid_t pid = 0;
@@ -70,6 +87,7 @@ bool Browser::open(const std::string& address, const std::string& window,
         pending->ended.emplace_back(ticket, failure);
     }).detach();
     return true;
+#endif
 }
 
 bool Browser::deliverFailures() {

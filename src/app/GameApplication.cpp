@@ -28,6 +28,10 @@ void titleBox(const std::string& title) {
     game::debugLog(border);
 }
 
+// The root's frames that the window draws ahead, and the intro's frame from which its second
+// set of art (the calm after the storm) shows.
+constexpr int kMenuFrame = 3, kIntroFrame = 4, kIntroCalmFrame = 108;
+
 }  // namespace
 
 std::shared_ptr<const rt::Sound> GameApplication::newGameMusic() {
@@ -69,6 +73,38 @@ void GameApplication::frame3() {
     stop();
     game::debugLog("gotoMainMenu...");
     menuBanner();
+    drawScreenAhead(kIntroFrame, kIntroCalmFrame);
+}
+
+void GameApplication::drawScreenAhead(int frame, int alsoAt) {
+    auto rt = runtime();
+    if (!rt || !rt->drawAhead().active()) return;
+    _screenAhead.clear();
+    std::vector<std::weak_ptr<rt::DisplayObject>> wanted;
+    auto keep = [&](std::shared_ptr<rt::DisplayObject> copy) {
+        if (!copy) return;
+        wanted.push_back(copy);
+        _screenAhead.push_back(std::move(copy));
+    };
+    // Copies of what the frame will place, off the stage and with no script run: the art they
+    // are drawn from is the art of the screen itself.
+    for (const auto& placement : timeline().placements) {
+        if (placement.name.empty() || !placement.onFrame(frame) || !placement.create) continue;
+        auto copy = placement.create();
+        auto clip = std::dynamic_pointer_cast<rt::Clip>(copy);
+        keep(std::move(copy));
+        if (clip && alsoAt > 1 && alsoAt <= clip->totalFrames()) {
+            auto later = std::dynamic_pointer_cast<rt::Clip>(placement.create());
+            if (later) later->gotoAndStop(alsoAt);
+            keep(std::move(later));
+        }
+    }
+    rt->drawAhead().want(std::move(wanted));
+}
+
+void GameApplication::dropScreenAhead() {
+    _screenAhead.clear();
+    if (auto rt = runtime()) rt->drawAhead().clear();
 }
 
 void GameApplication::frame4() {
@@ -78,6 +114,7 @@ void GameApplication::frame4() {
 void GameApplication::frame5() {
     titleBox("MAIN GAME");
     stop();
+    _screenAhead.clear();
     auto& music = game::Game::musicPlayer();
     if (!music.isPlaying()) music.playMusic(newGameMusic());
 }
@@ -85,6 +122,7 @@ void GameApplication::frame5() {
 void GameApplication::frame6() {
     titleBox("GAME OVER");
     stop();
+    dropScreenAhead();
     auto& music = game::Game::musicPlayer();
     if (music.isPlaying()) music.stopMusic();
     // The drawn cursor of the game screen hid the system pointer.
@@ -146,6 +184,7 @@ void GameApplication::progress(double bytesLoaded, double bytesTotal) {
         _receivingProgress = false;
         if (auto p = child<rt::Clip>("prel")) p->gotoAndPlay(100);
         game::debugLog("[%] LOADING COMPLETE");
+        drawScreenAhead(kMenuFrame);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Config.h"
 #include "display/Clip.h"
@@ -83,6 +84,12 @@ class GameApplication : public rt::Clip {
     std::shared_ptr<const rt::Sound> newGameMusic();
     void progress(double bytesLoaded, double bytesTotal);
     static void resetForScreenChange();
+    // Has the window draw ahead, while it idles, the art of the screen on root frame `frame`
+    // (the menu while the preloader plays out, the intro while the menu waits), from copies of
+    // what that frame places; with `alsoAt`, from copies at that frame of their own too (the
+    // intro's art that comes later), so that the screen's first frames draw none.
+    void drawScreenAhead(int frame, int alsoAt = 0);
+    void dropScreenAhead();
 
     // The services hub attaches its start-up calls here (ads, device detection).
     void servicesStartup();
@@ -93,6 +100,7 @@ class GameApplication : public rt::Clip {
 
     bool _stopped = false;
     bool _receivingProgress = true;
+    std::vector<std::shared_ptr<rt::DisplayObject>> _screenAhead;
 };
 
 }  // namespace mayday

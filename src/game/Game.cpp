@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "game/Cursor.h"
 #include "game/Hint.h"
+#include "game/DrawAheadViews.h"
 #include "media/MusicPlayer.h"
 
 namespace game {
@@ -137,6 +138,7 @@ void Game::playView(std::string_view name) {
     showObject(target->getStore(), true);
     run().currentView = std::move(target);
     enableViewButtons();
+    drawAheadFrom(*_currentView);
 }
 
 void Game::playDirectionView(std::string_view direction, std::string_view operation) {
@@ -159,6 +161,7 @@ void Game::playDirectionView(std::string_view direction, std::string_view operat
     showObject(next->getStore(), true);
     run().currentView = std::move(next);
     enableViewButtons();
+    drawAheadFrom(*_currentView);
 }
 
 void Game::playBackView() {

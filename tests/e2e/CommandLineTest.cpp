@@ -192,6 +192,34 @@ TEST_F(CommandLine, ALostConsoleLineFailsTheRunAtItsEnd) {
     }
 }
 
+// The frame log that MAYDAY_FRAME_LOG names is a record like the trace: one that cannot be
+// opened stops the start-up, one that loses lines fails the run at its end.
+TEST_F(CommandLine, AFrameLogThatCannotBeWrittenFailsTheRun) {
+    const std::string missing = (dir / "no" / "dir" / "frames.log").string();
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {missing, "mayday: " + missing + ": cannot write the frame log (MAYDAY_FRAME_LOG)"},
+        {"/dev/full",
+         "mayday: /dev/full: cannot write the frame log (No space left on device) "
+         "(MAYDAY_FRAME_LOG)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        environment = {"MAYDAY_FRAME_LOG=" + c.path};
+        Outcome r = mayday({"--script", "-", "--assets", assets, "--config", config}, "tick 1\n");
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    }
+    environment = {"MAYDAY_FRAME_LOG=" + (dir / "frames.log").string()};
+    Outcome r = mayday({"--script", "-", "--assets", assets, "--config", config}, "tick 1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto lines = linesOf(readFile(dir / "frames.log"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(contains(lines[0], " 1 \"tick 1\"")) << lines[0];
+}
+
 TEST_F(CommandLine, DeviceDateSeedAndNetworkFlagsAreAccepted) {
     for (const char* device : {"desktop", "android", "iphone", "iphone5", "ipad", "host"}) {
         Outcome r = script("clock.txt", {"--device", device, "--lang", "zh-TW", "--date",

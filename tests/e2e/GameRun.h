@@ -41,6 +41,7 @@ inline bool adServiceLine(const std::string& line) {
 
 struct CommandLine : ::testing::Test {
     fs::path dir;
+    std::vector<std::string> environment;  // NAME=VALUE added to the game's own
 
     void SetUp() override {
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -62,6 +63,11 @@ struct CommandLine : ::testing::Test {
         program.input = dir / "stdin.txt";
         program.output = dir / "stdout.txt";
         program.errors = dir / "stderr.txt";
+        if (!environment.empty()) {
+            program.environment = support::environmentWithout({});
+            program.environment->insert(program.environment->end(), environment.begin(),
+                                        environment.end());
+        }
         r.status = support::run(program);
         r.out = readFile(dir / "stdout.txt");
         r.err = readFile(dir / "stderr.txt");

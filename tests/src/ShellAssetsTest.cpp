@@ -4,6 +4,8 @@
 #include "app/GameAPI.h"
 #include "display/Clip.h"
 #include "media/LibrarySound.h"
+#include "render/Renderer.h"
+#include "runtime/render/TestSurface.h"
 #include "src/ShellFixture.h"
 
 namespace {
@@ -134,6 +136,43 @@ TEST_F(ShellAssetsTest, ThePreloaderRunsFromTheLastReportToTheMenu) {
     EXPECT_EQ(prel->totalFrames(), clips::Preloader::LAST_FRAME);
     tick(24);
     EXPECT_EQ(root->currentFrame(), 3);
+}
+
+// In a window the menu's art is drawn ahead while the preloader plays out, and the intro's
+// while the menu waits, from copies of those screens: the copies run no script, so the game
+// logs, traces and shows exactly what it would without them.
+TEST_F(ShellAssetsTest, TheNextScreenIsDrawnAheadFromCopiesThatRunNothing) {
+    rt::DrawAhead& ahead = runtime->drawAhead();
+    ahead.setActive(true);
+    startRoot();
+    rendertest::Surface surface(1280, 960);
+    rt::Renderer renderer;
+    renderer.render(runtime->stage(), surface.s);
+    auto drawAhead = [&] {
+        while (ahead.step(renderer, runtime->stage(), [](std::size_t) { return true; })) {
+        }
+    };
+    for (int screen : {3, 4}) {
+        SCOPED_TRACE(screen);
+        if (screen == 3) GameApplication::showProgress(1024, 1024);
+        if (screen == 4) tick(24);
+        EXPECT_TRUE(ahead.pending());
+        clearLog();
+        trace.clear();
+        const std::size_t before = ahead.fetched();
+        drawAhead();
+        EXPECT_GT(ahead.fetched(), before);
+        EXPECT_TRUE(logLines().empty());
+        EXPECT_TRUE(trace.empty());
+    }
+    EXPECT_EQ(root->currentFrame(), 3);
+    EXPECT_TRUE(find("menu"));
+
+    // Without a window nothing is asked for.
+    ahead.setActive(false);
+    ahead.clear();
+    mayday::GameAPI::gotoMainMenu();
+    EXPECT_FALSE(ahead.pending());
 }
 
 TEST_F(ShellAssetsTest, GameMusicComesFromTheLibraryAsNewInstancesOfOneFile) {

@@ -9,6 +9,7 @@
 #include "display/DisplayPath.h"
 #include "event/KeyCodes.h"
 #include "log/Trace.h"
+#include "system/FromChars.h"
 
 namespace rt {
 
@@ -20,7 +21,7 @@ std::optional<double> number(const ScriptToken& t) {
     if (t.quoted || t.text.empty()) return std::nullopt;
     double v = 0;
     const char* end = t.text.data() + t.text.size();
-    auto [p, ec] = std::from_chars(t.text.data(), end, v);
+    auto [p, ec] = fromChars(t.text.data(), end, v);
     if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
     return v;
 }

@@ -6,6 +6,7 @@
 #include "Runtime.h"
 #include "backend/headless/ScriptCommandTable.h"
 #include "display/DisplayPath.h"
+#include "log/FrameLog.h"
 
 namespace rt {
 
@@ -42,6 +43,7 @@ void ScriptRunner::runLine(const std::string& text, int line) {
     auto parsed = parseScriptLine(text);
     if (!parsed.error.empty()) throw ScriptError(line, text, parsed.error);
     if (!parsed.command) return;
+    FrameLog::scriptLine(line, text);
     try {
         execute(*parsed.command);
     } catch (const ScriptError&) {

@@ -15,8 +15,10 @@
 #include "Runtime.h"
 #include "backend/sdl/RealWindowSize.h"
 #include "backend/sdl/WindowPresenter.h"
+#include "display/Clip.h"
 #include "event/KeyCodes.h"
 #include "log/DebugLog.h"
+#include "log/FrameLog.h"
 #include "render/Renderer.h"
 #include "system/Folders.h"
 
@@ -118,8 +120,10 @@ class SdlWindow {
         arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         shotDir_ = options_.screenshotDir.empty() ? picturesFolder() : options_.screenshotDir;
         presenter_ = std::make_unique<WindowPresenter>(window_);
+        runtime_.drawAhead().setActive(true);
         if (!acquireSurface()) return false;
         clockBase_ = static_cast<double>(SDL_GetTicks64()) - runtime_.scheduler().now();
+        if (FrameLog::on()) woke_ = FrameLog::now();
         // SDL holds off the screen saver by default; the app's keep-awake setting decides.
         runtime_.app().setKeepAwakeHandler([](bool on) {
             if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
@@ -146,6 +150,7 @@ class SdlWindow {
             updateCursor();
             placeDrawnCursor(runtime_.scheduler().nextTickTime() != tickDue);
             present();
+            drawAheadUntil(runtime_.scheduler().nextDue());
         }
         return 0;
     }
@@ -158,6 +163,7 @@ class SdlWindow {
         updateCursor();
         present();
         while (!runtime_.app().exiting()) {
+            drawAheadUntil(time);
             double wait = time - realNow();
             if (wait <= 0) break;
             waitForEvents(wait);
@@ -166,9 +172,22 @@ class SdlWindow {
         }
         // A script that outruns the clock (a stall) does not make the window race to catch up.
         if (realNow() - time > kMaxLagMs) clockBase_ += realNow() - time;
+        if (FrameLog::on()) woke_ = FrameLog::now();
     }
 
   private:
+    // Draws art ahead of need, a raster at a time, while the clock is short of `due` by more
+    // than a raster is likely to take and no input waits.
+    void drawAheadUntil(double due) {
+        constexpr double kSpareMs = 12;
+        DrawAhead& ahead = runtime_.drawAhead();
+        Library& library = runtime_.library();
+        auto room = [&](std::size_t bytes) { return library.cacheHasRoomFor(bytes); };
+        while (ahead.pending() && (!std::isfinite(due) || due - realNow() > kSpareMs) &&
+               !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            ahead.step(renderer_, runtime_.stage(), room);
+    }
+
     void waitForEvents(double ms) {
         SDL_Event e;
         int timeout = static_cast<int>(std::clamp(std::ceil(ms), 0.0, 1000.0));
@@ -176,6 +195,7 @@ class SdlWindow {
             handle(e);
             while (!runtime_.app().exiting() && SDL_PollEvent(&e)) handle(e);
         }
+        if (FrameLog::on()) woke_ = FrameLog::now();
     }
 
     double realNow() const { return static_cast<double>(SDL_GetTicks64()) - clockBase_; }
@@ -220,6 +240,19 @@ class SdlWindow {
         double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - begin) /
                     static_cast<double>(SDL_GetPerformanceFrequency());
         runtime_.fpsOverlay().noteFrameTime(ms);
+        if (FrameLog::on()) {
+            // Stamped once on screen, as a player would see it.
+            presenter_->finish();
+            FrameLog::frame(woke_, runtime_.scheduler().now(), screenLabel());
+        }
+    }
+
+    // The label of the application root's frame (the stage's first child), as the game names
+    // its screens.
+    std::string screenLabel() const {
+        const auto& children = runtime_.stage().children();
+        auto* root = children.empty() ? nullptr : dynamic_cast<const Clip*>(children.front().get());
+        return root ? root->currentLabel() : "";
     }
 
     // Window coordinates to stage units (the inverse of the letterbox mapping).
@@ -470,6 +503,7 @@ class SdlWindow {
     bool active_ = true;
     bool scripted_ = false;
     bool pointerMoved_ = false;  // since the last display tick
+    double woke_ = 0;            // when the loop last woke, for the frame log
     std::optional<SDL_FingerID> finger_;
     std::set<SDL_FingerID> fingers_;
     bool touchBefore_ = false;

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "Runtime.h"
+#include "backend/headless/ScriptRunner.h"
 #include "backend/sdl/SdlWindow.h"
 #include "display/Clip.h"
 #include "display/Shape.h"
+#include "display/Timeline.h"
+#include "log/FrameLog.h"
 #include "services/SimulatedServices.h"
 #include "support/Files.h"
 #include "system/Folders.h"
@@ -148,6 +151,87 @@ TEST(SdlWindow, ScriptWindowIgnoresInputAndEndsOnClose) {
     pace(rt->scheduler().now() + 60000);  // returns once the app exits, not a minute later
     EXPECT_EQ(log, std::vector<std::string>{"exiting"});
     EXPECT_TRUE(rt->app().exiting());
+}
+
+// A script played in a window with the frame log on: each frame is stamped once on screen with
+// the game clock and the application root's label, after the line that led to it.
+TEST(SdlWindow, FrameLogStampsFramesWithTheRootsScreen) {
+    if (auto why = noVideo("dummy"); !why.empty()) GTEST_SKIP() << why;
+    const auto path = std::filesystem::path(::testing::TempDir()) /
+                      ("framelog-window-" + std::to_string(getpid()) + ".log");
+    ASSERT_TRUE(rt::FrameLog::open(path.string()));
+    auto rt = rt::Runtime::create(rt::SimulatedServices::make);
+    // Two screens: a green field, with a red box on the second only.
+    auto timeline = std::make_shared<rt::Timeline>();
+    timeline->totalFrames = 2;
+    timeline->labels = {{1, "menu"}, {2, "intro"}};
+    rt::Placement box;
+    box.name = "box";
+    box.ranges = {{2, 2}};
+    box.create = [] {
+        return std::make_shared<rt::Shape>(
+            std::make_shared<rt::RectArt>(rt::Rect{10, 10, 50, 50}, 0xffff0000));
+    };
+    timeline->placements.push_back(box);
+    auto root = std::make_shared<rt::Clip>();
+    root->setTimeline(timeline);
+    root->addChild(std::make_shared<rt::Shape>(
+        std::make_shared<rt::RectArt>(rt::Rect{0, 0, 640, 480}, 0xff00ff00)));
+    rt->stage().addChild(root);
+    rt->startTicks();
+    {
+        auto pace = rt::openScriptWindow(*rt, rt::WindowOptions{});
+        ASSERT_TRUE(pace);
+        rt::ScriptRunner runner(rt);
+        runner.setPacer(pace);
+        std::istringstream script("tick 1\ntick 1\n");
+        runner.run(script);
+    }
+    std::string error;
+    ASSERT_TRUE(rt::FrameLog::close(error)) << error;
+
+    // Each tick's screen is shown before the clock moves on: the menu at the start, the box of
+    // the first tick, the menu again after the second, the box only after the second line
+    // began. A window event may redraw a screen once more, never out of order.
+    std::vector<std::string> screens;
+    std::vector<double> clocks;
+    double lastStamp = 0, lastCpu = 0, secondLine = -1;
+    for (const auto& line : support::linesOf(support::readFile(path))) {
+        SCOPED_TRACE(line);
+        std::istringstream in(line);
+        std::string kind;
+        in >> kind;
+        if (kind == "line") {
+            double ms = 0, cpu = 0;
+            int number = 0;
+            in >> ms >> cpu >> number;
+            EXPECT_GE(ms, lastStamp);
+            EXPECT_GE(cpu, lastCpu);
+            lastStamp = ms;
+            lastCpu = cpu;
+            if (number == 2) secondLine = ms;
+            continue;
+        }
+        ASSERT_EQ(kind, "frame");
+        double woke = 0, shown = 0, cpu = 0, clock = 0;
+        std::string screen;
+        in >> woke >> shown >> cpu >> clock >> screen;
+        EXPECT_LE(woke, shown);
+        EXPECT_GE(shown, lastStamp);
+        EXPECT_GE(cpu, lastCpu);
+        lastStamp = shown;
+        lastCpu = cpu;
+        if (screens.empty() || screens.back() != screen) {
+            screens.push_back(screen);
+            clocks.push_back(clock);
+            if (screen == "intro") {
+                EXPECT_GT(shown, secondLine);
+            }
+        }
+    }
+    EXPECT_EQ(screens, (std::vector<std::string>{"menu", "intro", "menu"}));
+    EXPECT_EQ(clocks, (std::vector<double>{0, 41.667, 83.333}));
+    std::filesystem::remove(path);
 }
 
 namespace fs = std::filesystem;

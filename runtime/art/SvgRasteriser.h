@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "display/Geometry.h"
+
+typedef struct _cairo cairo_t;
+
+// The parsed document a rasteriser draws from, opaque to the rest of the art library: librsvg's
+// natively, the page's own in the browser.
+#ifdef MAYDAY_WEB
+namespace rt {
+struct WebSvgDocument;
+}
+using RsvgHandle = rt::WebSvgDocument;
+#else
+typedef struct _RsvgHandle RsvgHandle;
+#endif
+
+namespace rt::rasteriser {
+
+// What draws and measures SVG art for the art library. The same pieces, bounds and hit tests
+// follow from either implementation: natively librsvg (SvgRasteriserRsvg.cpp), in the browser
+// the page's wasm rasteriser.
+
+// Reads the document `text`; images it links to are found beside `path`. Null with the reason
+// in `why` when it cannot be read. Each document is released once by `release`.
+RsvgHandle* parse(const std::string& text, const std::filesystem::path& path, std::string& why);
+void release(RsvgHandle* document);
+
+// The ink and the logical (geometry) rectangles of the element "#id", or of the whole drawing
+// when `id` is empty, with the document laid over `viewport`; false with the reason when
+// there is none.
+bool geometry(RsvgHandle* document, const std::string& id, const Rect& viewport, Rect& ink,
+              Rect& logical, std::string& why);
+
+// Draws the element "#id" (with its ancestors' transforms) or the whole document on `cr` under
+// its matrix and clip, the document laid over `viewport`; false with the reason when it fails.
+bool drawLayer(RsvgHandle* document, cairo_t* cr, const std::string& id, const Rect& viewport,
+               std::string& why);
+bool drawDocument(RsvgHandle* document, cairo_t* cr, const Rect& viewport, std::string& why);
+
+}  // namespace rt::rasteriser

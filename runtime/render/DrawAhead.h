@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace rt {
+
+class DisplayObject;
+class Renderer;
+class Stage;
+
+// Draws the art of display trees that are not showing yet (a view one click away, the next
+// screen) into the art's raster cache while the window has nothing else to do, so that the
+// frame that shows them copies pixels instead of drawing them first. The rasters are the
+// ones such a frame would fetch, drawn by the same call, so the pixels are the same. What is
+// drawn ahead for one want() stays within the room the cache has beside the rasters in use,
+// so that drawing a later tree never pushes out what was drawn for an earlier one. The
+// trees are held weakly: one gone before its turn is skipped. They may lie off the stage (a
+// copy of the next screen); each is drawn as if its top lay on the stage where it is.
+class DrawAhead {
+  public:
+    // Whether rasters of `bytes` fit in the cache beside those in use.
+    using Room = std::function<bool(std::size_t bytes)>;
+
+    // The trees to draw ahead, the most wanted first. Replaces what was wanted before: what
+    // was not drawn of it yet is dropped.
+    void want(std::vector<std::weak_ptr<DisplayObject>> roots);
+    void clear() { want({}); }
+    bool pending() const { return !roots_.empty() || !walk_.empty(); }
+
+    // Takes the next leaf of the trees and has its raster drawn if the cache lacks it and
+    // `room` allows; returns whether anything is left. A tree gone meanwhile is skipped.
+    bool step(const Renderer& renderer, const Stage& stage, const Room& room);
+
+    // Whether anything draws ahead at all: a window does, between frames; headless runs do
+    // not, so that what they do stays the same whatever the machine.
+    bool active() const { return active_; }
+    void setActive(bool on) { active_ = on; }
+
+    // Rasters requested ahead so far (drawn or found in the cache).
+    std::size_t fetched() const { return fetched_; }
+
+  private:
+    std::vector<std::weak_ptr<DisplayObject>> roots_;  // still to walk, last first
+    std::vector<std::weak_ptr<DisplayObject>> walk_;   // the walk of the current tree
+    std::size_t fetched_ = 0;
+    std::size_t spent_ = 0;  // bytes drawn ahead since want()
+    bool active_ = false;
+};
+
+}  // namespace rt

@@ -1,0 +1,200 @@
+// Text in the browser: laid out by hand on cairo with FreeType and the game's fonts (the page
+// puts them in /fonts), in place of pango. Lines break at newlines and, when the field wraps,
+// at the last blank that fits (or inside a word too long for a line).
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "display/TextField.h"
+#include "log/DebugLog.h"
+#include "render/TextPainter.h"
+
+namespace rt {
+
+namespace {
+
+constexpr double gutter = 2;
+
+struct Face {
+    FT_Face ft = nullptr;
+    cairo_font_face_t* cairo = nullptr;
+};
+
+// A face read once from the page's fonts; null (said once) when it cannot be read.
+const Face* load(const char* path) {
+    static FT_Library library = nullptr;
+    static std::vector<std::pair<std::string, Face>> faces;
+    for (auto& [p, f] : faces)
+        if (p == path) return f.cairo ? &f : nullptr;
+    faces.emplace_back(path, Face{});
+    Face& f = faces.back().second;
+    if ((!library && FT_Init_FreeType(&library) != 0) ||
+        FT_New_Face(library, path, 0, &f.ft) != 0) {
+        DebugLog::warn(std::string("text: cannot read the font ") + path);
+        return nullptr;
+    }
+    f.cairo = cairo_ft_font_face_create_for_ft_face(f.ft, 0);
+    return &f;
+}
+
+// Whether the face draws every character of UTF-8 `s` (a broken byte counts as drawn).
+bool covers(const Face& f, const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i++]);
+        int more = b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc0 ? 1 : 0;
+        FT_ULong c = more == 3 ? b & 0x07u : more == 2 ? b & 0x0fu : more == 1 ? b & 0x1fu : b;
+        for (; more > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80;
+             --more)
+            c = c << 6 | (static_cast<unsigned char>(s[i++]) & 0x3fu);
+        if (c >= 0x20 && FT_Get_Char_Index(f.ft, c) == 0) return false;
+    }
+    return true;
+}
+
+// Liberation Sans for every font name (the art names no other); text it cannot draw whole
+// (Chinese) is drawn in WenQuanYi Micro Hei, as fontconfig falls back to it natively.
+const Face* face(bool bold, const std::string& text) {
+    const Face* latin =
+        load(bold ? "/fonts/LiberationSans-Bold.ttf" : "/fonts/LiberationSans-Regular.ttf");
+    if (latin && covers(*latin, text)) return latin;
+    const Face* cjk = load("/fonts/wqy-microhei.ttc");
+    return cjk ? cjk : latin;
+}
+
+cairo_antialias_t antialiasFor(Quality q) {
+    switch (q) {
+        case Quality::Low:
+            return CAIRO_ANTIALIAS_NONE;
+        case Quality::Medium:
+            return CAIRO_ANTIALIAS_FAST;
+        case Quality::High:
+            return CAIRO_ANTIALIAS_GRAY;
+        case Quality::Best:
+            return CAIRO_ANTIALIAS_BEST;
+    }
+    return CAIRO_ANTIALIAS_GRAY;
+}
+
+// Sets the face for `text` and the size on `cr`, unhinted so that the layout is the same at
+// every scale.
+bool useFont(cairo_t* cr, const TextFormat& f, Quality quality, const std::string& text) {
+    const Face* ff = face(f.bold, text);
+    if (!ff) return false;
+    cairo_set_font_face(cr, ff->cairo);
+    cairo_set_font_size(cr, f.size);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, antialiasFor(quality));
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    return true;
+}
+
+double advance(cairo_t* cr, const std::string& s) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    return e.x_advance;
+}
+
+// The lines of `text` at most `wrap` wide (no limit at 0 or below).
+std::vector<std::string> lines(cairo_t* cr, const std::string& text, double wrap) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string para = text.substr(start, end == std::string::npos ? end : end - start);
+        if (wrap <= 0) {
+            out.push_back(para);
+        } else {
+            std::string line;
+            std::size_t i = 0;
+            while (i < para.size()) {
+                std::size_t blank = para.find(' ', i);
+                std::string word = para.substr(i, blank == std::string::npos ? blank : blank - i);
+                std::string tried = line.empty() ? word : line + " " + word;
+                if (line.empty() || advance(cr, tried) <= wrap) {
+                    line = tried;
+                } else {
+                    out.push_back(line);
+                    line = word;
+                }
+                // A word wider than the line breaks between its characters (UTF-8 whole).
+                while (advance(cr, line) > wrap && line.size() > 1) {
+                    std::size_t cut = line.size() - 1;
+                    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xc0) == 0x80) --cut;
+                    std::size_t fit = cut;
+                    while (fit > 1 && advance(cr, line.substr(0, fit)) > wrap) {
+                        --fit;
+                        while (fit > 0 && (static_cast<unsigned char>(line[fit]) & 0xc0) == 0x80)
+                            --fit;
+                    }
+                    if (fit == 0) break;
+                    out.push_back(line.substr(0, fit));
+                    line = line.substr(fit);
+                }
+                i = blank == std::string::npos ? para.size() : blank + 1;
+            }
+            out.push_back(line);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+cairo_t* scratch() {
+    static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    static cairo_t* cr = cairo_create(surface);
+    return cr;
+}
+
+}  // namespace
+
+TextMetrics measureText(const std::string& text, const TextFormat& format, double wrapWidth) {
+    cairo_t* cr = scratch();
+    if (!useFont(cr, format, Quality::High, text)) return {};
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    double width = 0;
+    auto all = lines(cr, text, wrapWidth);
+    for (auto& l : all) width = std::max(width, advance(cr, l));
+    return {std::ceil(width), std::ceil(fe.height * static_cast<double>(all.size()))};
+}
+
+void paintText(cairo_t* cr, const TextField& field, const Matrix& m, double alpha,
+               Quality quality) {
+    if (field.text().empty()) return;
+    const TextFormat& f = field.format();
+    Rect box = field.localBounds();
+    cairo_save(cr);
+    cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    cairo_set_matrix(cr, &cm);
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_clip(cr);
+    if (useFont(cr, f, quality, field.text())) {
+        cairo_font_extents_t fe;
+        cairo_font_extents(cr, &fe);
+        double inner = std::max(0.0, box.width - 2 * gutter);
+        cairo_set_source_rgba(cr, ((f.color >> 16) & 0xff) / 255.0, ((f.color >> 8) & 0xff) / 255.0,
+                              (f.color & 0xff) / 255.0, (f.color >> 24) / 255.0 * alpha);
+        double y = box.y + gutter + fe.ascent;
+        for (auto& line : lines(cr, field.text(), field.wordWrap() ? inner : 0)) {
+            double w = advance(cr, line), dx = 0;
+            if (f.align == TextFormat::Align::Center) dx = (inner - w) / 2;
+            if (f.align == TextFormat::Align::Right) dx = inner - w;
+            cairo_move_to(cr, box.x + gutter + dx, y);
+            cairo_show_text(cr, line.c_str());
+            y += fe.height;
+        }
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace rt
