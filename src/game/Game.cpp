@@ -138,7 +138,7 @@ void Game::playView(std::string_view name) {
     showObject(target->getStore(), true);
     run().currentView = std::move(target);
     enableViewButtons();
-    drawAheadFrom(*_currentView);
+    drawAheadFrom(*run().currentView);
 }
 
 void Game::playDirectionView(std::string_view direction, std::string_view operation) {
@@ -161,7 +161,7 @@ void Game::playDirectionView(std::string_view direction, std::string_view operat
     showObject(next->getStore(), true);
     run().currentView = std::move(next);
     enableViewButtons();
-    drawAheadFrom(*_currentView);
+    drawAheadFrom(*run().currentView);
 }
 
 void Game::playBackView() {
