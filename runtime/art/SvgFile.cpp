@@ -39,7 +39,20 @@ SvgFile::~SvgFile() {
     if (handle_) g_object_unref(handle_);
 }
 
-void SvgFile::open(const std::string& source) {
+SvgFile::SourceCheck SvgFile::checkSource(const std::string& source,
+                                          const std::filesystem::path& path) {
+    // Deferred to open() where no thread can be had.
+    return std::async(std::launch::async | std::launch::deferred,
+                      [&source, path]() -> std::optional<std::string> {
+                          std::string why;
+                          RsvgHandle* h = parse(source, path, why);
+                          if (!h) return why;
+                          g_object_unref(h);
+                          return std::nullopt;
+                      });
+}
+
+void SvgFile::open(const std::string& source, SourceCheck* checked) {
     if (tried_ && handle_) return;
     tried_ = true;
     auto refuse = [&](const std::string& why, bool ownLines) {
@@ -53,15 +66,27 @@ void SvgFile::open(const std::string& source) {
         throw ArtError(where + ": librsvg cannot read it (" + why + ")");
     };
     std::string why;
+    handle_ = parse(text_, path_, why);
     // The file as written must read too (as Inkscape would read it), not only the text
     // rewritten from it, which drops what the library's own parser skips; its lines are
-    // the file's.
+    // the file's, and its refusal is said before the text's. The check was read meanwhile.
     if (source != text_) {
-        RsvgHandle* h = parse(source, path_, why);
-        if (!h) refuse(why, true);
-        g_object_unref(h);
+        std::optional<std::string> refused;
+        if (checked && checked->valid()) {
+            refused = checked->get();
+        } else {
+            std::string sourceWhy;
+            if (RsvgHandle* h = parse(source, path_, sourceWhy))
+                g_object_unref(h);
+            else
+                refused = sourceWhy;
+        }
+        if (refused) {
+            if (handle_) g_object_unref(handle_);
+            handle_ = nullptr;
+            refuse(*refused, true);
+        }
     }
-    handle_ = parse(text_, path_, why);
     if (!handle_) refuse(why, source == text_);
 }
 

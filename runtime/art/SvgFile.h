@@ -3,7 +3,9 @@
 #include <librsvg/rsvg.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,10 +35,18 @@ class SvgFile {
     void setText(std::string text) { text_ = std::move(text); }
     std::size_t textSize() const { return text_.size(); }
 
+    // Whether librsvg reads the file as written (`source`, before the library rewrites it):
+    // its reason when it refuses it. Read on a thread of its own, started at once, so that
+    // librsvg's reading costs no time beside the library's own reading of the structure;
+    // `source` must outlive the result.
+    using SourceCheck = std::future<std::optional<std::string>>;
+    static SourceCheck checkSource(const std::string& source, const std::filesystem::path& path);
+
     // Hands the document to librsvg now. Throws ArtError naming the file, and the line of
     // `source` (the file as read, before the library rewrote it) where librsvg gives one,
-    // when librsvg refuses it: a file the game cannot draw fails as it loads.
-    void open(const std::string& source);
+    // when librsvg refuses it: a file the game cannot draw fails as it loads. `checked`,
+    // when given, is checkSource's reading of `source`, waited for here.
+    void open(const std::string& source, SourceCheck* checked = nullptr);
 
     // The extent of what the document `text` draws, in its user units, as librsvg measures a
     // document that gives no size (empty when it draws nothing or librsvg refuses it).
