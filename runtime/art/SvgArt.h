@@ -41,6 +41,10 @@ class SvgArt : public ArtSource {
 
     const std::vector<std::string>& ids() const { return ids_; }
     bool layered() const { return layered_; }
+    // Whether its bounds are found by drawing it over the whole document. Such pieces of one
+    // file that display objects show are measured together, two at a time: a thread beside
+    // the library's draws with a parse of its own (see SvgFile::sideHandle).
+    bool measuredByDrawing() const { return ink_ == Ink::Unknown && !inStrips_; }
 
   private:
     // Draws the piece's elements on `cr`, whose matrix places the piece's own units; what
@@ -60,6 +64,22 @@ class SvgArt : public ArtSource {
     // an image none), and the rectangle is widened by librsvg's tolerance.
     Rect inkBounds(RsvgHandle* h, bool boxIfNoInk = false) const;
     Rect drawnBounds(Rect within) const;
+
+    // What drawing a region to measure it finds: the bounds, the pixels when they are kept as
+    // the raster of the display scale, and what librsvg refused.
+    struct Measured {
+        Rect found;
+        std::shared_ptr<Raster> kept;
+        std::vector<std::string> problems;
+    };
+    // Draws `region` at the display scale: with `own`, whole on the calling thread (any
+    // thread: it touches nothing shared), else by the painter.
+    Measured measure(Rect region, RsvgHandle* own) const;
+    // Keeps the raster and says the problems, on the library's thread; gives the bounds.
+    Rect install(Measured&& m) const;
+    // The bounds of `region` measured together with the file's other pieces shown now that
+    // are measured the same way; none when there are none or no second parse is ready.
+    std::optional<Rect> measureTogether(Rect region) const;
 
     std::shared_ptr<const SvgFile> file_;
     std::vector<std::string> ids_;  // "#id" as librsvg takes them

@@ -1,8 +1,11 @@
 #include "art/SvgFile.h"
 
 #include <gio/gio.h>
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
 
 #include <cctype>
+#include <limits>
 
 #include "log/DebugLog.h"
 
@@ -30,6 +33,39 @@ RsvgHandle* parse(const std::string& text, const std::filesystem::path& path, st
     return h;
 }
 
+void quiet(void*, xmlErrorPtr) {}
+
+// Whether libxml2 finds `text` well-formed under the options librsvg reads documents with:
+// declarations and entities are read, as they decide it, but no tree is made, and nothing is
+// said (librsvg's own reading says why when it refuses the text too).
+bool wellFormed(const std::string& text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+    xmlInitParser();
+    xmlSAXHandler sax{};
+    xmlSAXVersion(&sax, 2);
+    sax.startElementNs = nullptr;
+    sax.endElementNs = nullptr;
+    sax.startElement = nullptr;
+    sax.endElement = nullptr;
+    sax.characters = nullptr;
+    sax.ignorableWhitespace = nullptr;
+    sax.cdataBlock = nullptr;
+    sax.comment = nullptr;
+    sax.processingInstruction = nullptr;
+    sax.warning = nullptr;
+    sax.error = nullptr;
+    sax.fatalError = nullptr;
+    sax.serror = quiet;
+    xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
+    if (!ctxt) return false;
+    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+    bool ok =
+        xmlParseChunk(ctxt, text.data(), static_cast<int>(text.size()), 1) == 0 && ctxt->wellFormed;
+    if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
+    xmlFreeParserCtxt(ctxt);
+    return ok;
+}
+
 }  // namespace
 
 SvgFile::SvgFile(std::filesystem::path path, std::string label, Rect viewBox)
@@ -39,20 +75,7 @@ SvgFile::~SvgFile() {
     if (handle_) g_object_unref(handle_);
 }
 
-SvgFile::SourceCheck SvgFile::checkSource(const std::string& source,
-                                          const std::filesystem::path& path) {
-    // Deferred to open() where no thread can be had.
-    return std::async(std::launch::async | std::launch::deferred,
-                      [&source, path]() -> std::optional<std::string> {
-                          std::string why;
-                          RsvgHandle* h = parse(source, path, why);
-                          if (!h) return why;
-                          g_object_unref(h);
-                          return std::nullopt;
-                      });
-}
-
-void SvgFile::open(const std::string& source, SourceCheck* checked) {
+void SvgFile::open(const std::string& source) {
     if (tried_ && handle_) return;
     tried_ = true;
     auto refuse = [&](const std::string& why, bool ownLines) {
@@ -66,27 +89,17 @@ void SvgFile::open(const std::string& source, SourceCheck* checked) {
         throw ArtError(where + ": librsvg cannot read it (" + why + ")");
     };
     std::string why;
-    handle_ = parse(text_, path_, why);
     // The file as written must read too (as Inkscape would read it), not only the text
     // rewritten from it, which drops what the library's own parser skips; its lines are
-    // the file's, and its refusal is said before the text's. The check was read meanwhile.
-    if (source != text_) {
-        std::optional<std::string> refused;
-        if (checked && checked->valid()) {
-            refused = checked->get();
-        } else {
-            std::string sourceWhy;
-            if (RsvgHandle* h = parse(source, path_, sourceWhy))
-                g_object_unref(h);
-            else
-                refused = sourceWhy;
-        }
-        if (refused) {
-            if (handle_) g_object_unref(handle_);
-            handle_ = nullptr;
-            refuse(*refused, true);
-        }
+    // the file's. What the rewriting can drop is what libxml2 refuses, so libxml2 alone reads
+    // it first, at a small part of the cost of librsvg's reading, and librsvg reads it only
+    // when libxml2 refuses it, for librsvg's own verdict and reason.
+    if (source != text_ && !wellFormed(source)) {
+        RsvgHandle* h = parse(source, path_, why);
+        if (!h) refuse(why, true);
+        g_object_unref(h);
     }
+    handle_ = parse(text_, path_, why);
     if (!handle_) refuse(why, source == text_);
 }
 
@@ -136,6 +149,20 @@ void SvgFile::reserveThreadHandles(int threads) const {
 
 void SvgFile::releaseThreadHandles() const {
     threadHandles_.clear();
+}
+
+RsvgHandle* SvgFile::sideHandle() const {
+    if (side_ || sideDone_) return side_.get();
+    // The text parsed once already; the caller measures alone if it fails now.
+    std::string why;
+    side_.reset(parse(text_, path_, why));
+    sideDone_ = !side_;
+    return side_.get();
+}
+
+void SvgFile::releaseSideHandle() const {
+    side_.reset();
+    sideDone_ = true;
 }
 
 std::size_t SvgFile::threadHandlesHeld() const {

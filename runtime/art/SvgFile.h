@@ -3,15 +3,15 @@
 #include <librsvg/rsvg.h>
 
 #include <filesystem>
-#include <future>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "display/Geometry.h"
 
 namespace rt {
+
+class SvgArt;
 
 // One SVG file as librsvg renders it: the document text (with the ids the art library gave
 // its runs) parsed once, on first use, and shared by every piece of art drawn from it.
@@ -35,18 +35,10 @@ class SvgFile {
     void setText(std::string text) { text_ = std::move(text); }
     std::size_t textSize() const { return text_.size(); }
 
-    // Whether librsvg reads the file as written (`source`, before the library rewrites it):
-    // its reason when it refuses it. Read on a thread of its own, started at once, so that
-    // librsvg's reading costs no time beside the library's own reading of the structure;
-    // `source` must outlive the result.
-    using SourceCheck = std::future<std::optional<std::string>>;
-    static SourceCheck checkSource(const std::string& source, const std::filesystem::path& path);
-
     // Hands the document to librsvg now. Throws ArtError naming the file, and the line of
     // `source` (the file as read, before the library rewrote it) where librsvg gives one,
-    // when librsvg refuses it: a file the game cannot draw fails as it loads. `checked`,
-    // when given, is checkSource's reading of `source`, waited for here.
-    void open(const std::string& source, SourceCheck* checked = nullptr);
+    // when librsvg refuses it: a file the game cannot draw fails as it loads.
+    void open(const std::string& source);
 
     // The extent of what the document `text` draws, in its user units, as librsvg measures a
     // document that gives no size (empty when it draws nothing or librsvg refuses it).
@@ -66,6 +58,21 @@ class SvgFile {
     // How many threads hold a parse of their own now.
     std::size_t threadHandlesHeld() const;
 
+    // The pieces of the file that are measured by drawing the whole document, as the library
+    // reads them: those shown when one is measured are drawn beside it (see SvgArt).
+    void addMeasuredPiece(std::weak_ptr<const SvgArt> piece) {
+        measuredPieces_.push_back(std::move(piece));
+    }
+    const std::vector<std::weak_ptr<const SvgArt>>& measuredPieces() const {
+        return measuredPieces_;
+    }
+    // A second parse of the text, for drawing pieces on a thread beside the library's: made
+    // on that thread at its first use, and used by one thread at a time. Null when librsvg
+    // refuses the text now, and once released.
+    RsvgHandle* sideHandle() const;
+    // Lets go of it for good: every piece that needs it is measured.
+    void releaseSideHandle() const;
+
   private:
     struct Unref {
         void operator()(RsvgHandle* h) const;
@@ -78,6 +85,9 @@ class SvgFile {
     mutable RsvgHandle* handle_ = nullptr;  // owned; released by the destructor
     mutable bool tried_ = false;
     mutable std::vector<std::unique_ptr<RsvgHandle, Unref>> threadHandles_;  // thread 1 first
+    std::vector<std::weak_ptr<const SvgArt>> measuredPieces_;
+    mutable std::unique_ptr<RsvgHandle, Unref> side_;
+    mutable bool sideDone_ = false;
 };
 
 }  // namespace rt

@@ -35,10 +35,6 @@ int lineAt(const std::string& bytes, std::ptrdiff_t offset) {
 ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
                    const std::string& bytes, bool structure,
                    const std::shared_ptr<ArtContext>& context, const TimelineMaker& makeTimeline) {
-    // The text librsvg draws is rewritten from the structure, and the file as written must
-    // read too: librsvg reads it meanwhile. Waited for on every way out.
-    SvgFile::SourceCheck sourceRead;
-    if (structure) sourceRead = SvgFile::checkSource(bytes, path);
     pugi::xml_document doc;
     pugi::xml_parse_result ok =
         doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata);
@@ -161,7 +157,7 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
         out.file->setText(bytes);
     }
     if (oversized) throw ArtError(*oversized);
-    out.file->open(bytes, &sourceRead);
+    out.file->open(bytes);
     return out;
 }
 
