@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -243,11 +244,12 @@ std::optional<Rect> SvgArt::measureTogether(Rect region) const {
     RsvgHandle* main = file_->handle();
     if (!main || std::thread::hardware_concurrency() < 2) return std::nullopt;
     std::vector<const SvgArt*> batch{this};
-    std::vector<Rect> regions{region};
-    for (auto& p : others) {
-        batch.push_back(p.get());
-        regions.push_back(p->docToLocal_.apply(file_->viewBox()));
-    }
+    for (auto& p : others) batch.push_back(p.get());
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const SvgArt* a, const SvgArt* b) { return a->weight_ > b->weight_; });
+    std::vector<Rect> regions;
+    for (auto* p : batch)
+        regions.push_back(p == this ? region : p->docToLocal_.apply(file_->viewBox()));
     double ox = 0, oy = 0;
     int w = 0, hgt = 0;
     pixelsOf(region, fitScale(region, context_->hitScale), ox, oy, w, hgt);
@@ -270,9 +272,13 @@ std::optional<Rect> SvgArt::measureTogether(Rect region) const {
     }
     work(main);
     if (beside.valid()) beside.get();
-    for (std::size_t i = 1; i < batch.size(); ++i)
-        batch[i]->bounds_ = batch[i]->install(std::move(results[i]));
-    Rect own = install(std::move(results[0]));
+    Rect own;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (batch[i] == this)
+            own = install(std::move(results[i]));
+        else
+            batch[i]->bounds_ = batch[i]->install(std::move(results[i]));
+    }
     bool rest = false;
     for (auto& w : file_->measuredPieces()) {
         auto p = w.lock();

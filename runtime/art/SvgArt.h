@@ -45,6 +45,9 @@ class SvgArt : public ArtSource {
     // file that display objects show are measured together, two at a time: a thread beside
     // the library's draws with a parse of its own (see SvgFile::sideHandle).
     bool measuredByDrawing() const { return ink_ == Ink::Unknown && !inStrips_; }
+    // Roughly how much there is to draw (see svg::weightOf): of pieces measured together, the
+    // heaviest are drawn first, so that the last to finish is a light one.
+    void setWeight(std::size_t weight) { weight_ = weight; }
 
   private:
     // Draws the piece's elements on `cr`, whose matrix places the piece's own units; what
@@ -90,6 +93,7 @@ class SvgArt : public ArtSource {
     std::shared_ptr<ArtContext> context_;
     std::uint64_t key_;
     mutable std::optional<Rect> bounds_;
+    std::size_t weight_ = 0;
 };
 
 // Whether librsvg draws layers (opacity, filters, masks) under the device matrix `m` as it

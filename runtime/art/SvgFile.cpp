@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 #include "log/DebugLog.h"
 
@@ -72,6 +74,7 @@ SvgFile::SvgFile(std::filesystem::path path, std::string label, Rect viewBox)
     : path_(std::move(path)), label_(std::move(label)), viewBox_(viewBox) {}
 
 SvgFile::~SvgFile() {
+    releaseSideHandle();
     if (handle_) g_object_unref(handle_);
 }
 
@@ -154,13 +157,31 @@ void SvgFile::releaseThreadHandles() const {
 RsvgHandle* SvgFile::sideHandle() const {
     if (side_ || sideDone_) return side_.get();
     // The text parsed once already; the caller measures alone if it fails now.
-    std::string why;
-    side_.reset(parse(text_, path_, why));
+    if (sideParse_.valid()) {
+        side_.reset(sideParse_.get());
+    } else {
+        std::string why;
+        side_.reset(parse(text_, path_, why));
+    }
     sideDone_ = !side_;
     return side_.get();
 }
 
+void SvgFile::startSideHandle() const {
+    if (side_ || sideDone_ || sideParse_.valid() || std::thread::hardware_concurrency() < 2) return;
+    try {
+        sideParse_ = std::async(std::launch::async, [this] {
+            std::string why;
+            return parse(text_, path_, why);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had now: it is made at its first use.
+    }
+}
+
 void SvgFile::releaseSideHandle() const {
+    if (sideParse_.valid())
+        if (RsvgHandle* h = sideParse_.get()) g_object_unref(h);
     side_.reset();
     sideDone_ = true;
 }

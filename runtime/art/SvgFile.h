@@ -3,6 +3,7 @@
 #include <librsvg/rsvg.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ class SvgFile {
     // on that thread at its first use, and used by one thread at a time. Null when librsvg
     // refuses the text now, and once released.
     RsvgHandle* sideHandle() const;
+    // Starts making it now, on a thread of its own, for a file just read whose pieces will be
+    // measured side by side: the thread beside then draws from the start.
+    void startSideHandle() const;
     // Lets go of it for good: every piece that needs it is measured.
     void releaseSideHandle() const;
 
@@ -87,6 +91,7 @@ class SvgFile {
     mutable std::vector<std::unique_ptr<RsvgHandle, Unref>> threadHandles_;  // thread 1 first
     std::vector<std::weak_ptr<const SvgArt>> measuredPieces_;
     mutable std::unique_ptr<RsvgHandle, Unref> side_;
+    mutable std::future<RsvgHandle*> sideParse_;  // reads text_: waited for before it goes
     mutable bool sideDone_ = false;
 };
 
