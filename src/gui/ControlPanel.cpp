@@ -129,11 +129,19 @@ void ControlPanel::showHint(const std::string& title) {
     if (!hint) return;
     hint->showHint();
     hint->setText(title.empty() ? "Undefined" : title);
-    // The label goes just above the strip's window, where it hides none of the slots.
+    // The label goes just above the bar, where it hides none of the slots, and clear of the
+    // controls beside the bar (the arrows, the mute control), so that it never hides one.
     std::optional<double> top;
-    if (auto mask = _instance ? _instance->iconsMask() : nullptr; mask && mask->stage())
-        top = mask->boundsIn(nullptr).y - HINTGAP;
+    std::vector<std::weak_ptr<const rt::DisplayObject>> others;
+    if (_instance && _instance->stage()) {
+        top = _instance->boundsIn(nullptr).y - HINTGAP;
+        auto game = game::Game::instance();
+        if (auto gui = game ? game->gui() : nullptr; gui && _instance->parent() == gui)
+            for (const auto& child : gui->children())
+                if (child != _instance) others.push_back(child);
+    }
     hint->keepAbove(top);
+    hint->keepOff(std::move(others));
 }
 
 void ControlPanel::clearHint() {
