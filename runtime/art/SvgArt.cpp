@@ -2,8 +2,13 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <system_error>
+#include <thread>
 
 #include "log/DebugLog.h"
 
@@ -109,28 +114,61 @@ Rect SvgArt::inkBounds(RsvgHandle* h, bool boxIfNoInk) const {
     return b;
 }
 
+namespace {
+
+// The whole pixels `region` covers at scale `m`: their origin and size.
+void pixelsOf(const Rect& region, double m, double& ox, double& oy, int& w, int& h) {
+    ox = std::floor(region.x * m);
+    oy = std::floor(region.y * m);
+    w = static_cast<int>(std::ceil(region.right() * m) - ox);
+    h = static_cast<int>(std::ceil(region.bottom() * m) - oy);
+}
+
+}  // namespace
+
 Rect SvgArt::drawnBounds(Rect region) const {
     // The drawn pixels are exact. They are drawn over the region that may hold them at the
     // display scale and kept, cropped, as the raster of that scale: measuring costs no extra
     // drawing.
     if (region.empty()) return {};
+    if (auto together = measureTogether(region)) return *together;
+    double ox = 0, oy = 0;
+    int w = 0, hgt = 0;
+    pixelsOf(region, fitScale(region, context_->hitScale), ox, oy, w, hgt);
+    context_->cache.makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(hgt) * 4);
+    return install(measure(region, nullptr));
+}
+
+SvgArt::Measured SvgArt::measure(Rect region, RsvgHandle* own) const {
+    Measured out;
     double m = context_->hitScale;
     // Past the bound on a raster's size it is measured at a lower scale, and not kept.
     bool keep = fitsWhole(region, m);
     m = fitScale(region, m);
-    double ox = std::floor(region.x * m), oy = std::floor(region.y * m);
-    int w = static_cast<int>(std::ceil(region.right() * m) - ox);
-    int hgt = static_cast<int>(std::ceil(region.bottom() * m) - oy);
-    context_->cache.makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(hgt) * 4);
+    double ox = 0, oy = 0;
+    int w = 0, hgt = 0;
+    pixelsOf(region, m, ox, oy, w, hgt);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, hgt);
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
-    if (data) {
-        drawOn(data, w, hgt, stride, [&](cairo_t* cr) {
-            cairo_translate(cr, -ox, -oy);
-            cairo_scale(cr, m, m);
-        });
+    auto place = [&](cairo_t* cr) {
+        cairo_translate(cr, -ox, -oy);
+        cairo_scale(cr, m, m);
+    };
+    if (data && own) {
+        cairo_t* cr = cairo_create(surface);
+        place(cr);
+        draw(own, cr, out.problems);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+    } else if (data) {
+        out.problems = context_->painter.paint(
+            file_, data, w, hgt, stride, inStrips_,
+            [&](cairo_t* cr, RsvgHandle* h, std::vector<std::string>& said) {
+                place(cr);
+                draw(h, cr, said);
+            });
         cairo_surface_mark_dirty(surface);
     }
     auto rowAt = [&](int y) {
@@ -151,14 +189,13 @@ Rect SvgArt::drawnBounds(Rect region) const {
         y0 = std::min(y0, y);
         y1 = y;
     }
-    Rect found;
     if (x1 >= x0) {
-        found = {(ox + x0) / m, (oy + y0) / m, (x1 - x0 + 1) / m, (y1 - y0 + 1) / m};
+        out.found = {(ox + x0) / m, (oy + y0) / m, (x1 - x0 + 1) / m, (y1 - y0 + 1) / m};
         if (keep) {
             auto r = std::make_shared<Raster>();
             r->scale = m;
-            r->originX = found.x;
-            r->originY = found.y;
+            r->originX = out.found.x;
+            r->originY = out.found.y;
             r->width = x1 - x0 + 1;
             r->height = y1 - y0 + 1;
             r->stride = r->width * 4;
@@ -168,11 +205,85 @@ Rect SvgArt::drawnBounds(Rect region) const {
                 std::memcpy(
                     &r->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(r->stride)],
                     rowAt(y0 + y) + x0, static_cast<std::size_t>(r->stride));
-            context_->cache.insert(key_, m, std::move(r));
+            out.kept = std::move(r);
         }
     }
     cairo_surface_destroy(surface);
-    return found;
+    return out;
+}
+
+Rect SvgArt::install(Measured&& m) const {
+    for (auto& p : m.problems) DebugLog::warn(p);
+    if (m.kept) {
+        double scale = m.kept->scale;
+        context_->cache.insert(key_, scale, std::move(m.kept));
+    }
+    return m.found;
+}
+
+std::optional<Rect> SvgArt::measureTogether(Rect region) const {
+    if (!measuredByDrawing()) return std::nullopt;
+    // The file's other pieces measured the same way that display objects hold now (the
+    // library's template holds each once): what the frame being drawn shows.
+    std::vector<std::shared_ptr<const SvgArt>> others;
+    bool left = false;  // pieces not measured yet, shown or not
+    for (auto& w : file_->measuredPieces()) {
+        bool shown = w.use_count() > 1;
+        auto p = w.lock();
+        if (!p || p.get() == this || p->bounds_) continue;
+        left = true;
+        if (shown) others.push_back(std::move(p));
+    }
+    if (others.empty()) {
+        // Nothing to draw beside it now; once every piece is measured the parse goes.
+        if (!left) file_->releaseSideHandle();
+        return std::nullopt;
+    }
+    RsvgHandle* main = file_->handle();
+    if (!main || std::thread::hardware_concurrency() < 2) return std::nullopt;
+    std::vector<const SvgArt*> batch{this};
+    for (auto& p : others) batch.push_back(p.get());
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const SvgArt* a, const SvgArt* b) { return a->weight_ > b->weight_; });
+    std::vector<Rect> regions;
+    for (auto* p : batch)
+        regions.push_back(p == this ? region : p->docToLocal_.apply(file_->viewBox()));
+    double ox = 0, oy = 0;
+    int w = 0, hgt = 0;
+    pixelsOf(region, fitScale(region, context_->hitScale), ox, oy, w, hgt);
+    context_->cache.makeRoom(static_cast<std::size_t>(w) * static_cast<std::size_t>(hgt) * 8);
+    std::vector<Measured> results(batch.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&](RsvgHandle* h) {
+        for (std::size_t i; (i = next.fetch_add(1)) < batch.size();)
+            if (!regions[i].empty()) results[i] = batch[i]->measure(regions[i], h);
+    };
+    // The thread beside reads the file first (once for all of the file's measures), taking
+    // pieces once it can draw them; those it never takes are drawn here.
+    std::future<void> beside;
+    try {
+        beside = std::async(std::launch::async, [&] {
+            if (RsvgHandle* side = file_->sideHandle()) work(side);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: all of them here, one after another.
+    }
+    work(main);
+    if (beside.valid()) beside.get();
+    Rect own;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (batch[i] == this)
+            own = install(std::move(results[i]));
+        else
+            batch[i]->bounds_ = batch[i]->install(std::move(results[i]));
+    }
+    bool rest = false;
+    for (auto& w : file_->measuredPieces()) {
+        auto p = w.lock();
+        rest = rest || (p && p.get() != this && !p->bounds_);
+    }
+    if (!rest) file_->releaseSideHandle();
+    return own;
 }
 
 void SvgArt::clipToViewBox(cairo_t* cr) const {

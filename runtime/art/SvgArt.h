@@ -41,6 +41,13 @@ class SvgArt : public ArtSource {
 
     const std::vector<std::string>& ids() const { return ids_; }
     bool layered() const { return layered_; }
+    // Whether its bounds are found by drawing it over the whole document. Such pieces of one
+    // file that display objects show are measured together, two at a time: a thread beside
+    // the library's draws with a parse of its own (see SvgFile::sideHandle).
+    bool measuredByDrawing() const { return ink_ == Ink::Unknown && !inStrips_; }
+    // Roughly how much there is to draw (see svg::weightOf): of pieces measured together, the
+    // heaviest are drawn first, so that the last to finish is a light one.
+    void setWeight(std::size_t weight) { weight_ = weight; }
 
   private:
     // Draws the piece's elements on `cr`, whose matrix places the piece's own units; what
@@ -61,6 +68,22 @@ class SvgArt : public ArtSource {
     Rect inkBounds(RsvgHandle* h, bool boxIfNoInk = false) const;
     Rect drawnBounds(Rect within) const;
 
+    // What drawing a region to measure it finds: the bounds, the pixels when they are kept as
+    // the raster of the display scale, and what librsvg refused.
+    struct Measured {
+        Rect found;
+        std::shared_ptr<Raster> kept;
+        std::vector<std::string> problems;
+    };
+    // Draws `region` at the display scale: with `own`, whole on the calling thread (any
+    // thread: it touches nothing shared), else by the painter.
+    Measured measure(Rect region, RsvgHandle* own) const;
+    // Keeps the raster and says the problems, on the library's thread; gives the bounds.
+    Rect install(Measured&& m) const;
+    // The bounds of `region` measured together with the file's other pieces shown now that
+    // are measured the same way; none when there are none or no second parse is ready.
+    std::optional<Rect> measureTogether(Rect region) const;
+
     std::shared_ptr<const SvgFile> file_;
     std::vector<std::string> ids_;  // "#id" as librsvg takes them
     Matrix docToLocal_;
@@ -70,6 +93,7 @@ class SvgArt : public ArtSource {
     std::shared_ptr<ArtContext> context_;
     std::uint64_t key_;
     mutable std::optional<Rect> bounds_;
+    std::size_t weight_ = 0;
 };
 
 // Whether librsvg draws layers (opacity, filters, masks) under the device matrix `m` as it

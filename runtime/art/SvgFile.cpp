@@ -1,6 +1,9 @@
 #include "art/SvgFile.h"
 
 #include <cctype>
+#include <limits>
+#include <system_error>
+#include <thread>
 
 #include "log/DebugLog.h"
 
@@ -21,6 +24,7 @@ SvgFile::SvgFile(std::filesystem::path path, std::string label, Rect viewBox)
     : path_(std::move(path)), label_(std::move(label)), viewBox_(viewBox) {}
 
 SvgFile::~SvgFile() {
+    releaseSideHandle();
     rasteriser::release(handle_);
 }
 
@@ -40,8 +44,10 @@ void SvgFile::open(const std::string& source) {
     std::string why;
     // The file as written must read too (as Inkscape would read it), not only the text
     // rewritten from it, which drops what the library's own parser skips; its lines are
-    // the file's.
-    if (source != text_) {
+    // the file's. What the rewriting can drop is what libxml2 refuses, so libxml2 alone reads
+    // it first, at a small part of the cost of librsvg's reading, and librsvg reads it only
+    // when libxml2 refuses it, for librsvg's own verdict and reason.
+    if (source != text_ && !rasteriser::wellFormed(source)) {
         RsvgHandle* h = parse(source, path_, why);
         if (!h) refuse(why, true);
         rasteriser::release(h);
@@ -93,6 +99,38 @@ void SvgFile::reserveThreadHandles(int threads) const {
 
 void SvgFile::releaseThreadHandles() const {
     threadHandles_.clear();
+}
+
+RsvgHandle* SvgFile::sideHandle() const {
+    if (side_ || sideDone_) return side_.get();
+    // The text parsed once already; the caller measures alone if it fails now.
+    if (sideParse_.valid()) {
+        side_.reset(sideParse_.get());
+    } else {
+        std::string why;
+        side_.reset(parse(text_, path_, why));
+    }
+    sideDone_ = !side_;
+    return side_.get();
+}
+
+void SvgFile::startSideHandle() const {
+    if (side_ || sideDone_ || sideParse_.valid() || std::thread::hardware_concurrency() < 2) return;
+    try {
+        sideParse_ = std::async(std::launch::async, [this] {
+            std::string why;
+            return parse(text_, path_, why);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had now: it is made at its first use.
+    }
+}
+
+void SvgFile::releaseSideHandle() const {
+    if (sideParse_.valid())
+        if (RsvgHandle* h = sideParse_.get()) rasteriser::release(h);
+    side_.reset();
+    sideDone_ = true;
 }
 
 std::size_t SvgFile::threadHandlesHeld() const {

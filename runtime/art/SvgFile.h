@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "display/Geometry.h"
 
 namespace rt {
+
+class SvgArt;
 
 // One SVG file as librsvg renders it: the document text (with the ids the art library gave
 // its runs) parsed once, on first use, and shared by every piece of art drawn from it.
@@ -52,6 +55,24 @@ class SvgFile {
     // How many threads hold a parse of their own now.
     std::size_t threadHandlesHeld() const;
 
+    // The pieces of the file that are measured by drawing the whole document, as the library
+    // reads them: those shown when one is measured are drawn beside it (see SvgArt).
+    void addMeasuredPiece(std::weak_ptr<const SvgArt> piece) {
+        measuredPieces_.push_back(std::move(piece));
+    }
+    const std::vector<std::weak_ptr<const SvgArt>>& measuredPieces() const {
+        return measuredPieces_;
+    }
+    // A second parse of the text, for drawing pieces on a thread beside the library's: made
+    // on that thread at its first use, and used by one thread at a time. Null when librsvg
+    // refuses the text now, and once released.
+    RsvgHandle* sideHandle() const;
+    // Starts making it now, on a thread of its own, for a file just read whose pieces will be
+    // measured side by side: the thread beside then draws from the start.
+    void startSideHandle() const;
+    // Lets go of it for good: every piece that needs it is measured.
+    void releaseSideHandle() const;
+
   private:
     struct Unref {
         void operator()(RsvgHandle* h) const;
@@ -64,6 +85,10 @@ class SvgFile {
     mutable RsvgHandle* handle_ = nullptr;  // owned; released by the destructor
     mutable bool tried_ = false;
     mutable std::vector<std::unique_ptr<RsvgHandle, Unref>> threadHandles_;  // thread 1 first
+    std::vector<std::weak_ptr<const SvgArt>> measuredPieces_;
+    mutable std::unique_ptr<RsvgHandle, Unref> side_;
+    mutable std::future<RsvgHandle*> sideParse_;  // reads text_: waited for before it goes
+    mutable bool sideDone_ = false;
 };
 
 }  // namespace rt

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
+#include <vector>
 
 #include "art/Attributes.h"
 
@@ -78,6 +80,25 @@ int elementsIn(pugi::xml_node n, int upTo) {
     for (auto c = n.first_child(); c && count < upTo; c = c.next_sibling())
         if (c.type() == pugi::node_element) count += elementsIn(c, upTo - count);
     return count;
+}
+
+std::size_t weightOf(pugi::xml_node n) {
+    constexpr std::size_t kPerElement = 16;
+    std::size_t weight = 0;
+    std::vector<pugi::xml_node> todo{n};
+    while (!todo.empty()) {
+        pugi::xml_node e = todo.back();
+        todo.pop_back();
+        if (e.type() == pugi::node_pcdata || e.type() == pugi::node_cdata) {
+            weight += std::strlen(e.value());
+            continue;
+        }
+        if (e.type() != pugi::node_element) continue;
+        weight += kPerElement;
+        for (auto a : e.attributes()) weight += std::strlen(a.value());
+        for (auto c = e.first_child(); c; c = c.next_sibling()) todo.push_back(c);
+    }
+    return weight;
 }
 
 SvgArt::Ink inkOfPiece(SvgArt::Ink ink, int elements) {

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ SvgArt::Ink inkOfElement(pugi::xml_node n);
 constexpr int kMeasuredByDrawing = 256;
 // The elements in the element's subtree, counted up to `upTo`.
 int elementsIn(pugi::xml_node n, int upTo);
+// Roughly how much drawing the element's subtree asks of librsvg: the bytes of its attribute
+// values and text, and a few for each element.
+std::size_t weightOf(pugi::xml_node n);
 // The ink a piece of `elements` elements is taken to have: unknown for a large one.
 SvgArt::Ink inkOfPiece(SvgArt::Ink ink, int elements);
 

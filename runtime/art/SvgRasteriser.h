@@ -29,6 +29,11 @@ namespace rt::rasteriser {
 RsvgHandle* parse(const std::string& text, const std::filesystem::path& path, std::string& why);
 void release(RsvgHandle* document);
 
+// Whether a quick reading finds `text` well-formed XML as the rasteriser would read it (its
+// declarations and entities included), without making a document; false also when there is no
+// such quick reading, so that the caller reads the text in full for the rasteriser's verdict.
+bool wellFormed(const std::string& text);
+
 // The ink and the logical (geometry) rectangles of the element "#id", or of the whole drawing
 // when `id` is empty, with the document laid over `viewport`; false with the reason when
 // there is none.

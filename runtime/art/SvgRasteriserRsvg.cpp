@@ -1,12 +1,17 @@
 #include <librsvg/rsvg.h>
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
 
 #include <cctype>
+#include <limits>
 
 #include "art/SvgRasteriser.h"
 
 namespace rt::rasteriser {
 
 namespace {
+
+void quiet(void*, xmlErrorPtr) {}
 
 RsvgRectangle rectangle(const Rect& r) {
     return {r.x, r.y, r.width, r.height};
@@ -38,6 +43,37 @@ RsvgHandle* parse(const std::string& text, const std::filesystem::path& path, st
     while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back()))) why.pop_back();
     if (h) rsvg_handle_set_dpi(h, 96);
     return h;
+}
+
+// libxml2, which librsvg reads documents with, under librsvg's options: declarations and
+// entities are read, as they decide it, but no tree is made, and nothing is said (librsvg's
+// own reading says why when it refuses the text too).
+bool wellFormed(const std::string& text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+    xmlInitParser();
+    xmlSAXHandler sax{};
+    xmlSAXVersion(&sax, 2);
+    sax.startElementNs = nullptr;
+    sax.endElementNs = nullptr;
+    sax.startElement = nullptr;
+    sax.endElement = nullptr;
+    sax.characters = nullptr;
+    sax.ignorableWhitespace = nullptr;
+    sax.cdataBlock = nullptr;
+    sax.comment = nullptr;
+    sax.processingInstruction = nullptr;
+    sax.warning = nullptr;
+    sax.error = nullptr;
+    sax.fatalError = nullptr;
+    sax.serror = quiet;
+    xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
+    if (!ctxt) return false;
+    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+    bool ok =
+        xmlParseChunk(ctxt, text.data(), static_cast<int>(text.size()), 1) == 0 && ctxt->wellFormed;
+    if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
+    xmlFreeParserCtxt(ctxt);
+    return ok;
 }
 
 void release(RsvgHandle* document) {

@@ -158,6 +158,8 @@ ParsedSvg parseSvg(const std::filesystem::path& path, const std::string& label,
     }
     if (oversized) throw ArtError(*oversized);
     out.file->open(bytes);
+    // Pieces measured by drawing are measured side by side when one of them is shown.
+    if (out.file->measuredPieces().size() >= 2) out.file->startSideHandle();
     return out;
 }
 

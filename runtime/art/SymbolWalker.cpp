@@ -341,9 +341,17 @@ void SymbolWalker::flush(Scope& s) {
     child->kind = ChildTemplate::Kind::Art;
     child->ranges = svg::toRanges(run.frames);
     child->alpha = run.opacity;
-    child->art =
+    auto art =
         std::make_shared<SvgArt>(file_, std::move(ids), s.docToLocal, inkOfPiece(ink, elements),
                                  drawnThroughLayers, strips, context_);
+    if (art->measuredByDrawing()) {
+        std::size_t weight = 0;
+        for (auto& seg : run.segments)
+            for (auto& n : seg) weight += svg::weightOf(n);
+        art->setWeight(weight);
+        file_->addMeasuredPiece(art);
+    }
+    child->art = std::move(art);
     s.children.push_back(std::move(child));
     if (drawnThroughLayers) warnTurned(s);
 }
@@ -450,10 +458,15 @@ void SymbolWalker::namedChild(Scope& s, pugi::xml_node c, const Matrix& parentDo
             // A named shape, or a masked group, is the art of its own node.
             if (isGroup(tag)) warnMasked(c);
             auto art = std::make_shared<ChildTemplate>();
-            art->art = std::make_shared<SvgArt>(
+            auto piece = std::make_shared<SvgArt>(
                 file_, std::vector<std::string>{idOf(c)}, inner.docToLocal,
                 inkOfPiece(inkOfElement(c), elementsIn(c, kMeasuredByDrawing)), layers_.layered(c),
                 drawsInStrips(c), context_);
+            if (piece->measuredByDrawing()) {
+                piece->setWeight(svg::weightOf(c));
+                file_->addMeasuredPiece(piece);
+            }
+            art->art = std::move(piece);
             inner.children.push_back(std::move(art));
             if (layers_.layered(c)) warnTurned(inner);
         }

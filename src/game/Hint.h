@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "display/Clip.h"
 #include "display/TextField.h"
@@ -23,16 +24,28 @@ class Hint : public rt::Clip {
     // While following, the label's lowest edge stays at or above this stage y (none: it sits
     // where the pointer puts it); it always stays on the stage.
     void keepAbove(std::optional<double> stageY) { keepAbove_ = stageY; }
+    // While following, the label also stays clear of what shows of these (the controls
+    // beside the bar): it moves sideways past one, or above it where the stage has no room.
+    void keepOff(std::vector<std::weak_ptr<const rt::DisplayObject>> objects) {
+        keepOff_ = std::move(objects);
+    }
     // Hides and stops following; the text stays for the caller to clear.
     void hideHint();
     bool following() const;
     void updatePosition(rt::Event& event);
 
+    // Room left between the label and what it keeps clear of.
+    static constexpr double GAP = 2;
+
   private:
     void frame1();
+    // Moves the label at (x, y) off whatever of `keepOff_` it would cover; `label` is its box
+    // about its own position.
+    void clearOfOthers(const rt::Rect& label, double stageWidth, double& x, double& y) const;
     std::shared_ptr<rt::TextField> field() const { return child<rt::TextField>("hintText"); }
 
     std::optional<double> keepAbove_;
+    std::vector<std::weak_ptr<const rt::DisplayObject>> keepOff_;
 };
 
 }  // namespace clips

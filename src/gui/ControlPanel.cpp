@@ -123,11 +123,19 @@ void ControlPanel::showHint(const std::string& title) {
     if (!hint) return;
     hint->showHint();
     hint->setText(title.empty() ? "Undefined" : title);
-    // The label goes just above the strip's window, where it hides none of the slots.
+    // The label goes just above the bar, where it hides none of the slots, and clear of the
+    // controls beside the bar (the arrows, the mute control), so that it never hides one.
     std::optional<double> top;
-    if (auto mask = run().instance ? run().instance->iconsMask() : nullptr; mask && mask->stage())
-        top = mask->boundsIn(nullptr).y - HINTGAP;
+    std::vector<std::weak_ptr<const rt::DisplayObject>> others;
+    if (auto bar = run().instance; bar && bar->stage()) {
+        top = bar->boundsIn(nullptr).y - HINTGAP;
+        auto game = game::Game::instance();
+        if (auto gui = game ? game->gui() : nullptr; gui && bar->parent() == gui)
+            for (const auto& child : gui->children())
+                if (child != bar) others.push_back(child);
+    }
     hint->keepAbove(top);
+    hint->keepOff(std::move(others));
 }
 
 void ControlPanel::clearHint() {

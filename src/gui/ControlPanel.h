@@ -31,7 +31,7 @@ class ControlPanel : public rt::Clip {
     static constexpr double ICONSSPD = 5;
     // A scroll step shorter than this counts as no movement: the strip has come to rest.
     static constexpr double REST = 0.01;
-    // Room between the hint label and the top of the strip's window.
+    // Room between the hint label and the top of the bar.
     static constexpr double HINTGAP = 2;
 
     // In counted mode, further units of an item raise its slot's count instead of taking

@@ -297,7 +297,13 @@ void PlayerAids::moveFocus(int step) {
     auto at = std::find(list.begin(), list.end(), focused());
     long index = at == list.end() ? (step > 0 ? -1 : 0) : at - list.begin();
     index = ((index + step) % n + n) % n;
-    focused_ = list[static_cast<std::size_t>(index)];
+    const auto& target = list[static_cast<std::size_t>(index)];
+    focused_ = target;
+    // The game's pointer goes to the control, so that a keyboard player sees what a pointer
+    // over it shows: the cursor's shape and an icon's title. The system pointer stays where
+    // it is, and its next move takes the game's pointer back.
+    auto rt = runtime();
+    if (auto p = pointerPoint(*target); rt && p) rt->pointer().moveTo(p->x, p->y);
 }
 
 void PlayerAids::clickOn(const rt::DisplayObject& object) {

@@ -33,8 +33,14 @@ void View_05::repaired(const char* shown) {
 
 void View_05::initRadio() {
     auto generator = view<View_03>("view_03");
-    if (radioFixed && mayday::InventoryAPI::hasItem("itemRadioFrequency") && generator &&
-        generator->generatorActivated)
+    const bool powered = generator && generator->generatorActivated;
+    // Every event that can mend or power the set comes through here, so the lamp is set here;
+    // it stays as set while the player is elsewhere on the ship.
+    if (auto lamp = part("powerLamp")) {
+        lamp->setVisible(radioFixed && powered);
+        lamp->setMouseEnabled(false);
+    }
+    if (radioFixed && mayday::InventoryAPI::hasItem("itemRadioFrequency") && powered)
         mayday::GameAPI::addViewButton(part("goto08"), "view_08");
 }
 

@@ -15,7 +15,8 @@ class View_05 : public ShipView {
 
     // Opens the way to the tuning panel once the radio is repaired, the radio frequency is
     // held and the generator runs; otherwise does nothing. Each event that completes one of
-    // the three calls it, so the way is bound once, by the last of them.
+    // the three calls it, so the way is bound once, by the last of them. It also lights the
+    // set's POWER lamp while the repaired radio has power.
     void initRadio();
 
   private:

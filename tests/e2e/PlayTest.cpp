@@ -99,9 +99,9 @@ TEST_F(CommandLine, WhatChangesUnderARestingPointerShowsByTheNextTick) {
                   "dump hint Hint visible=0 frame=1/1 x=0 y=0",
                   "api.result \"\"",
                   // over the new icon, the label sits above the bar
-                  "dump hint Hint visible=1 frame=1/1 x=143 y=415",
+                  "dump hint Hint visible=1 frame=1/1 x=143 y=407",
                   "api.result \"Ring pump with hose\"",
-                  "dump hint Hint visible=0 frame=1/1 x=143 y=415",
+                  "dump hint Hint visible=0 frame=1/1 x=143 y=407",
                   "api.result \"\"",
               }));
 }

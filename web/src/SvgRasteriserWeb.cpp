@@ -202,6 +202,11 @@ RsvgHandle* parse(const std::string& text, const std::filesystem::path&, std::st
     return d.release();
 }
 
+// The page's rasteriser has no reading cheaper than its own parse.
+bool wellFormed(const std::string&) {
+    return false;
+}
+
 void release(RsvgHandle* document) {
     std::unique_ptr<WebSvgDocument> owned(document);
 }

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         FidelityCase{"background.svg", 240, 160}, FidelityCase{"selectors.svg", 240, 160},
         FidelityCase{"edge.svg", 200.6, 150.7}, FidelityCase{"image-run.svg", 240, 160},
         FidelityCase{"units.svg", 226.77, 151.18}, FidelityCase{"units-viewbox.svg", 240, 160},
-        FidelityCase{"unbacked.svg", 240, 160},
+        FidelityCase{"unbacked.svg", 240, 160}, FidelityCase{"together.svg", 240, 160},
         // Splitting: how named children are cut out, measured and drawn.
         FidelityCase{"1-blur-rotated-named.svg", 1470, 1470},
         FidelityCase{"2-turned-layers.svg", 240, 160},

@@ -179,6 +179,53 @@ TEST_F(PointerClipsTest, HintFollowsOnlyWhileShownAndKeepsItsText) {
     EXPECT_EQ(hint->x(), 30);
 }
 
+// A label kept off other things moves to the nearer side of the one it would cover that keeps
+// it on the stage, else above it; only what shows of a thing counts, and only while it shows.
+TEST_F(PointerClipsTest, HintKeptOffOthersGoesBesideOrAboveWhatItWouldCover) {
+    struct Case {
+        const char* what;
+        rt::Point pointer;
+        rt::Rect other;
+        bool shown;
+        rt::Point at;
+    };
+    // The label is 100 x 30 above and right of the pointer.
+    const Case cases[] = {
+        {"nearer side is the left", {200, 300}, {250, 280, 50, 50}, true, {148, 300}},
+        {"nearer side is the right", {240, 300}, {220, 280, 50, 50}, true, {272, 300}},
+        {"no room on the left", {20, 300}, {60, 280, 50, 50}, true, {112, 300}},
+        {"no room on either side", {200, 300}, {0, 280, 640, 50}, true, {200, 278}},
+        {"hidden: no move", {200, 300}, {250, 280, 50, 50}, false, {200, 300}},
+        {"not in the way", {200, 300}, {400, 280, 50, 50}, true, {200, 300}},
+    };
+    auto hint = std::make_shared<clips::Hint>();
+    hint->setTimeline(std::make_shared<rt::Timeline>());
+    hint->addChild(std::make_shared<rt::Shape>(
+        std::make_shared<rt::RectArt>(rt::Rect{0, -30, 100, 30}, 0xff000000)));
+    stage.addChild(hint);
+    hint->runEntryScripts();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto other = std::make_shared<rt::Container>();
+        other->addChild(std::make_shared<rt::Shape>(std::make_shared<rt::RectArt>(
+            rt::Rect{c.other.x, c.other.y, c.other.width, c.other.height}, 0xff000000)));
+        // A wide invisible part, as an arrow's hit area is, does not count.
+        auto wide = std::make_shared<rt::Shape>(std::make_shared<rt::RectArt>(
+            rt::Rect{c.other.x - 60, c.other.y, c.other.width + 120, c.other.height}, 0xff000000));
+        wide->setVisible(false);
+        other->addChild(wide);
+        other->setVisible(c.shown);
+        stage.addChildAt(other, 0);
+        hint->keepOff({other});
+        hint->showHint();
+        runtime->pointer().moveTo(c.pointer.x, c.pointer.y);
+        stage.tick();
+        EXPECT_EQ(hint->x(), c.at.x);
+        EXPECT_EQ(hint->y(), c.at.y);
+        stage.removeChild(*other);
+    }
+}
+
 TEST_F(PointerClipsTest, HintWithoutItsTextFieldHasEmptyText) {
     auto hint = std::make_shared<clips::Hint>();
     hint->setTimeline(std::make_shared<rt::Timeline>());

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "display/Stage.h"
+#include "game/Cursor.h"
+#include "game/Hint.h"
 #include "gui/PlayerAids.h"
 #include "src/scenario/ShipFixture.h"
 
@@ -64,6 +66,53 @@ TEST_F(KeyboardPlayTest, TabShiftTabEnterAndTheArrowKeys) {
     EXPECT_EQ(current(), "view_04");
     play("key down\ntick 1\n");
     EXPECT_EQ(current(), "view_01");
+}
+
+// Tab shows what a pointer over the focused control would show: the game's pointer goes to
+// it, so the cursor takes the control's shape and an icon's hint names its item, by the next
+// tick. The mouse then moves the pointer as before.
+TEST_F(KeyboardPlayTest, TabShowsTheCursorShapeAndHintOfWhatItFocuses) {
+    toGame();
+    play("click game.views.view_01.itemRingPump\nwait 1500\nmove 600 40\ntick 1\n");
+    ASSERT_EQ(ring(), (Names{"goto04", "itemIcon_0", "leftVBtn", "rightVBtn", "muteBtn"}));
+    auto cursor = game::Game::cursor();
+    auto hint = game::Game::hint();
+    struct Step {
+        const char* focus;
+        const char* shape;
+        const char* hint;
+    };
+    const Step steps[] = {
+        {"goto04", "_zoom", ""},   {"itemIcon_0", "_forth", "Ring pump"},
+        {"leftVBtn", "_left", ""}, {"rightVBtn", "_right", ""},
+        {"muteBtn", "_forth", ""},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.focus);
+        play("key tab\ntick 1\n");
+        ASSERT_EQ(focused(), s.focus);
+        EXPECT_EQ(cursor->currentFrameLabel(), s.shape);
+        EXPECT_EQ(hint->text(), s.hint);
+        EXPECT_EQ(hint->visible(), *s.hint != 0);
+        // The cursor sits where a click on the control lands.
+        auto target = aids()->focused();
+        auto at = aids()->pointerPoint(*target);
+        ASSERT_TRUE(at);
+        EXPECT_EQ(cursor->x(), at->x);
+        EXPECT_EQ(cursor->y(), at->y);
+    }
+    play("key shift+tab\ntick 1\n");
+    EXPECT_EQ(focused(), "rightVBtn");
+    EXPECT_EQ(cursor->currentFrameLabel(), "_right");
+    // Tab clicks nothing: the view and the bar are as they were.
+    EXPECT_EQ(current(), "view_01");
+    EXPECT_EQ(gui::ControlPanel::slots(), Names{"itemRingPump"});
+    // A mouse move takes the pointer back, with the shape of what it is over now.
+    play("move 600 40\ntick 1\n");
+    EXPECT_EQ(cursor->currentFrameLabel(), "_forth");
+    EXPECT_EQ(cursor->x(), 600);
+    EXPECT_EQ(cursor->y(), 40);
+    EXPECT_EQ(focused(), "rightVBtn") << "the ring stays for the keys";
 }
 
 // The shipped keyboard walkthrough uses nothing but keys, waits, ticks and screenshots, and

@@ -2,7 +2,9 @@
 // and the orders of play in which one part of the ship opens another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -190,13 +192,20 @@ TEST_F(ShipSetupTest, TheDialNeverStartsOnTheFrequency) {
 }
 
 // The three things the way to the transmitter waits for, in every order: only the last one
-// opens it.
+// opens it. The set's POWER lamp lights once it is both mended and powered, whatever came
+// first, and stays lit when the player comes back to the room.
 enum class Step { Repairs, Frequency, Generator };
 
 class RadioOrderTest : public ShipFixture,
                        public ::testing::WithParamInterface<std::array<Step, 3>> {
   protected:
     bool open() const { return bound("view_05", "goto08"); }
+    bool lit() const { return shown("view_05", "powerLamp"); }
+    // The lamp after the steps taken so far.
+    void expectLamp(std::initializer_list<Step> taken) const {
+        auto has = [&](Step s) { return std::find(taken.begin(), taken.end(), s) != taken.end(); };
+        EXPECT_EQ(lit(), has(Step::Repairs) && has(Step::Generator));
+    }
     void take(Step step) {
         switch (step) {
             case Step::Repairs:
@@ -224,17 +233,26 @@ class RadioOrderTest : public ShipFixture,
 
 TEST_P(RadioOrderTest, TheLastConditionOpensTheWayToTheTransmitter) {
     toGame();
+    EXPECT_FALSE(lit());
     auto order = GetParam();
     take(order[0]);
     EXPECT_FALSE(open());
+    expectLamp({order[0]});
     take(order[1]);
     EXPECT_FALSE(open());
+    expectLamp({order[0], order[1]});
     clickIn("view_05", "goto08");
     EXPECT_EQ(current(), "view_05");
     take(order[2]);
     EXPECT_TRUE(open());
+    EXPECT_TRUE(lit());
     clickIn("view_05", "goto08");
     EXPECT_EQ(current(), "view_08");
+    // Back in the radio room by the arrows, as a player comes: the lamp is still lit.
+    play("click game.gui.backVBtn\ntick 1\n");
+    ASSERT_EQ(current(), "view_05");
+    EXPECT_TRUE(lit());
+    EXPECT_TRUE(part("view_05", "powerLamp")->onStage());
     EXPECT_EQ(warnings(), Names{});
 }
 
