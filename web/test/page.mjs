@@ -37,7 +37,7 @@ function check(name, ok, detail = "") {
 const figures = {};
 // What a phone downloads, compressed as a server would send it.
 {
-  const files = ["index.html", "index.js", "index.wasm", "index.data", "bridge.js",
+  const files = ["index.html", "index.js", "index.wasm", "index.data", "bridge.js", "audio.js",
                  "resvg/index.mjs", "resvg/index_bg.wasm"];
   let bytes = 0;
   for (const f of files) bytes += zlib.gzipSync(fs.readFileSync(path.join(dir, f)), { level: 9 }).length;
