@@ -115,7 +115,7 @@ try {
                                   ["phone-portrait", { width: 390, height: 844 }],
                                   ["phone-landscape", { width: 844, height: 390 }]]) {
     const scale = name === "desktop" ? 1 : 3;
-    const page = await browser.newPage({ viewport, deviceScaleFactor: scale });
+    const page = await browser.newPage({ viewport, deviceScaleFactor: scale, hasTouch: scale > 1 });
     const errors = [];
     page.on("pageerror", (e) => errors.push(String(e)));
     const start = Date.now();
@@ -158,6 +158,18 @@ try {
                  size: await canvasSize(page) };
       check("the window follows the phone turned to landscape, at the device's pixels", followed,
             `${turned.size[0]} x ${turned.size[1]}, ${rotated}`);
+      // Taps on the turned phone land where they are drawn: Play, then Skip until the game
+      // screen comes (the stage letterboxed 390 / 480 of its size in the middle of 844 x 390).
+      const k = 390 / 480, left = (844 - 640 * k) / 2;
+      const at = (x, y) => [left + x * k, y * k];
+      await page.touchscreen.tap(...at(159, 212));
+      let inGame = false;
+      for (let tries = 0; tries < 100 && !inGame; tries++) {
+        await page.touchscreen.tap(...at(572, 447));
+        inGame = await page.waitForFunction(() => window.mayday.debugLog.some((l) => l.includes("MAIN GAME")),
+                                            null, { timeout: 500 }).then(() => true, () => false);
+      }
+      check("taps on the turned phone reach the game", inGame);
     }
     if (name === "phone-landscape" && turned) {
       await page.evaluate(testHelpers);
