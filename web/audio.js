@@ -135,7 +135,7 @@
       return {
         context: context ? context.state : "none",
         voices: Array.from(voices.values(), (v) => ({
-          name: v.name, path: (samples.get(v.sample) || {}).path, gain: v.gain, pan: v.pan,
+          id: v.id, name: v.name, path: (samples.get(v.sample) || {}).path, gain: v.gain, pan: v.pan,
           endless: v.endless, sounding: !!v.source })),
         errors: Array.from(samples.values()).filter((s) => s.error).map((s) => s.path + ": " + s.error),
       };
