@@ -1,6 +1,6 @@
 #include "game/SparkleEffect.h"
 
-namespace mayday {
+namespace game {
 
 SparkleEffect::SparkleEffect() {
     addFrameScript(1, &SparkleEffect::frame1);
@@ -34,4 +34,4 @@ bool SparkleEffect::listening() const {
     return hasListener(rt::Event::REMOVED_FROM_STAGE, this, &SparkleEffect::stopSelf);
 }
 
-}  // namespace mayday
+}  // namespace game

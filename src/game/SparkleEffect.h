@@ -2,7 +2,7 @@
 
 #include "display/Clip.h"
 
-namespace mayday {
+namespace game {
 
 // The sparkle shown over a hotspot that gives or takes an item: a 250 x 250 square from its
 // origin that plays once and then takes itself off its parent. Leaving the stage early sends
@@ -25,4 +25,4 @@ class SparkleEffect : public rt::Clip {
     bool _ending = false;
 };
 
-}  // namespace mayday
+}  // namespace game

@@ -8,7 +8,7 @@
 #include "game/HitArea.h"
 #include "gui/ControlPanel.h"
 
-namespace mayday {
+namespace gui {
 
 namespace {
 
@@ -28,7 +28,7 @@ void ItemIcon::frame1() {
     stop();
     _init = false;
     setSelected(false);
-    clips::useHitChild(*this);
+    game::useHitChild(*this);
     setMouseChildren(false);
     setButtonMode(true);
     setUseHandCursor(true);
@@ -123,4 +123,4 @@ void ItemIcon::onClick(rt::Event&) {
     if (!highlighted()) gotoAndPlay("in");
 }
 
-}  // namespace mayday
+}  // namespace gui

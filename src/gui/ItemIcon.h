@@ -5,7 +5,7 @@
 
 #include "display/Clip.h"
 
-namespace mayday {
+namespace gui {
 
 // One slot of the inventory bar: the item's picture in `image`, the count badge `amount`, the
 // hit area `hit`, and a highlight that the timeline animates: "none" (frame 1) idle, "in" up
@@ -53,4 +53,4 @@ class ItemIcon : public rt::Clip {
     bool _selected = false;
 };
 
-}  // namespace mayday
+}  // namespace gui
