@@ -24,8 +24,8 @@ void SparkleEffect::stopSelf(rt::Event&) {
 void SparkleEffect::lastFrame() {
     stop();
     // Leaving the parent announces the removal again while it is under way.
-    if (_ending) return;
-    _ending = true;
+    if (ending_) return;
+    ending_ = true;
     unlisten(rt::Event::REMOVED_FROM_STAGE, &SparkleEffect::stopSelf);
     if (auto p = parent()) p->removeChild(*this);
 }

@@ -22,7 +22,7 @@ class SparkleEffect : public rt::Clip {
     void frame1();
     void lastFrame();
 
-    bool _ending = false;
+    bool ending_ = false;
 };
 
 }  // namespace game
