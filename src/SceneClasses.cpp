@@ -13,20 +13,20 @@
 #include "gui/ItemIcon.h"
 #include "gui/ItemIconCount.h"
 
-namespace game {
+namespace mayday {
 
 void registerSceneClasses(rt::Library& library) {
-    library.registerClass<Game>("Game");
-    library.registerClass<clips::Cursor>("Cursor");
-    library.registerClass<clips::Hint>("Hint");
+    library.registerClass<game::Game>("Game");
+    library.registerClass<game::Cursor>("Cursor");
+    library.registerClass<game::Hint>("Hint");
     library.registerClass<clips::BackViewButton>("BackViewButton");
     library.registerClass<clips::LeftViewButton>("LeftViewButton");
     library.registerClass<clips::RightViewButton>("RightViewButton");
     library.registerClass<clips::HitAreaClip>("scene01");
     library.registerClass<gui::ControlPanel>("ControlPanel");
-    library.registerClass<mayday::ItemIcon>("ItemIcon");
-    library.registerClass<mayday::ItemIconCount>("ItemIconCount");
-    library.registerClass<mayday::SparkleEffect>("SparkleEffect");
+    library.registerClass<gui::ItemIcon>("ItemIcon");
+    library.registerClass<gui::ItemIconCount>("ItemIconCount");
+    library.registerClass<game::SparkleEffect>("SparkleEffect");
 }
 
-}  // namespace game
+}  // namespace mayday

@@ -44,7 +44,7 @@ std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& rt,
                                        const gui::PlayerAids::Settings& aids) {
     auto& library = rt->library();
     registerShellClasses(library);
-    game::registerSceneClasses(library);
+    mayday::registerSceneClasses(library);
     lookUpIconsIn(rt);
     scenario::registerScenarioClasses(library);
     registerScriptAPI(rt);

@@ -79,12 +79,12 @@ void GameApplication::frame3() {
 void GameApplication::drawScreenAhead(int frame, int alsoAt) {
     auto rt = runtime();
     if (!rt || !rt->drawAhead().active()) return;
-    _screenAhead.clear();
+    screenAhead_.clear();
     std::vector<std::weak_ptr<rt::DisplayObject>> wanted;
     auto keep = [&](std::shared_ptr<rt::DisplayObject> copy) {
         if (!copy) return;
         wanted.push_back(copy);
-        _screenAhead.push_back(std::move(copy));
+        screenAhead_.push_back(std::move(copy));
     };
     // Copies of what the frame will place, off the stage and with no script run: the art they
     // are drawn from is the art of the screen itself.
@@ -103,7 +103,7 @@ void GameApplication::drawScreenAhead(int frame, int alsoAt) {
 }
 
 void GameApplication::dropScreenAhead() {
-    _screenAhead.clear();
+    screenAhead_.clear();
     if (auto rt = runtime()) rt->drawAhead().clear();
 }
 
@@ -114,7 +114,7 @@ void GameApplication::frame4() {
 void GameApplication::frame5() {
     titleBox("MAIN GAME");
     stop();
-    _screenAhead.clear();
+    screenAhead_.clear();
     auto& music = game::Game::musicPlayer();
     if (!music.isPlaying()) music.playMusic(newGameMusic());
 }
@@ -166,7 +166,7 @@ void GameApplication::showProgress(double bytesLoaded, double bytesTotal) {
 }
 
 void GameApplication::progress(double bytesLoaded, double bytesTotal) {
-    if (!_receivingProgress || !(bytesTotal > 0)) return;
+    if (!receivingProgress_ || !(bytesTotal > 0)) return;
     if (!_stopped) {
         stop();
         _stopped = true;
@@ -181,7 +181,7 @@ void GameApplication::progress(double bytesLoaded, double bytesTotal) {
     game::debugLog(rt::formatNumber(bytesLoaded) + "/" + rt::formatNumber(bytesTotal) + " (" +
                    rt::formatNumber(shown) + "%)");
     if (bytesLoaded >= bytesTotal) {
-        _receivingProgress = false;
+        receivingProgress_ = false;
         if (auto p = child<rt::Clip>("prel")) p->gotoAndPlay(100);
         game::debugLog("[%] LOADING COMPLETE");
         drawScreenAhead(kMenuFrame);

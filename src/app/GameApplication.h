@@ -99,8 +99,8 @@ class GameApplication : public rt::Clip {
     static void hideBannerForGame();
 
     bool _stopped = false;
-    bool _receivingProgress = true;
-    std::vector<std::shared_ptr<rt::DisplayObject>> _screenAhead;
+    bool receivingProgress_ = true;
+    std::vector<std::shared_ptr<rt::DisplayObject>> screenAhead_;
 };
 
 }  // namespace mayday

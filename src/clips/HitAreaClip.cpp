@@ -9,7 +9,7 @@ HitAreaClip::HitAreaClip() {
 }
 
 void HitAreaClip::frame1() {
-    useHitChild(*this);
+    game::useHitChild(*this);
 }
 
 }  // namespace clips

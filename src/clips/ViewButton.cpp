@@ -11,7 +11,7 @@ ViewButton::ViewButton() {
 }
 
 void ViewButton::frame1() {
-    useHitChild(*this);
+    game::useHitChild(*this);
     setButtonMode(true);
     setUseHandCursor(true);
     listen(rt::Event::MOUSE_OVER, &ViewButton::onOver);

@@ -3,7 +3,7 @@
 #include "Runtime.h"
 #include "game/Game.h"
 
-namespace clips {
+namespace game {
 
 Cursor::Cursor() {
     addFrameScript(1, &Cursor::frame1);
@@ -49,4 +49,4 @@ void Cursor::updatePosition(rt::Event&) {
     setPosition(stage->mouseX(), stage->mouseY());
 }
 
-}  // namespace clips
+}  // namespace game

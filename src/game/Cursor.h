@@ -4,7 +4,7 @@
 
 #include "display/Clip.h"
 
-namespace clips {
+namespace game {
 
 // The drawn pointer of the game screen. It follows the pointer on every display tick and
 // shows by its frame what a click will do; it never takes pointer events itself.
@@ -29,4 +29,4 @@ class Cursor : public rt::Clip {
     void stopFrame() { stop(); }
 };
 
-}  // namespace clips
+}  // namespace game

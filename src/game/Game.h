@@ -11,16 +11,14 @@
 #include "display/Clip.h"
 #include "game/View.h"
 
-namespace clips {
-class Cursor;
-class Hint;
-}  // namespace clips
-
 namespace media {
 class MusicPlayer;
 }  // namespace media
 
 namespace game {
+
+class Cursor;
+class Hint;
 
 // The game clip: its `views` hold one clip per view, its `gui` the in-game controls with the
 // three arrows. The registry of views, the current view and the cursor and hint references
@@ -38,12 +36,10 @@ class Game : public rt::Clip {
     static media::MusicPlayer& musicPlayer();
     static ViewPtr currentView() { return run().currentView; }
     static void setCurrentView(ViewPtr view) { run().currentView = std::move(view); }
-    static std::shared_ptr<clips::Cursor> cursor() { return run().cursor; }
-    static void setCursor(std::shared_ptr<clips::Cursor> cursor) {
-        run().cursor = std::move(cursor);
-    }
-    static std::shared_ptr<clips::Hint> hint() { return run().hint; }
-    static void setHint(std::shared_ptr<clips::Hint> hint) { run().hint = std::move(hint); }
+    static std::shared_ptr<Cursor> cursor() { return run().cursor; }
+    static void setCursor(std::shared_ptr<Cursor> cursor) { run().cursor = std::move(cursor); }
+    static std::shared_ptr<Hint> hint() { return run().hint; }
+    static void setHint(std::shared_ptr<Hint> hint) { run().hint = std::move(hint); }
 
     static bool registerView(std::string_view name,
                              const std::optional<Transits>& transits = std::nullopt);
@@ -114,8 +110,8 @@ class Game : public rt::Clip {
         std::shared_ptr<Game> instance;
         std::map<std::string, ViewPtr, std::less<>> viewsRegistry;
         ViewPtr currentView;
-        std::shared_ptr<clips::Cursor> cursor;
-        std::shared_ptr<clips::Hint> hint;
+        std::shared_ptr<Cursor> cursor;
+        std::shared_ptr<Hint> hint;
         std::vector<BoundHotspot> bindings;
         std::shared_ptr<media::MusicPlayer> musicPlayer;
         SelectedItem selectedItem = nullptr;

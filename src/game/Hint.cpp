@@ -6,7 +6,7 @@
 #include "display/Stage.h"
 #include "game/Game.h"
 
-namespace clips {
+namespace game {
 
 namespace {
 
@@ -118,4 +118,4 @@ void Hint::clearOfOthers(const rt::Rect& label, double stageWidth, double& x, do
     }
 }
 
-}  // namespace clips
+}  // namespace game

@@ -8,7 +8,7 @@
 #include "display/Clip.h"
 #include "display/TextField.h"
 
-namespace clips {
+namespace game {
 
 // The label that shows an inventory item's title next to the pointer while the pointer is
 // over its icon. Like the cursor, it never takes pointer events.
@@ -48,4 +48,4 @@ class Hint : public rt::Clip {
     std::vector<std::weak_ptr<const rt::DisplayObject>> keepOff_;
 };
 
-}  // namespace clips
+}  // namespace game

@@ -4,7 +4,7 @@
 
 #include "display/Container.h"
 
-namespace clips {
+namespace game {
 
 // Makes the child `name` stand for `owner` in pointer hit tests. The hit shape is for the
 // pointer only: it is not drawn and is no pointer target of its own.
@@ -17,4 +17,4 @@ inline void useHitChild(rt::Container& owner, std::string_view name = "hit") {
     owner.setHitArea(hit);
 }
 
-}  // namespace clips
+}  // namespace game

@@ -28,13 +28,13 @@ struct Game::Binding {
 
 namespace {
 
-std::shared_ptr<mayday::SparkleEffect> makeSparkle(rt::Runtime* runtime) {
+std::shared_ptr<SparkleEffect> makeSparkle(rt::Runtime* runtime) {
     if (runtime && runtime->library().hasSymbol("SparkleEffect"))
-        if (auto s = runtime->library().create<mayday::SparkleEffect>("SparkleEffect")) return s;
+        if (auto s = runtime->library().create<SparkleEffect>("SparkleEffect")) return s;
     // Without its art the sparkle still lives out its frames.
     auto timeline = std::make_shared<rt::Timeline>();
-    timeline->totalFrames = mayday::SparkleEffect::LAST_FRAME;
-    auto s = std::make_shared<mayday::SparkleEffect>();
+    timeline->totalFrames = SparkleEffect::LAST_FRAME;
+    auto s = std::make_shared<SparkleEffect>();
     s->setTimeline(timeline);
     rt::runFirstFrameScripts(*s);
     return s;
@@ -49,8 +49,8 @@ void sparkle(const rt::Container& button) {
     auto hit = button.getChildByName("mcHit");
     if (hit) target = hit.get();
     auto s = makeSparkle(button.runtime().get());
-    s->setPosition(target->x() + (target->width() - mayday::SparkleEffect::SIZE) / 2,
-                   target->y() + (target->height() - mayday::SparkleEffect::SIZE) / 2);
+    s->setPosition(target->x() + (target->width() - SparkleEffect::SIZE) / 2,
+                   target->y() + (target->height() - SparkleEffect::SIZE) / 2);
     parent->addChild(s);
 }
 
@@ -74,7 +74,7 @@ std::shared_ptr<Game::Binding> Game::bindHotspot(const Hotspot& button, const ch
     button->setTabEnabled(false);
     // The art's "mcHit" takes the clicks where there is one: the item as it is seen, its holes
     // and gaps too, rather than only its inked pixels.
-    clips::useHitChild(*button, "mcHit");
+    useHitChild(*button, "mcHit");
     auto binding = std::make_shared<Binding>();
     binding->condition = std::move(condition);
     binding->gate = std::move(gate);

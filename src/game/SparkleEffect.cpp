@@ -1,6 +1,6 @@
 #include "game/SparkleEffect.h"
 
-namespace mayday {
+namespace game {
 
 SparkleEffect::SparkleEffect() {
     addFrameScript(1, &SparkleEffect::frame1);
@@ -24,8 +24,8 @@ void SparkleEffect::stopSelf(rt::Event&) {
 void SparkleEffect::lastFrame() {
     stop();
     // Leaving the parent announces the removal again while it is under way.
-    if (_ending) return;
-    _ending = true;
+    if (ending_) return;
+    ending_ = true;
     unlisten(rt::Event::REMOVED_FROM_STAGE, &SparkleEffect::stopSelf);
     if (auto p = parent()) p->removeChild(*this);
 }
@@ -34,4 +34,4 @@ bool SparkleEffect::listening() const {
     return hasListener(rt::Event::REMOVED_FROM_STAGE, this, &SparkleEffect::stopSelf);
 }
 
-}  // namespace mayday
+}  // namespace game

@@ -2,7 +2,7 @@
 
 #include "display/Clip.h"
 
-namespace mayday {
+namespace game {
 
 // The sparkle shown over a hotspot that gives or takes an item: a 250 x 250 square from its
 // origin that plays once and then takes itself off its parent. Leaving the stage early sends
@@ -22,7 +22,7 @@ class SparkleEffect : public rt::Clip {
     void frame1();
     void lastFrame();
 
-    bool _ending = false;
+    bool ending_ = false;
 };
 
-}  // namespace mayday
+}  // namespace game

@@ -14,8 +14,6 @@
 
 namespace gui {
 
-using mayday::ItemIcon;
-
 namespace {
 
 constexpr double SLOTSTEP = ControlPanel::SLOTSIZE + ControlPanel::GAPWIDTH;

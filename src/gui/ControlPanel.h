@@ -8,11 +8,9 @@
 #include "display/Clip.h"
 #include "game/InventoryGUI.h"
 
-namespace mayday {
-class ItemIcon;
-}  // namespace mayday
-
 namespace gui {
+
+class ItemIcon;
 
 // The inventory bar: one icon per slot in `iconsCont`, shown through the window `iconsMask`,
 // in the order the items came. It is the inventory's GUI; selecting one icon and then
@@ -44,7 +42,7 @@ class ControlPanel : public rt::Clip {
     struct SlotRecord {
         unsigned index = 0;
         unsigned count = 0;
-        std::shared_ptr<mayday::ItemIcon> icon;
+        std::shared_ptr<ItemIcon> icon;
     };
 
     ControlPanel();
@@ -58,9 +56,9 @@ class ControlPanel : public rt::Clip {
 
     // The selected icon's item, or none.
     static std::optional<std::string> selected();
-    static std::shared_ptr<mayday::ItemIcon> selectedIcon() { return run().selected; }
+    static std::shared_ptr<ItemIcon> selectedIcon() { return run().selected; }
     // Changes the selection; with an earlier selection of another item, the two are combined.
-    static void setSelected(const std::shared_ptr<mayday::ItemIcon>& icon);
+    static void setSelected(const std::shared_ptr<ItemIcon>& icon);
 
     // The item name of each slot, left to right.
     static std::vector<std::string> slots();
@@ -88,7 +86,7 @@ class ControlPanel : public rt::Clip {
     struct Slot {
         std::string name;
         unsigned count = 0;
-        std::shared_ptr<mayday::ItemIcon> icon;
+        std::shared_ptr<ItemIcon> icon;
     };
 
   public:
@@ -97,7 +95,7 @@ class ControlPanel : public rt::Clip {
         bool sameSlot = false;
         bool autoPick = true;
         std::shared_ptr<ControlPanel> instance;
-        std::shared_ptr<mayday::ItemIcon> selected;
+        std::shared_ptr<ItemIcon> selected;
         std::vector<Slot> slots;
         bool uniqueItems = true;
         bool rewind = false;
@@ -113,8 +111,8 @@ class ControlPanel : public rt::Clip {
     void owned() override;
 
   private:
-    std::shared_ptr<mayday::ItemIcon> makeIcon(const std::string& name, unsigned index);
-    static void autoSelect(const std::shared_ptr<mayday::ItemIcon>& icon);
+    std::shared_ptr<ItemIcon> makeIcon(const std::string& name, unsigned index);
+    static void autoSelect(const std::shared_ptr<ItemIcon>& icon);
     // The newest slot of the name, or -1.
     static int findSlot(const std::string& name);
 };

@@ -8,7 +8,7 @@
 #include "game/HitArea.h"
 #include "gui/ControlPanel.h"
 
-namespace mayday {
+namespace gui {
 
 namespace {
 
@@ -26,9 +26,9 @@ ItemIcon::ItemIcon() {
 
 void ItemIcon::frame1() {
     stop();
-    _init = false;
+    init_ = false;
     setSelected(false);
-    clips::useHitChild(*this);
+    game::useHitChild(*this);
     setMouseChildren(false);
     setButtonMode(true);
     setUseHandCursor(true);
@@ -39,7 +39,7 @@ std::shared_ptr<ItemIcon> ItemIcon::self() {
 }
 
 void ItemIcon::setSelected(bool selected) {
-    _selected = selected;
+    selected_ = selected;
     if (auto mark = getChildByName("selection")) mark->setVisible(selected);
 }
 
@@ -52,14 +52,14 @@ void ItemIcon::initialize() {
     if (!listen(rt::Event::MOUSE_OVER, &ItemIcon::onOver)) return;
     listen(rt::Event::MOUSE_OUT, &ItemIcon::onOut);
     listen(rt::Event::CLICK, &ItemIcon::onClick);
-    _init = true;
+    init_ = true;
 }
 
 void ItemIcon::kill() {
     unlisten(rt::Event::MOUSE_OVER, &ItemIcon::onOver);
     unlisten(rt::Event::MOUSE_OUT, &ItemIcon::onOut);
     unlisten(rt::Event::CLICK, &ItemIcon::onClick);
-    _init = false;
+    init_ = false;
 }
 
 bool ItemIcon::listening() const {
@@ -91,19 +91,19 @@ void ItemIcon::showCount() {
 
 void ItemIcon::onOver(rt::Event&) {
     gui::ControlPanel::showHint(title);
-    if (!_selected) gotoAndPlay("in");
+    if (!selected_) gotoAndPlay("in");
 }
 
 void ItemIcon::onOut(rt::Event&) {
     gui::ControlPanel::clearHint();
-    if (!_selected) gotoAndPlay("out");
+    if (!selected_) gotoAndPlay("out");
 }
 
 void ItemIcon::onClick(rt::Event&) {
     // Writing the selection may combine items and so remove this icon before we return.
     auto me = self();
     if (!me) return;
-    if (_selected) {
+    if (selected_) {
         // Deselected; the highlight stays until the pointer leaves.
         setSelected(false);
         gui::ControlPanel::setSelected(nullptr);
@@ -123,4 +123,4 @@ void ItemIcon::onClick(rt::Event&) {
     if (!highlighted()) gotoAndPlay("in");
 }
 
-}  // namespace mayday
+}  // namespace gui

@@ -5,7 +5,7 @@
 
 #include "display/Clip.h"
 
-namespace mayday {
+namespace gui {
 
 // One slot of the inventory bar: the item's picture in `image`, the count badge `amount`, the
 // hit area `hit`, and a highlight that the timeline animates: "none" (frame 1) idle, "in" up
@@ -22,8 +22,8 @@ class ItemIcon : public rt::Clip {
     std::string title;
 
     // Whether the pointer handlers are attached (cleared again each time frame 1 is entered).
-    bool init() const { return _init; }
-    bool selected() const { return _selected; }
+    bool init() const { return init_; }
+    bool selected() const { return selected_; }
     // Marks the icon (shows or hides its selection mark); the bar's selection is not touched.
     void setSelected(bool selected);
     // "in" or "over" on show.
@@ -49,8 +49,8 @@ class ItemIcon : public rt::Clip {
     void frame10() { stop(); }
     std::shared_ptr<ItemIcon> self();
 
-    bool _init = false;
-    bool _selected = false;
+    bool init_ = false;
+    bool selected_ = false;
 };
 
-}  // namespace mayday
+}  // namespace gui

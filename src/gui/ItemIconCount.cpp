@@ -2,7 +2,7 @@
 
 #include "display/TextField.h"
 
-namespace mayday {
+namespace gui {
 
 ItemIconCount::ItemIconCount() {
     addFrameScript(1, &ItemIconCount::frame1);
@@ -17,4 +17,4 @@ void ItemIconCount::frame1() {
     text->setFieldSize(TEXT_WIDTH, text->fieldHeight());
 }
 
-}  // namespace mayday
+}  // namespace gui

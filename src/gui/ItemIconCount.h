@@ -2,7 +2,7 @@
 
 #include "display/Clip.h"
 
-namespace mayday {
+namespace gui {
 
 // The count badge of an inventory icon: its text `itemsnum` shows how many units the slot
 // holds.
@@ -16,4 +16,4 @@ class ItemIconCount : public rt::Clip {
     void frame1();
 };
 
-}  // namespace mayday
+}  // namespace gui

@@ -305,7 +305,7 @@ class AneGlobal {
     std::shared_ptr<rt::MultiNetBridge>& adANE_Android = ads_->multiNet_;
     bool& init_iAd_done = ads_->iAdTried_;
     std::shared_ptr<rt::AdMobIosBridge>& _adMobiOS = ads_->admobIos_;
-    std::shared_ptr<rt::AdMobAndroidBridge>& _adMobAndroid = ads_->admobAndroid_;
+    std::shared_ptr<rt::AdMobAndroidBridge>& adMobAndroid = ads_->admobAndroid_;
     int& _adWidth = ads_->bannerWidth_;
     int& _adHeight = ads_->bannerHeight_;
     bool& _showAdBlock = ads_->wantsOverlay_;

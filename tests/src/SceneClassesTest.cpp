@@ -21,14 +21,14 @@ bool is(const std::shared_ptr<rt::DisplayObject>& o) {
 
 TEST(SceneClasses, EverySymbolIsBuiltAsItsClass) {
     rt::Library library;
-    game::registerSceneClasses(library);
+    mayday::registerSceneClasses(library);
     struct Case {
         const char* symbol;
         std::function<bool(const std::shared_ptr<rt::DisplayObject>&)> check;
     } cases[] = {
         {"Game", is<game::Game>},
-        {"Cursor", is<clips::Cursor>},
-        {"Hint", is<clips::Hint>},
+        {"Cursor", is<game::Cursor>},
+        {"Hint", is<game::Hint>},
         {"BackViewButton", is<clips::BackViewButton>},
         {"LeftViewButton", is<clips::LeftViewButton>},
         {"RightViewButton", is<clips::RightViewButton>},

@@ -73,8 +73,8 @@ void NE::init() {
     game::debugLog(rt::Event::DEACTIVATE);
     game::debugLog("[object Stage]");
     game::debugLog(rt::formatNumber(stage->frameRate()));
-    _stage = stage;
-    _frameRate = stage->frameRate();
+    stage_ = stage;
+    frameRate_ = stage->frameRate();
     event::EventBroadcaster::getIns().addEventListener(
         event::GlobalEvent::QUIT,
         [self](rt::Event&) {
@@ -86,7 +86,7 @@ void NE::init() {
 }
 
 void NE::setFrameRate(double fps) {
-    auto stage = _stage.lock();
+    auto stage = stage_.lock();
     if (!stage) return;
     stage->setFrameRate(fps);
     if (auto rt = stage->runtime()) rt->trace().write("stage", "frameRate", {fps});
@@ -99,7 +99,7 @@ void NE::bgMode() {
     event::GlobalEvent paused(event::GlobalEvent::GAME_PAUSED);
     event::EventBroadcaster::getIns().dispatchEvent(paused);
     setFrameRate(_min_frameRate);
-    auto stage = _stage.lock();
+    auto stage = stage_.lock();
     game::debugLog("---------------------in bgMode--_stage.frameRate-" +
                    rt::formatNumber(stage ? stage->frameRate() : _min_frameRate));
 }
@@ -107,7 +107,7 @@ void NE::bgMode() {
 void NE::frontMode() {
     if (auto rt = platform()) rt->mixer().setGlobalVolume(1);
     gamePaused = false;
-    setFrameRate(_frameRate);
+    setFrameRate(frameRate_);
     event::GlobalEvent resumed(event::GlobalEvent::GAME_RESUME);
     event::EventBroadcaster::getIns().dispatchEvent(resumed);
 }
@@ -126,8 +126,8 @@ void NE::exectKey(rt::Event& e) {
 void NE::quitGame() {
     auto rt = platform();
     if (!rt) return;
-    if (!_exitingHeard) {
-        _exitingHeard = true;
+    if (!exitingHeard_) {
+        exitingHeard_ = true;
         std::weak_ptr<NE> self = weak_from_this();
         rt->app().addEventListener(
             rt::Event::EXITING,
@@ -145,16 +145,16 @@ void NE::onExiting(rt::Event& e) {
     auto rt = platform();
     if (!rt) return;
     // The retries run until the process ends; one timer is enough for any number of reports.
-    if (_exitTimer) return;
-    _exitTimer = rt::Timer::create(rt->schedulerPtr(), 100, 0);
+    if (exitTimer_) return;
+    exitTimer_ = rt::Timer::create(rt->schedulerPtr(), 100, 0);
     std::weak_ptr<NE> self = weak_from_this();
-    _exitTimer->addEventListener(
+    exitTimer_->addEventListener(
         rt::Event::TIMER,
         [self](rt::Event&) {
             if (auto ne = self.lock()) ne->onExitingTimer();
         },
         self);
-    _exitTimer->start();
+    exitTimer_->start();
 }
 
 void NE::onExitingTimer() {

@@ -43,7 +43,7 @@ class NE : public std::enable_shared_from_this<NE> {
 
     // True from going to the background until coming back.
     bool gamePaused = false;
-    double targetFrameRate() const { return _frameRate; }
+    double targetFrameRate() const { return frameRate_; }
 
   private:
     void bgMode();
@@ -56,11 +56,11 @@ class NE : public std::enable_shared_from_this<NE> {
     // The current session's part (defined with mayday::Session).
     static RunState& run();
 
-    double _frameRate = 24;
-    std::weak_ptr<rt::Stage> _stage;
+    double frameRate_ = 24;
+    std::weak_ptr<rt::Stage> stage_;
     bool _initlized = false;
-    bool _exitingHeard = false;
-    std::shared_ptr<rt::Timer> _exitTimer;
+    bool exitingHeard_ = false;
+    std::shared_ptr<rt::Timer> exitTimer_;
 };
 
 }  // namespace mobile

@@ -44,7 +44,7 @@ struct ArrowsTest : ::testing::Test {
                   {arrow<clips::BackViewButton>("backVBtn", kBack),
                    arrow<clips::LeftViewButton>("leftVBtn", kLeft),
                    arrow<clips::RightViewButton>("rightVBtn", kRight)}};
-    std::shared_ptr<clips::Cursor> cursor = std::make_shared<clips::Cursor>();
+    std::shared_ptr<game::Cursor> cursor = std::make_shared<game::Cursor>();
 
     ArrowsTest() {
         stage.addChild(tree.game);

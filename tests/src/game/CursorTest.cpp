@@ -30,8 +30,8 @@ struct PointerClipsTest : ::testing::Test {
         runtime->trace().setObserver([this](const std::string& line) { trace.push_back(line); });
     }
 
-    std::shared_ptr<clips::Cursor> placeCursor() {
-        auto cursor = std::make_shared<clips::Cursor>();
+    std::shared_ptr<game::Cursor> placeCursor() {
+        auto cursor = std::make_shared<game::Cursor>();
         cursor->setName("cursor");
         cursor->setTimeline(cursorTimeline());
         cursor->addChild(std::make_shared<rt::Shape>(
@@ -41,8 +41,8 @@ struct PointerClipsTest : ::testing::Test {
         return cursor;
     }
 
-    std::shared_ptr<clips::Hint> placeHint() {
-        auto hint = std::make_shared<clips::Hint>();
+    std::shared_ptr<game::Hint> placeHint() {
+        auto hint = std::make_shared<game::Hint>();
         hint->setName("hint");
         hint->setTimeline(std::make_shared<rt::Timeline>());
         auto field = std::make_shared<rt::TextField>();
@@ -92,13 +92,13 @@ TEST_F(PointerClipsTest, CursorShowTwiceSubscribesOnceAndHideEndsIt) {
 TEST_F(PointerClipsTest, CursorShapesJumpToTheirLabelsAndStop) {
     auto cursor = placeCursor();
     struct Case {
-        void (clips::Cursor::*show)();
+        void (game::Cursor::*show)();
         const char* label;
-    } cases[] = {{&clips::Cursor::showZoom, "_zoom"},
-                 {&clips::Cursor::showLeft, "_left"},
-                 {&clips::Cursor::showRight, "_right"},
-                 {&clips::Cursor::showBack, "_back"},
-                 {&clips::Cursor::showForth, "_forth"}};
+    } cases[] = {{&game::Cursor::showZoom, "_zoom"},
+                 {&game::Cursor::showLeft, "_left"},
+                 {&game::Cursor::showRight, "_right"},
+                 {&game::Cursor::showBack, "_back"},
+                 {&game::Cursor::showForth, "_forth"}};
     for (auto& c : cases) {
         ((*cursor).*c.show)();
         EXPECT_EQ(cursor->currentFrameLabel(), c.label);
@@ -198,7 +198,7 @@ TEST_F(PointerClipsTest, HintKeptOffOthersGoesBesideOrAboveWhatItWouldCover) {
         {"hidden: no move", {200, 300}, {250, 280, 50, 50}, false, {200, 300}},
         {"not in the way", {200, 300}, {400, 280, 50, 50}, true, {200, 300}},
     };
-    auto hint = std::make_shared<clips::Hint>();
+    auto hint = std::make_shared<game::Hint>();
     hint->setTimeline(std::make_shared<rt::Timeline>());
     hint->addChild(std::make_shared<rt::Shape>(
         std::make_shared<rt::RectArt>(rt::Rect{0, -30, 100, 30}, 0xff000000)));
@@ -227,7 +227,7 @@ TEST_F(PointerClipsTest, HintKeptOffOthersGoesBesideOrAboveWhatItWouldCover) {
 }
 
 TEST_F(PointerClipsTest, HintWithoutItsTextFieldHasEmptyText) {
-    auto hint = std::make_shared<clips::Hint>();
+    auto hint = std::make_shared<game::Hint>();
     hint->setTimeline(std::make_shared<rt::Timeline>());
     stage.addChild(hint);
     hint->runEntryScripts();

@@ -264,8 +264,8 @@ TEST_F(GameTest, UnregisterViewKeepsTheCurrentView) {
 TEST_F(GameTest, ResetGameForgetsViewsCurrentViewCursorAndHint) {
     registerScenario();
     Game::playView("view_01");
-    auto cursor = std::make_shared<clips::Cursor>();
-    auto hint = std::make_shared<clips::Hint>();
+    auto cursor = std::make_shared<game::Cursor>();
+    auto hint = std::make_shared<game::Hint>();
     Game::setCursor(cursor);
     Game::setHint(hint);
 

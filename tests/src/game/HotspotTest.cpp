@@ -49,10 +49,10 @@ class HotspotTest : public BarTest {
         rt::MouseEvent e(rt::Event::CLICK, 0, 0);
         c->dispatchEvent(e);
     }
-    std::vector<std::shared_ptr<mayday::SparkleEffect>> sparkles() const {
-        std::vector<std::shared_ptr<mayday::SparkleEffect>> out;
+    std::vector<std::shared_ptr<game::SparkleEffect>> sparkles() const {
+        std::vector<std::shared_ptr<game::SparkleEffect>> out;
         for (auto& c : view()->children())
-            if (auto s = std::dynamic_pointer_cast<mayday::SparkleEffect>(c)) out.push_back(s);
+            if (auto s = std::dynamic_pointer_cast<game::SparkleEffect>(c)) out.push_back(s);
         return out;
     }
     std::string current() const { return Game::currentView()->name(); }
@@ -139,9 +139,9 @@ TEST_F(HotspotTest, TheSparklePlaysItsFramesThenLeavesAndOneLeavingTheStageEndsA
     GameAPI::simpleButton(a, nullptr, nullptr, "ever", true);
     clickOn(a);
     auto first = sparkles().at(0);
-    EXPECT_EQ(first->totalFrames(), mayday::SparkleEffect::LAST_FRAME);
+    EXPECT_EQ(first->totalFrames(), game::SparkleEffect::LAST_FRAME);
     EXPECT_TRUE(first->listening());
-    tick(mayday::SparkleEffect::LAST_FRAME - 2);
+    tick(game::SparkleEffect::LAST_FRAME - 2);
     EXPECT_EQ(first->parent(), view());
     tick();
     EXPECT_FALSE(first->parent());
@@ -153,7 +153,7 @@ TEST_F(HotspotTest, TheSparklePlaysItsFramesThenLeavesAndOneLeavingTheStageEndsA
     tick(3);
     // The game screen is left: the sparkle goes to its end and off its view.
     runtime->stage().removeChild(*game);
-    EXPECT_EQ(second->currentFrame(), mayday::SparkleEffect::LAST_FRAME);
+    EXPECT_EQ(second->currentFrame(), game::SparkleEffect::LAST_FRAME);
     EXPECT_FALSE(second->parent());
     EXPECT_FALSE(second->listening());
 }
@@ -253,7 +253,7 @@ TEST_F(HotspotTest, UnregisteredTargetsBindNothing) {
 }
 
 TEST_F(HotspotTest, AViewHotspotShowsTheZoomCursorWhileThePointerIsOverIt) {
-    auto cursor = runtime->library().create<clips::Cursor>("Cursor");
+    auto cursor = runtime->library().create<game::Cursor>("Cursor");
     runtime->stage().addChild(cursor);
     ASSERT_EQ(Game::cursor(), cursor);
     auto door = hotspot("door", {100, 100, 50, 80});

@@ -25,11 +25,11 @@ class BarTest : public ::testing::Test {
     static constexpr double BAR_Y = 396;
 
     void SetUp() override {
-        game::registerSceneClasses(runtime->library());
+        mayday::registerSceneClasses(runtime->library());
         runtime->library().load(MAYDAY_FIXTURES "/bar/art");
         runtime->stage().setMousePosition(600, 40);
         game::Inventory::inventoryGUI(gui::ControlPanel::inventoryGUI());
-        hint = runtime->library().create<clips::Hint>("Hint");
+        hint = runtime->library().create<game::Hint>("Hint");
         runtime->stage().addChild(hint);
         makeBar();
         using game::Inventory;
@@ -53,8 +53,8 @@ class BarTest : public ::testing::Test {
         runtime->stage().addChildAt(bar, 0);
     }
 
-    std::shared_ptr<mayday::ItemIcon> icon(int n) const {
-        return bar->iconsCont()->child<mayday::ItemIcon>("itemIcon_" + std::to_string(n));
+    std::shared_ptr<gui::ItemIcon> icon(int n) const {
+        return bar->iconsCont()->child<gui::ItemIcon>("itemIcon_" + std::to_string(n));
     }
     std::vector<std::string> iconNames() const {
         std::vector<std::string> out;
@@ -65,11 +65,11 @@ class BarTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) runtime->tick();
     }
     // The pointer onto the middle of an icon (on the stage), and a press and release there.
-    void pointAt(const std::shared_ptr<mayday::ItemIcon>& i) {
+    void pointAt(const std::shared_ptr<gui::ItemIcon>& i) {
         auto b = i->boundsIn(nullptr);
         runtime->pointer().moveTo(b.x + 34, b.y + 34);
     }
-    void click(const std::shared_ptr<mayday::ItemIcon>& i) {
+    void click(const std::shared_ptr<gui::ItemIcon>& i) {
         pointAt(i);
         runtime->pointer().press();
         runtime->pointer().release();
@@ -79,5 +79,5 @@ class BarTest : public ::testing::Test {
     LogCapture log;
     std::shared_ptr<rt::Runtime> runtime = rt::Runtime::create(rt::SimulatedServices::make);
     std::shared_ptr<gui::ControlPanel> bar;
-    std::shared_ptr<clips::Hint> hint;
+    std::shared_ptr<game::Hint> hint;
 };

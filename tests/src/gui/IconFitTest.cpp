@@ -27,7 +27,7 @@ constexpr std::uint32_t kBackground = 0xff00ff00;
 class IconFitTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        game::registerSceneClasses(runtime->library());
+        mayday::registerSceneClasses(runtime->library());
         runtime->library().load(MAYDAY_SOURCE_DIR "/assets/art");
         game::Inventory::inventoryGUI(gui::ControlPanel::inventoryGUI());
         bar = runtime->library().create<gui::ControlPanel>("ControlPanel");

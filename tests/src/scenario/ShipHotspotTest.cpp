@@ -43,10 +43,10 @@ struct ShipHotspotTest : ShipFixture {
     static std::shared_ptr<rt::Container> spot(const std::string& v, const std::string& name) {
         return std::dynamic_pointer_cast<rt::Container>(part(v, name));
     }
-    static std::vector<std::shared_ptr<mayday::SparkleEffect>> sparkles(const rt::Container& v) {
-        std::vector<std::shared_ptr<mayday::SparkleEffect>> out;
+    static std::vector<std::shared_ptr<game::SparkleEffect>> sparkles(const rt::Container& v) {
+        std::vector<std::shared_ptr<game::SparkleEffect>> out;
         for (auto& c : v.children())
-            if (auto s = std::dynamic_pointer_cast<mayday::SparkleEffect>(c)) out.push_back(s);
+            if (auto s = std::dynamic_pointer_cast<game::SparkleEffect>(c)) out.push_back(s);
         return out;
     }
 };
@@ -72,7 +72,7 @@ TEST_F(ShipHotspotTest, APickUpsSparkleBurstsOverTheItem) {
         EXPECT_TRUE(InventoryAPI::hasItem(p.hotspot));
         auto after = sparkles(*v);
         ASSERT_EQ(after.size(), before + 1);
-        const double half = mayday::SparkleEffect::SIZE / 2;
+        const double half = game::SparkleEffect::SIZE / 2;
         const rt::Point centre = after.back()->localToGlobal({half, half});
         EXPECT_TRUE(bounds.contains(centre))
             << "centre " << centre.x << ", " << centre.y << " outside " << bounds.x << ", "
