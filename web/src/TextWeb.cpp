@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cmath>
@@ -128,22 +129,56 @@ bool useFont(cairo_t* cr, const TextFormat& f, Quality quality, const std::strin
     return true;
 }
 
-double advance(cairo_t* cr, bool bold, const std::string& s) {
-    double x = 0;
-    for (const Run& r : runs(bold, s)) {
-        cairo_set_font_face(cr, r.face->cairo);
-        cairo_text_extents_t e;
-        cairo_text_extents(cr, r.text.c_str(), &e);
-        x += e.x_advance;
+// The glyphs of a run from `x` on, placed as pango places them natively: each glyph's
+// advance is the face's unhinted one plus its kerning with the glyph after it in the run,
+// rounded to whole pixels. Returns the x after the last glyph.
+double place(const Run& r, double size, double x, std::vector<cairo_glyph_t>* out) {
+    FT_Face ft = r.face->ft;
+    double perUnit = size / ft->units_per_EM;
+    std::vector<FT_UInt> glyphs;
+    for (std::size_t i = 0; i < r.text.size();)
+        glyphs.push_back(FT_Get_Char_Index(ft, next(r.text, i)));
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        FT_Fixed units = 0;
+        FT_Get_Advance(ft, glyphs[i], FT_LOAD_NO_SCALE, &units);
+        double width = static_cast<double>(units);
+        if (i + 1 < glyphs.size() && FT_HAS_KERNING(ft)) {
+            FT_Vector kern{};
+            if (FT_Get_Kerning(ft, glyphs[i], glyphs[i + 1], FT_KERNING_UNSCALED, &kern) == 0)
+                width += static_cast<double>(kern.x);
+        }
+        if (out) out->push_back({glyphs[i], x, 0});
+        x += std::round(width * perUnit);
     }
+    return x;
+}
+
+// The size set on `cr` by useFont.
+double sizeOn(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_font_matrix(cr, &m);
+    return m.yy;
+}
+
+double advance(cairo_t* cr, bool bold, const std::string& s) {
+    double x = 0, size = sizeOn(cr);
+    for (const Run& r : runs(bold, s)) x = place(r, size, x, nullptr);
     return x;
 }
 
 // Draws `s` from the current point, run by run.
 void show(cairo_t* cr, bool bold, const std::string& s) {
+    double x0 = 0, y0 = 0, x = 0, size = sizeOn(cr);
+    cairo_get_current_point(cr, &x0, &y0);
     for (const Run& r : runs(bold, s)) {
+        std::vector<cairo_glyph_t> glyphs;
+        x = place(r, size, x, &glyphs);
+        for (auto& g : glyphs) {
+            g.x += x0;
+            g.y = y0;
+        }
         cairo_set_font_face(cr, r.face->cairo);
-        cairo_show_text(cr, r.text.c_str());
+        cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
     }
 }
 

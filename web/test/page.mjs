@@ -349,16 +349,10 @@ try {
     const names = fs.readdirSync(shots).filter((n) => n.endsWith(".png")).sort();
     check("it takes the native run's screenshots", names.join() === web.shots.join(),
           `${web.shots.length} in the page, ${names.length} natively`);
-    // PSNR over the colour channels, each pair decoded by the browser itself. Two pictures
-    // differ for known reasons and are held to a floor of their own, said in the output:
-    const known = {
-      // the frequency card under its uneven scale: librsvg sets its centred text off to the
-      // right, past the card's edge; resvg centres it as the file says
-      "mayday-0022.png": 22,
-      // the hint label: pango spaces the words wider than the page's own layout on FreeType
-      "mayday-0009.png": 29,
-    };
-    let worst = Infinity, worstName = "", allWorst = Infinity;
+    // PSNR over the colour channels, each pair decoded by the browser itself; every shot is
+    // held to 35 dB, and the figures go to BUILD_DIR/test/screenshots.txt.
+    let worst = Infinity, worstName = "";
+    const rows = [];
     for (const name of names.filter((n) => web.shots.includes(n))) {
       const mine = await page.evaluate((n) => window.mayday.screenshot(n), name);
       fs.writeFileSync(path.join(out, "page-" + name), Buffer.from(mine, "base64"));
@@ -368,17 +362,16 @@ try {
         check(`${name} has the native size`, false, db);
         continue;
       }
-      allWorst = Math.min(allWorst, db);
-      if (name in known) {
-        check(`${name}, a known difference, stays above ${known[name]} dB PSNR`, db >= known[name],
-              `${db.toFixed(1)} dB`);
-      } else if (db < worst) {
+      rows.push(`| ${name} | ${db >= 99 ? "identical" : db.toFixed(1)} |`);
+      if (db < worst) {
         worst = db;
         worstName = name;
       }
     }
-    figures.web_worst_psnr_db = Math.round(allWorst * 10) / 10;
-    check("the other screenshots are the native ones within 35 dB PSNR", worst >= 35,
+    fs.writeFileSync(path.join(out, "screenshots.txt"),
+                     ["| screenshot | PSNR (dB) |", "|---|---|", ...rows].join("\n") + "\n");
+    figures.web_worst_psnr_db = Math.round(worst * 10) / 10;
+    check("the screenshots are the native ones within 35 dB PSNR", worst >= 35,
           `worst ${worst.toFixed(1)} dB, ${worstName}`);
     fs.rmSync(shots, { recursive: true, force: true });
   }
