@@ -18,6 +18,26 @@ namespace {
 constexpr int kMaxWorkers = 4;
 constexpr std::size_t kKeptFiles = 2;
 
+void drawStrip(unsigned char* data, int width, int stride, int y0, int rows, RsvgHandle* h,
+               const StripPainter::Draw& draw, std::vector<std::string>& said) {
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        data + static_cast<std::ptrdiff_t>(y0) * stride, CAIRO_FORMAT_ARGB32, width, rows, stride);
+    cairo_t* cr = cairo_create(s);
+    cairo_translate(cr, 0, -y0);
+    draw(cr, h, said);
+    cairo_destroy(cr);
+    cairo_surface_finish(s);
+    cairo_surface_destroy(s);
+}
+
+// Whether the art goes in strips: a size alone decides, wherever it is drawn.
+bool inStrips(const SvgFile& file, int width, int height, bool strips) {
+    long pixels = static_cast<long>(width) * height;
+    long worth = std::max(StripPainter::kMinPixels,
+                          StripPainter::kPixelsPerByte * static_cast<long>(file.textSize()));
+    return strips && pixels >= worth && height > StripPainter::kRows;
+}
+
 }  // namespace
 
 StripPainter::StripPainter(int threads, std::size_t parseBudget)
@@ -74,28 +94,16 @@ std::vector<std::string> StripPainter::paint(const std::shared_ptr<const SvgFile
     std::vector<std::string> problems;
     RsvgHandle* main = file->handle();
     if (!main || width <= 0 || height <= 0) return problems;
-    auto drawStrip = [&](int y0, int rows, RsvgHandle* h, std::vector<std::string>& said) {
-        cairo_surface_t* s =
-            cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(y0) * stride,
-                                                CAIRO_FORMAT_ARGB32, width, rows, stride);
-        cairo_t* cr = cairo_create(s);
-        cairo_translate(cr, 0, -y0);
-        draw(cr, h, said);
-        cairo_destroy(cr);
-        cairo_surface_finish(s);
-        cairo_surface_destroy(s);
-    };
-    long pixels = static_cast<long>(width) * height;
-    long worth = std::max(kMinPixels, kPixelsPerByte * static_cast<long>(file->textSize()));
-    if (!strips || pixels < worth || height <= kRows) {
-        drawStrip(0, height, main, problems);
+    if (!inStrips(*file, width, height, strips)) {
+        drawStrip(data, width, stride, 0, height, main, draw, problems);
         return problems;
     }
     int count = (height + kRows - 1) / kRows;
     // What librsvg refuses is the same for every strip: the first one's is said.
     auto drawPart = [&](int i, RsvgHandle* h) {
         std::vector<std::string> said;
-        drawStrip(i * kRows, std::min(kRows, height - i * kRows), h, said);
+        drawStrip(data, width, stride, i * kRows, std::min(kRows, height - i * kRows), h, draw,
+                  said);
         if (i == 0) problems = std::move(said);
     };
     // Each thread with a parse takes strip after strip; a thread without one (past the budget,
@@ -111,6 +119,23 @@ std::vector<std::string> StripPainter::paint(const std::shared_ptr<const SvgFile
             });
     }
     drawStrips(main);  // what is left
+    return problems;
+}
+
+std::vector<std::string> StripPainter::paintAlone(const SvgFile& file, RsvgHandle* h,
+                                                  unsigned char* data, int width, int height,
+                                                  int stride, bool strips, const Draw& draw) {
+    std::vector<std::string> problems;
+    if (!h || width <= 0 || height <= 0) return problems;
+    if (!inStrips(file, width, height, strips)) {
+        drawStrip(data, width, stride, 0, height, h, draw, problems);
+        return problems;
+    }
+    for (int y0 = 0; y0 < height; y0 += kRows) {
+        std::vector<std::string> said;
+        drawStrip(data, width, stride, y0, std::min(kRows, height - y0), h, draw, said);
+        if (y0 == 0) problems = std::move(said);
+    }
     return problems;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <list>
 #include <system_error>
 #include <thread>
 
@@ -389,6 +390,84 @@ std::shared_ptr<const Raster> SvgArt::raster(double scale) const {
     r = cropToInk(std::move(r));
     context_->cache.insert(key_, scale, r);
     return r;
+}
+
+namespace {
+
+// A parse of `file` for the calling thread alone, kept for the files it drew last: librsvg
+// draws a document on one thread at a time. Let go when the thread ends or the file goes.
+RsvgHandle* parseOfThisThread(const std::shared_ptr<const SvgFile>& file) {
+    constexpr std::size_t kKept = 2;
+    struct Held {
+        const SvgFile* file;
+        std::weak_ptr<const SvgFile> alive;
+        SvgFile::Parse parse;
+    };
+    thread_local std::list<Held> held;
+    std::erase_if(held, [](const Held& h) { return h.alive.expired(); });
+    auto it =
+        std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.file == file.get(); });
+    if (it != held.end()) {
+        held.splice(held.begin(), held, it);
+    } else {
+        held.push_front(Held{file.get(), file, file->newParse()});
+        while (held.size() > kKept) held.pop_back();
+    }
+    return held.front().parse.get();
+}
+
+}  // namespace
+
+// raster(scale) in two: the blank raster made and the cache's room found here, the drawing on
+// another thread with a parse of its own, the result kept in the cache back here.
+class SvgArt::AheadJob : public RasterJob {
+  public:
+    AheadJob(const SvgArt& art, double scale, std::shared_ptr<Raster> raster)
+        : art_(art), scale_(scale), raster_(std::move(raster)) {}
+
+    void draw() override {
+        RsvgHandle* h = parseOfThisThread(art_.file_);
+        if (!h) return;  // left to be drawn when shown
+        Raster& r = *raster_;
+        problems_ = StripPainter::paintAlone(
+            *art_.file_, h, r.pixels.data(), r.width, r.height, r.stride, art_.inStrips_,
+            [&](cairo_t* cr, RsvgHandle* own, std::vector<std::string>& said) {
+                cairo_scale(cr, r.scale, r.scale);
+                cairo_translate(cr, -r.originX, -r.originY);
+                art_.draw(own, cr, said);
+            });
+        raster_ = cropToInk(std::move(raster_));
+        drawn_ = true;
+    }
+
+    void install() override {
+        if (!drawn_) return;
+        for (auto& p : problems_) DebugLog::warn(p);
+        RasterCache& cache = art_.context_->cache;
+        if (!cache.find(art_.key_, scale_)) cache.insert(art_.key_, scale_, std::move(raster_));
+        raster_.reset();
+    }
+
+    std::size_t bytes() const override { return raster_ ? raster_->bytes() : 0; }
+
+  private:
+    const SvgArt& art_;
+    double scale_;
+    std::shared_ptr<Raster> raster_;
+    std::vector<std::string> problems_;
+    bool drawn_ = false;
+};
+
+std::unique_ptr<RasterJob> SvgArt::rasterAhead(double scale) const {
+    if (context_->cache.find(key_, scale)) return nullptr;
+    Rect b = bounds();  // measuring may leave the raster of the display scale
+    if (context_->cache.find(key_, scale)) return nullptr;
+    auto r = blankRaster(b, scale, 0, 0, &context_->cache);
+    if (r->width <= 0 || r->height <= 0 || !file_->handle()) {
+        context_->cache.insert(key_, scale, cropToInk(std::move(r)));
+        return nullptr;
+    }
+    return std::make_unique<AheadJob>(*this, scale, std::move(r));
 }
 
 std::shared_ptr<const Raster> SvgArt::rasterPart(double scale, const Rect& visible) const {
