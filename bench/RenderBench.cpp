@@ -13,6 +13,7 @@
 #include "BenchWindow.h"
 #include "Runtime.h"
 #include "art/Library.h"
+#include "art/RasterCache.h"
 #include "display/Clip.h"
 #include "render/Renderer.h"
 #include "services/SimulatedServices.h"
@@ -29,6 +30,8 @@ struct Scene {
     explicit Scene(int width = kW) {
         rt->library().load(std::string(MAYDAY_ASSETS) + "/art");
         rt->library().setDisplayScale(static_cast<double>(width) / 640);
+        // As the game's window sets it for its size.
+        rt->library().setCacheBudget(rt::RasterCache::budgetForFrame(width, width * 3 / 4));
         for (const char* name : {"MainMenu", "Logotype"})
             if (rt->library().hasSymbol(name)) rt->stage().addChild(rt->library().build(name));
         cursor = rt->library().build("Cursor");

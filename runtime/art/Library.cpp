@@ -542,6 +542,9 @@ std::size_t Library::cacheBudget() const {
 void Library::setCacheBudget(std::size_t bytes) {
     state_->context->cache.setBudget(bytes);
 }
+std::size_t Library::rastersCached() const {
+    return state_->context->cache.inserted();
+}
 std::size_t Library::cachedBytes() const {
     return state_->context->cache.bytes();
 }

@@ -96,6 +96,8 @@ class Library {
     void setDisplayScale(double scale);
     std::size_t cacheBudget() const;
     void setCacheBudget(std::size_t bytes);
+    // Rasters drawn into the cache so far (what a frame that finds its art cached adds none to).
+    std::size_t rastersCached() const;
     std::size_t cachedBytes() const;
     // Whether rasters of `bytes` more fit in the cache's budget beside those in use.
     bool cacheHasRoomFor(std::size_t bytes) const;

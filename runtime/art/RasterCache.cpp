@@ -1,6 +1,17 @@
 #include "art/RasterCache.h"
 
+#include <algorithm>
+
 namespace rt {
+
+std::size_t RasterCache::budgetForFrame(int width, int height) {
+    constexpr double kBasePixels = 1920.0 * 1440.0;
+    if (width <= 0 || height <= 0) return kDefaultBudget;
+    double pixels = static_cast<double>(width) * static_cast<double>(height);
+    double scaled = static_cast<double>(kDefaultBudget) * pixels / kBasePixels;
+    return static_cast<std::size_t>(std::clamp(scaled, static_cast<double>(kDefaultBudget),
+                                               static_cast<double>(kLargestBudget)));
+}
 
 std::shared_ptr<const Raster> RasterCache::find(std::uint64_t art, double scale) {
     auto it = entries_.find({art, scale});
@@ -17,6 +28,7 @@ std::shared_ptr<const Raster> RasterCache::find(std::uint64_t art, double scale)
 
 void RasterCache::insert(std::uint64_t art, double scale, std::shared_ptr<const Raster> raster) {
     if (!raster) return;
+    ++inserted_;
     Key key{art, scale};
     if (auto it = entries_.find(key); it != entries_.end()) {
         bytes_ -= it->second->raster->bytes();

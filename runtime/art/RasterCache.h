@@ -19,6 +19,14 @@ namespace rt {
 class RasterCache {
   public:
     static constexpr std::size_t kDefaultBudget = 48u << 20;
+    // The most any frame size sets the budget to: past it, memory wins over redrawing.
+    static constexpr std::size_t kLargestBudget = 256u << 20;
+
+    // The budget for frames of `width` x `height` pixels: the default up to a 1920 x 1440
+    // frame, and more in step with the pixels beyond it (up to kLargestBudget). One screen's
+    // rasters take about one and a half frames' bytes at any size, so a fixed budget that
+    // holds them at 1920 x 1440 would have every frame of a larger window draw its art anew.
+    static std::size_t budgetForFrame(int width, int height);
 
     explicit RasterCache(std::size_t budget = kDefaultBudget) : budget_(budget) {}
 
@@ -37,6 +45,8 @@ class RasterCache {
     void setBudget(std::size_t bytes);
     std::size_t bytes() const { return bytes_; }
     std::size_t count() const { return entries_.size(); }
+    // Rasters handed to insert() so far: each one drawn (or measured) anew.
+    std::size_t inserted() const { return inserted_; }
 
     // A fresh key for one art source.
     std::uint64_t newArtId() { return ++lastId_; }
@@ -55,6 +65,7 @@ class RasterCache {
     std::map<Key, std::list<Entry>::iterator> entries_;
     std::map<Key, std::weak_ptr<const Raster>> forgotten_;  // pushed out, maybe still in use
     std::uint64_t lastId_ = 0;
+    std::size_t inserted_ = 0;
 };
 
 // What the art sources of one library share: the cache, the scale hit tests read at, and the

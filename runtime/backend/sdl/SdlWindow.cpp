@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Runtime.h"
+#include "art/RasterCache.h"
 #include "backend/sdl/RealWindowSize.h"
 #include "backend/sdl/WindowPresenter.h"
 #include "display/Clip.h"
@@ -236,6 +237,7 @@ class SdlWindow {
         drawWidth_ = presenter_->width();
         drawHeight_ = presenter_->height();
         renderer_.reset();
+        runtime_.library().setCacheBudget(RasterCache::budgetForFrame(drawWidth_, drawHeight_));
         runtime_.capture().setSize(drawWidth_, drawHeight_);
         return true;
     }

@@ -108,3 +108,25 @@ TEST(RasterCache, MakingRoomLetsGoOfWhatOnlyTheCacheHolds) {
 }
 
 }  // namespace
+
+// The budget follows the frame's pixels past 1920 x 1440, never below the default nor above
+// the largest.
+TEST(RasterCache, TheBudgetForAFrameGrowsWithItsPixels) {
+    const std::size_t base = rt::RasterCache::kDefaultBudget;
+    struct Case {
+        int width, height;
+        std::size_t budget;
+    };
+    const Case cases[] = {
+        {0, 0, base},
+        {-5, 100, base},
+        {640, 480, base},
+        {1920, 1440, base},
+        {2880, 1440, base * 3 / 2},
+        {3840, 2880, base * 4},
+        {100000, 100000, rt::RasterCache::kLargestBudget},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::RasterCache::budgetForFrame(c.width, c.height), c.budget)
+            << c.width << " x " << c.height;
+}
