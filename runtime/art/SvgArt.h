@@ -41,6 +41,7 @@ class SvgArt : public ArtSource {
     // The job draws with a parse of the file that belongs to the thread it runs on; the art
     // must outlive it (whoever runs it holds the art).
     std::unique_ptr<RasterJob> rasterAhead(double scale) const override;
+    bool hasRaster(double scale) const override;
 
     const std::vector<std::string>& ids() const { return ids_; }
     bool layered() const { return layered_; }

@@ -136,6 +136,11 @@ class ArtSource {
         (void)area;
         return nullptr;
     }
+    // Whether raster(scale) would be found without drawing (its cache marks it as used now).
+    virtual bool hasRaster(double scale) const {
+        (void)scale;
+        return false;
+    }
     // raster(scale) as a job for another thread, or null when the raster is there already or
     // the source has no such split (then it was fetched by raster(scale) just now).
     virtual std::unique_ptr<RasterJob> rasterAhead(double scale) const {

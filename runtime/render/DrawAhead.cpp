@@ -31,10 +31,18 @@ DrawAhead::~DrawAhead() {
 
 void DrawAhead::want(std::vector<std::weak_ptr<DisplayObject>> roots) {
     std::reverse(roots.begin(), roots.end());
+    wanted_ = roots;
     roots_ = std::move(roots);
     walk_.clear();
     spent_ = 0;
     jobWanted_ = false;
+}
+
+void DrawAhead::renew() {
+    std::erase_if(wanted_, [](const auto& root) { return root.expired(); });
+    if (pending() || wanted_.empty()) return;
+    roots_ = wanted_;
+    spent_ = 0;
 }
 
 bool DrawAhead::drawInBackground(std::function<void()> wake) {
@@ -56,8 +64,8 @@ void DrawAhead::waitForDrawing() const {
 }
 
 void DrawAhead::finishJob() {
+    auto art = std::move(jobArt_);  // outlives the job
     auto job = std::move(job_);
-    auto art = std::move(jobArt_);
     // Only this holds the art: nothing would ever ask the cache for the raster.
     if (jobWanted_ && art.use_count() > 1) job->install();
 }
@@ -94,6 +102,12 @@ bool DrawAhead::step(const Renderer& renderer, const Stage& stage, const Room& r
     if (!art) return pending();
     double scale = renderer.cachedScaleOf(*node, *art, stage);
     if (!(scale > 0)) return pending();
+    // There already: it needs no room, and stays fresh in the cache.
+    if (art->hasRaster(scale)) {
+        spent_ += art->raster(scale)->bytes();
+        ++fetched_;
+        return pending();
+    }
     Rect b = art->bounds();
     double bytes = std::ceil(b.width * scale + 1) * std::ceil(b.height * scale + 1) * 4;
     if (!std::isfinite(bytes) || !room(spent_ + static_cast<std::size_t>(bytes))) return pending();

@@ -38,6 +38,10 @@ class DrawAhead {
     // was not drawn of it yet is dropped.
     void want(std::vector<std::weak_ptr<DisplayObject>> roots);
     void clear() { want({}); }
+    // Walks the standing want again once it is through, after a frame: rasters found in the
+    // cache are kept fresh there, so that what a frame draws anew pushes out others first,
+    // and any pushed out meanwhile are drawn again.
+    void renew();
     bool pending() const { return !roots_.empty() || !walk_.empty() || job_ != nullptr; }
 
     // Takes the next leaf of the trees and has its raster drawn if the cache lacks it and
@@ -67,14 +71,15 @@ class DrawAhead {
     // Keeps the raster drawn in the background, unless its want was replaced or its art went.
     void finishJob();
 
-    std::vector<std::weak_ptr<DisplayObject>> roots_;  // still to walk, last first
-    std::vector<std::weak_ptr<DisplayObject>> walk_;   // the walk of the current tree
+    std::vector<std::weak_ptr<DisplayObject>> wanted_;  // the standing want, last first
+    std::vector<std::weak_ptr<DisplayObject>> roots_;   // still to walk, last first
+    std::vector<std::weak_ptr<DisplayObject>> walk_;    // the walk of the current tree
     std::size_t fetched_ = 0;
     std::size_t spent_ = 0;  // bytes drawn ahead since want()
     bool active_ = false;
-    // The raster handed to the thread and the art it is of, held so until it is kept.
-    std::unique_ptr<RasterJob> job_;
+    // The art of the raster handed to the thread, held until the job is gone, and the job.
     std::shared_ptr<const ArtSource> jobArt_;
+    std::unique_ptr<RasterJob> job_;
     bool jobWanted_ = false;                // its want() still stands
     std::unique_ptr<WorkerThread> thread_;  // last: gone first, after the job under way
 };

@@ -256,6 +256,7 @@ class SdlWindow {
         double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - begin) /
                     static_cast<double>(SDL_GetPerformanceFrequency());
         runtime_.fpsOverlay().noteFrameTime(ms);
+        runtime_.drawAhead().renew();
         if (FrameLog::on()) {
             // Stamped once on screen, as a player would see it.
             presenter_->finish();
