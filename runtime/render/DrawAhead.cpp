@@ -35,6 +35,7 @@ void DrawAhead::want(std::vector<std::weak_ptr<DisplayObject>> roots) {
     roots_ = std::move(roots);
     walk_.clear();
     spent_ = 0;
+    renewing_ = false;
     jobWanted_ = false;
 }
 
@@ -43,6 +44,7 @@ void DrawAhead::renew() {
     if (pending() || wanted_.empty()) return;
     roots_ = wanted_;
     spent_ = 0;
+    renewing_ = true;
 }
 
 bool DrawAhead::drawInBackground(std::function<void()> wake) {
@@ -108,9 +110,13 @@ bool DrawAhead::step(const Renderer& renderer, const Stage& stage, const Room& r
         ++fetched_;
         return pending();
     }
+    // What went since is not drawn again: what a frame draws anew would push it out again.
+    if (renewing_) return pending();
     Rect b = art->bounds();
     double bytes = std::ceil(b.width * scale + 1) * std::ceil(b.height * scale + 1) * 4;
-    if (!std::isfinite(bytes) || !room(spent_ + static_cast<std::size_t>(bytes))) return pending();
+    if (!std::isfinite(bytes) || !room(spent_ + static_cast<std::size_t>(bytes))) {
+        return pending();
+    }
     ++fetched_;
     if (!thread_) {
         spent_ += art->raster(scale)->bytes();

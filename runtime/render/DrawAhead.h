@@ -39,8 +39,8 @@ class DrawAhead {
     void want(std::vector<std::weak_ptr<DisplayObject>> roots);
     void clear() { want({}); }
     // Walks the standing want again once it is through, after a frame: rasters found in the
-    // cache are kept fresh there, so that what a frame draws anew pushes out others first,
-    // and any pushed out meanwhile are drawn again.
+    // cache are kept fresh there, so that what a frame draws anew pushes out others first.
+    // Those pushed out meanwhile are not drawn again (they would go again, frame after frame).
     void renew();
     bool pending() const { return !roots_.empty() || !walk_.empty() || job_ != nullptr; }
 
@@ -76,6 +76,7 @@ class DrawAhead {
     std::vector<std::weak_ptr<DisplayObject>> walk_;    // the walk of the current tree
     std::size_t fetched_ = 0;
     std::size_t spent_ = 0;  // bytes drawn ahead since want()
+    bool renewing_ = false;  // walking a want through again: finding, not drawing
     bool active_ = false;
     // The art of the raster handed to the thread, held until the job is gone, and the job.
     std::shared_ptr<const ArtSource> jobArt_;

@@ -196,6 +196,7 @@ class ThreadedArt : public rt::ArtSource {
         return std::make_unique<Job>(*this, scale);
     }
     bool hit(rt::Point local) const override { return fill_.hit(local); }
+    void forget() { kept_.clear(); }
 
     void open() {
         std::lock_guard<std::mutex> lock(gate_);
@@ -329,8 +330,8 @@ TEST(DrawAheadTest, ARasterDrawnForAWantReplacedOrArtGoneIsNotKept) {
 }
 
 // A want walked through is walked again after a frame: what is there is found (and so kept
-// fresh), what went is drawn again.
-TEST(DrawAheadTest, ARenewedWantDrawsAgainOnlyWhatWent) {
+// fresh in the cache); what went meanwhile is not drawn again, frame after frame.
+TEST(DrawAheadTest, ARenewedWantFindsWhatIsThereAndDrawsNothingAgain) {
     ThreadedScene s;
     s.art->open();
     s.ahead.want({s.view});
@@ -343,6 +344,16 @@ TEST(DrawAheadTest, ARenewedWantDrawsAgainOnlyWhatWent) {
     EXPECT_EQ(s.art->drawnThere, 1);
     EXPECT_EQ(s.ahead.fetched(), fetched + 1);
 
+    s.art->forget();
+    s.ahead.renew();
+    s.drawAhead();
+    EXPECT_EQ(s.art->drawnThere, 1) << "drawn again once it went";
+    EXPECT_EQ(s.art->drawnHere, 0);
+
+    // A new want draws it again; with none standing there is nothing to renew.
+    s.ahead.want({s.view});
+    s.drawAhead();
+    EXPECT_EQ(s.art->drawnThere, 2);
     s.ahead.want({});
     s.ahead.renew();
     EXPECT_FALSE(s.ahead.pending()) << "nothing stands";
