@@ -114,9 +114,7 @@ bool DrawAhead::step(const Renderer& renderer, const Stage& stage, const Room& r
     if (renewing_) return pending();
     Rect b = art->bounds();
     double bytes = std::ceil(b.width * scale + 1) * std::ceil(b.height * scale + 1) * 4;
-    if (!std::isfinite(bytes) || !room(spent_ + static_cast<std::size_t>(bytes))) {
-        return pending();
-    }
+    if (!std::isfinite(bytes) || !room(spent_ + static_cast<std::size_t>(bytes))) return pending();
     ++fetched_;
     if (!thread_) {
         spent_ += art->raster(scale)->bytes();
