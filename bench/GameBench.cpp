@@ -11,6 +11,7 @@
 
 #include "BenchWindow.h"
 #include "Runtime.h"
+#include "Session.h"
 #include "Startup.h"
 #include "app/GameApplication.h"
 #include "backend/headless/ScriptRunner.h"
@@ -30,6 +31,7 @@ double seconds(Clock::duration d) {
 
 // The game started as the window runs it, on the virtual clock.
 struct Game {
+    mayday::Session session;  // the run's state, outliving the runtime
     std::shared_ptr<rt::Runtime> rt = rt::Runtime::create(rt::SimulatedServices::make);
     rt::ScriptRunner runner{rt};
     Game() {

@@ -29,7 +29,7 @@ constexpr double kShortestMusicMs = 100;
 // symbol the bar can show, which a sound is not.
 void lookUpIconsIn(const std::shared_ptr<rt::Runtime>& rt) {
     std::weak_ptr<rt::Runtime> weak = rt;
-    game::Inventory::symbolLookup = [weak](const std::string& name) {
+    game::Inventory::symbolLookup() = [weak](const std::string& name) {
         auto runtime = weak.lock();
         if (!runtime) return false;
         const rt::SymbolKind kind = runtime->library().kindOf(name);

@@ -20,6 +20,7 @@
 #include "AssetLoader.h"
 #include "DataFolders.h"
 #include "Runtime.h"
+#include "Session.h"
 #include "Startup.h"
 #include "app/GameApplication.h"
 #include "art/Library.h"
@@ -336,6 +337,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The run's state, current until main returns; declared before the run so that it
+    // outlives the runtime and what the stage holds.
+    mayday::Session session;
     Started started;
     Size size;
     std::ifstream file;

@@ -42,6 +42,8 @@
         s += String.fromCharCode.apply(null, png.subarray(i, i + 0x8000));
       return btoa(s);
     },
+    // The page's sound: the audio's state and the playbacks (web/audio.js).
+    get audio() { return Module.maydayAudio ? Module.maydayAudio.report() : null; },
     screenshot(name) {
       const bytes = Module.FS.readFile("/out/shots/" + name);
       let s = "";

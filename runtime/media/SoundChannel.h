@@ -39,6 +39,7 @@ class SoundChannel : public EventDispatcher {
     friend class Mixer;
     friend class HeadlessMixer;
     friend class SdlMixer;
+    friend class WebMixer;
 
     // What a backend keeps of the playback.
     struct Voice {

@@ -11,7 +11,7 @@
 #include "log/Trace.h"
 #include "media/MusicPlayer.h"
 #include "mobile/AneGlobal.h"
-#include "services/SharedStage.h"
+#include "mobile/SharedStage.h"
 
 namespace mayday {
 
@@ -35,7 +35,7 @@ constexpr int kMenuFrame = 3, kIntroFrame = 4, kIntroCalmFrame = 108;
 }  // namespace
 
 std::shared_ptr<const rt::Sound> GameApplication::newGameMusic() {
-    return _gameMusic ? _gameMusic() : nullptr;
+    return run().gameMusic ? run().gameMusic() : nullptr;
 }
 
 GameApplication::GameApplication() {
@@ -48,18 +48,19 @@ GameApplication::GameApplication() {
 }
 
 void GameApplication::owned() {
-    _instance = sharedAs<GameApplication>();
+    run().instance = sharedAs<GameApplication>();
     // The mobile services reach the stage through this reference, before the root is on it.
-    if (auto rt = runtime()) rt::SharedStage::set(rt->stagePtr());
+    if (auto rt = runtime()) mobile::SharedStage::set(rt->stagePtr());
     servicesStartup();
 }
 
 void GameApplication::frame1() {
     titleBox("PRELOADER");
     _stopped = false;
-    helplink = _configured.helplink;
-    hostsite = _configured.hostsite;
-    gamename = _configured.gamename;
+    auto& state = run();
+    state.helplink = state.configured.helplink;
+    state.hostsite = state.configured.hostsite;
+    state.gamename = state.configured.gamename;
 }
 
 void GameApplication::frame2() {

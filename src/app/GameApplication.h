@@ -22,23 +22,35 @@ class GameApplication : public rt::Clip {
     static constexpr double screen_w = 640;
     static constexpr double screen_h = 480;
 
+    // Makes a new instance of the library sound GameMusic, which the game screen starts.
+    using MusicFactory = std::function<std::shared_ptr<const rt::Sound>()>;
+
+    // What the class keeps for one run; the session owns it.
+    struct RunState {
+        std::string helplink;
+        std::string hostsite;
+        std::string gamename;
+        bool linksout = true;
+        std::weak_ptr<GameApplication> instance;
+        LinkSettings configured;
+        MusicFactory gameMusic;
+    };
+
     // Settings of the walkthrough link, set on frame 1 from the configuration.
-    static inline std::string helplink;
-    static inline std::string hostsite;
-    static inline std::string gamename;
-    static inline bool linksout = true;
+    static std::string& helplink() { return run().helplink; }
+    static std::string& hostsite() { return run().hostsite; }
+    static std::string& gamename() { return run().gamename; }
+    static bool& linksout() { return run().linksout; }
 
     GameApplication();
 
     // The root while it exists; null before it is made and after it is gone.
-    static std::shared_ptr<GameApplication> instance() { return _instance.lock(); }
+    static std::shared_ptr<GameApplication> instance() { return run().instance.lock(); }
 
     // The values that frame 1 puts into the link settings. Call before the root starts.
-    static void configure(const LinkSettings& links) { _configured = links; }
+    static void configure(const LinkSettings& links) { run().configured = links; }
 
-    // Makes a new instance of the library sound GameMusic, which the game screen starts.
-    using MusicFactory = std::function<std::shared_ptr<const rt::Sound>()>;
-    static void setGameMusic(MusicFactory make) { _gameMusic = std::move(make); }
+    static void setGameMusic(MusicFactory make) { run().gameMusic = std::move(make); }
 
     static void gotoMainMenu();
     static void gotoIntro();
@@ -58,6 +70,9 @@ class GameApplication : public rt::Clip {
     void owned() override;
 
   private:
+    // The current session's part (defined with Session).
+    static RunState& run();
+
     void frame1();
     void frame2();
     void frame3();
@@ -82,10 +97,6 @@ class GameApplication : public rt::Clip {
     void menuBanner();
     // The services hub attaches the hiding of the active ad banner here.
     static void hideBannerForGame();
-
-    static inline std::weak_ptr<GameApplication> _instance;
-    static inline LinkSettings _configured;
-    static inline MusicFactory _gameMusic;
 
     bool _stopped = false;
     bool _receivingProgress = true;

@@ -6,7 +6,7 @@
 namespace clips {
 
 void HelpButton::prepare() {
-    setVisible(mayday::GameApplication::linksout);
+    setVisible(mayday::GameApplication::linksout());
 }
 
 // Its failure line is written under the name "LogoButton".

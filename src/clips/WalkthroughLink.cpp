@@ -31,10 +31,10 @@ std::string queryValue(std::string_view text) {
 }
 
 std::string walkthroughAddress() {
-    if (!GameApplication::linksout || GameApplication::helplink.empty()) return {};
+    if (!GameApplication::linksout() || GameApplication::helplink().empty()) return {};
     // The settings are values of the query: a '&', '#' or blank in them must not end it.
-    return GameApplication::helplink + "/?utm_source=" + queryValue(GameApplication::hostsite) +
-           "&utm_medium=brandedgames&utm_campaign=" + queryValue(GameApplication::gamename) +
+    return GameApplication::helplink() + "/?utm_source=" + queryValue(GameApplication::hostsite()) +
+           "&utm_medium=brandedgames&utm_campaign=" + queryValue(GameApplication::gamename()) +
            "&utm_content=help_link";
 }
 

@@ -5,7 +5,7 @@
 namespace event {
 
 EventBroadcaster::EventBroadcaster() {
-    if (!_creating) {
+    if (!run().creating) {
         // The first use of the class makes the dispatcher, so this is a second one.
         getIns();
         throw std::runtime_error("EventBroadcaster ins exists already");
@@ -13,17 +13,18 @@ EventBroadcaster::EventBroadcaster() {
 }
 
 std::shared_ptr<EventBroadcaster> EventBroadcaster::getInsPtr() {
-    if (!_ins) {
-        _creating = true;
+    auto& state = run();
+    if (!state.ins) {
+        state.creating = true;
         try {
-            _ins = std::make_shared<EventBroadcaster>();
+            state.ins = std::make_shared<EventBroadcaster>();
         } catch (...) {
-            _creating = false;
+            state.creating = false;
             throw;
         }
-        _creating = false;
+        state.creating = false;
     }
-    return _ins;
+    return state.ins;
 }
 
 EventBroadcaster& EventBroadcaster::getIns() {

@@ -6,21 +6,27 @@
 
 namespace event {
 
-// The one app-wide dispatcher: clients listen on it for GlobalEvent types and dispatch
-// GlobalEvents through it; listeners run inside the dispatch. getIns() makes it on first use;
-// constructing another throws "EventBroadcaster ins exists already".
+// The one dispatcher of a run (mayday::Session): clients listen on it for GlobalEvent types and
+// dispatch GlobalEvents through it; listeners run inside the dispatch. getIns() makes it on first
+// use; constructing another throws "EventBroadcaster ins exists already".
 class EventBroadcaster : public rt::EventDispatcher {
   public:
     EventBroadcaster();
 
+    // What the class keeps for one run; the session owns it.
+    struct RunState {
+        std::shared_ptr<EventBroadcaster> ins;
+        bool creating = false;
+    };
+
     static EventBroadcaster& getIns();
     static std::shared_ptr<EventBroadcaster> getInsPtr();
     // Drops the dispatcher with its listeners, for a new run; only the game's start calls it.
-    static void resetForNewRun() { _ins.reset(); }
+    static void resetForNewRun() { run().ins.reset(); }
 
   private:
-    static inline std::shared_ptr<EventBroadcaster> _ins;
-    static inline bool _creating = false;
+    // The current session's part (defined with mayday::Session).
+    static RunState& run();
 };
 
 }  // namespace event

@@ -10,12 +10,6 @@
 
 namespace game {
 
-std::shared_ptr<Game> Game::_instance;
-std::map<std::string, Game::ViewPtr, std::less<>> Game::_viewsRegistry;
-Game::ViewPtr Game::_currentView;
-std::shared_ptr<clips::Cursor> Game::_cursor;
-std::shared_ptr<clips::Hint> Game::_hint;
-
 namespace {
 
 constexpr std::array<std::string_view, 3> kArrows{"backVBtn", "leftVBtn", "rightVBtn"};
@@ -32,12 +26,13 @@ void showObject(const std::shared_ptr<rt::DisplayObject>& object, bool visible) 
 }  // namespace
 
 void Game::owned() {
-    _instance = sharedAs<Game>();
+    run().instance = sharedAs<Game>();
 }
 
 media::MusicPlayer& Game::musicPlayer() {
-    static const std::shared_ptr<media::MusicPlayer> _musicPlayer = media::MusicPlayer::create();
-    return *_musicPlayer;
+    auto& player = run().musicPlayer;
+    if (!player) player = media::MusicPlayer::create();
+    return *player;
 }
 
 bool Game::registerView(std::string_view name, const std::optional<Transits>& transits) {
@@ -60,42 +55,42 @@ bool Game::registerView(std::string_view name, const std::optional<Transits>& tr
     }
     // Constructed before it is stored: its transits consult the views, not the registry.
     auto view = std::make_shared<View>(std::string(name), clip, transits);
-    _viewsRegistry.emplace(std::string(name), std::move(view));
+    run().viewsRegistry.emplace(std::string(name), std::move(view));
     return true;
 }
 
 bool Game::unregisterView(std::string_view name) {
-    auto it = _viewsRegistry.find(name);
-    if (it == _viewsRegistry.end() || !it->second) {
+    auto it = run().viewsRegistry.find(name);
+    if (it == run().viewsRegistry.end() || !it->second) {
         engineLog("[X]", "Game", "unregisterView", notRegistered(name));
         return false;
     }
-    _viewsRegistry.erase(it);
+    run().viewsRegistry.erase(it);
     return true;
 }
 
 bool Game::resetViewsRegistry() {
-    _viewsRegistry.clear();
+    run().viewsRegistry.clear();
     return true;
 }
 
 bool Game::resetGame() {
     resetViewsRegistry();
-    _currentView.reset();
-    _cursor.reset();
-    _hint.reset();
-    _bindings.clear();
+    run().currentView.reset();
+    run().cursor.reset();
+    run().hint.reset();
+    run().bindings.clear();
     return true;
 }
 
 bool Game::isView(std::string_view name) {
-    auto it = _viewsRegistry.find(name);
-    return it != _viewsRegistry.end() && it->second;
+    auto it = run().viewsRegistry.find(name);
+    return it != run().viewsRegistry.end() && it->second;
 }
 
 Game::ViewPtr Game::getView(std::string_view name) {
-    auto it = _viewsRegistry.find(name);
-    if (it == _viewsRegistry.end() || !it->second) {
+    auto it = run().viewsRegistry.find(name);
+    if (it == run().viewsRegistry.end() || !it->second) {
         engineLog("[X]", "Game", "getView", notRegistered(name));
         return nullptr;
     }
@@ -107,7 +102,7 @@ std::shared_ptr<rt::Clip> Game::getViewStore(std::string_view name) {
         engineLog("[X]", "Game", "getViewStore", notRegistered(name));
         return nullptr;
     }
-    return _viewsRegistry.find(name)->second->getStore();
+    return run().viewsRegistry.find(name)->second->getStore();
 }
 
 std::shared_ptr<rt::DisplayObject> Game::getViewStoreChild(std::string_view name,
@@ -116,7 +111,7 @@ std::shared_ptr<rt::DisplayObject> Game::getViewStoreChild(std::string_view name
         engineLog("[X]", "Game", "getViewStoreChild", notRegistered(name));
         return nullptr;
     }
-    auto store = _viewsRegistry.find(name)->second->getStore();
+    auto store = run().viewsRegistry.find(name)->second->getStore();
     return store ? store->getChildByName(childName) : nullptr;
 }
 
@@ -130,28 +125,28 @@ void Game::playView(std::string_view name) {
         engineLog("[X]", "Game", "playView", "Instance of Game wasn't created.");
         return;
     }
-    auto target = _viewsRegistry.find(name)->second;
+    auto target = run().viewsRegistry.find(name)->second;
     disableViewButtons();
-    if (!_currentView) {
+    if (!run().currentView) {
         if (auto views = game->views()) {
             auto all = views->children();
             for (auto& clip : all) clip->setVisible(false);
         }
     } else {
-        showObject(_currentView->getStore(), false);
+        showObject(run().currentView->getStore(), false);
     }
     showObject(target->getStore(), true);
-    _currentView = std::move(target);
+    run().currentView = std::move(target);
     enableViewButtons();
-    drawAheadFrom(*_currentView);
+    drawAheadFrom(*run().currentView);
 }
 
 void Game::playDirectionView(std::string_view direction, std::string_view operation) {
-    if (!_currentView) {
+    if (!run().currentView) {
         engineLog("[X]", "Game", operation, "CurrentView is undefined.");
         return;
     }
-    auto name = _currentView->getTransit(direction);
+    auto name = run().currentView->getTransit(direction);
     if (!name) {
         engineLog("[X]", "Game", operation,
                   "CurrentView has no " + std::string(direction) + " view.");
@@ -162,11 +157,11 @@ void Game::playDirectionView(std::string_view direction, std::string_view operat
     auto next = getView(*name);
     if (!next) return;
     disableViewButtons();
-    showObject(_currentView->getStore(), false);
+    showObject(run().currentView->getStore(), false);
     showObject(next->getStore(), true);
-    _currentView = std::move(next);
+    run().currentView = std::move(next);
     enableViewButtons();
-    drawAheadFrom(*_currentView);
+    drawAheadFrom(*run().currentView);
 }
 
 void Game::playBackView() {
@@ -196,14 +191,15 @@ void Game::enableViewButtons() {
         engineLog("[X]", "Game", "enableViewButtons", "Instance of Game wasn't created.");
         return;
     }
-    if (!_currentView) {
+    if (!run().currentView) {
         engineLog("[X]", "Game", "enableViewButtons", "CurrentView is undefined.");
         return;
     }
     auto gui = game->gui();
     if (!gui) return;
     for (std::size_t i = 0; i < kArrows.size(); ++i)
-        showObject(gui->getChildByName(kArrows[i]), _currentView->isTransit(kArrowDirections[i]));
+        showObject(gui->getChildByName(kArrows[i]),
+                   run().currentView->isTransit(kArrowDirections[i]));
 }
 
 void Game::updateTransits(std::string_view name, const std::optional<Transits>& transits) {
@@ -213,7 +209,7 @@ void Game::updateTransits(std::string_view name, const std::optional<Transits>& 
     }
     engineLog("[i]", "Game", "", "Transits for view '" + std::string(name) + "' updated:");
     disableViewButtons();
-    _viewsRegistry.find(name)->second->setTransits(transits);
+    run().viewsRegistry.find(name)->second->setTransits(transits);
     enableViewButtons();
 }
 

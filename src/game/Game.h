@@ -24,7 +24,7 @@ namespace game {
 
 // The game clip: its `views` hold one clip per view, its `gui` the in-game controls with the
 // three arrows. The registry of views, the current view and the cursor and hint references
-// are class-wide and outlive any one game clip.
+// belong to the run (mayday::Session) and outlive any one game clip.
 class Game : public rt::Clip {
   public:
     using ViewPtr = std::shared_ptr<View>;
@@ -33,15 +33,17 @@ class Game : public rt::Clip {
     std::shared_ptr<rt::Container> gui() const { return child<rt::Container>("gui"); }
 
     // The game clip constructed last; it stays the instance (and alive) until the next one.
-    static std::shared_ptr<Game> instance() { return _instance; }
+    static std::shared_ptr<Game> instance() { return run().instance; }
     // The one music player of the run: made on first use, never replaced or reset.
     static media::MusicPlayer& musicPlayer();
-    static ViewPtr currentView() { return _currentView; }
-    static void setCurrentView(ViewPtr view) { _currentView = std::move(view); }
-    static std::shared_ptr<clips::Cursor> cursor() { return _cursor; }
-    static void setCursor(std::shared_ptr<clips::Cursor> cursor) { _cursor = std::move(cursor); }
-    static std::shared_ptr<clips::Hint> hint() { return _hint; }
-    static void setHint(std::shared_ptr<clips::Hint> hint) { _hint = std::move(hint); }
+    static ViewPtr currentView() { return run().currentView; }
+    static void setCurrentView(ViewPtr view) { run().currentView = std::move(view); }
+    static std::shared_ptr<clips::Cursor> cursor() { return run().cursor; }
+    static void setCursor(std::shared_ptr<clips::Cursor> cursor) {
+        run().cursor = std::move(cursor);
+    }
+    static std::shared_ptr<clips::Hint> hint() { return run().hint; }
+    static void setHint(std::shared_ptr<clips::Hint> hint) { run().hint = std::move(hint); }
 
     static bool registerView(std::string_view name,
                              const std::optional<Transits>& transits = std::nullopt);
@@ -87,7 +89,7 @@ class Game : public rt::Clip {
     // Where a use hotspot learns the selected item: the inventory bar, a layer above, installs
     // its question once a selection can exist. Until then nothing counts as selected.
     using SelectedItem = std::optional<std::string> (*)();
-    static void selectedItemFrom(SelectedItem query) { _selectedItem = query; }
+    static void selectedItemFrom(SelectedItem query) { run().selectedItem = query; }
 
     // Whether a click on `hotspot` now would do what one of its bindings does: the binding
     // still works (a "once" one that worked no longer does), its condition holds and, for a
@@ -99,29 +101,38 @@ class Game : public rt::Clip {
     // their ancestors visible on the stage), bottom to top.
     static std::vector<Hotspot> reactiveHotspots();
 
-  protected:
-    // Becomes the game instance, before any of its frame scripts runs.
-    void owned() override;
-
   private:
-    static void playDirectionView(std::string_view direction, std::string_view operation);
-
     struct Binding;
     struct BoundHotspot {
         std::weak_ptr<rt::Container> hotspot;
         std::weak_ptr<Binding> binding;  // owned by the hotspot's click listener
     };
+
+  public:
+    // What the class keeps for one run; the session owns it.
+    struct RunState {
+        std::shared_ptr<Game> instance;
+        std::map<std::string, ViewPtr, std::less<>> viewsRegistry;
+        ViewPtr currentView;
+        std::shared_ptr<clips::Cursor> cursor;
+        std::shared_ptr<clips::Hint> hint;
+        std::vector<BoundHotspot> bindings;
+        std::shared_ptr<media::MusicPlayer> musicPlayer;
+        SelectedItem selectedItem = nullptr;
+    };
+
+  protected:
+    // Becomes the game instance, before any of its frame scripts runs.
+    void owned() override;
+
+  private:
+    // The current session's part (defined with mayday::Session).
+    static RunState& run();
+    static void playDirectionView(std::string_view direction, std::string_view operation);
+
     static std::shared_ptr<Binding> bindHotspot(const Hotspot& button, const char* operation,
                                                 Condition condition, const std::string& mode,
                                                 bool gfx, Condition gate, Action act);
-
-    static std::shared_ptr<Game> _instance;
-    static std::map<std::string, ViewPtr, std::less<>> _viewsRegistry;
-    static ViewPtr _currentView;
-    static std::shared_ptr<clips::Cursor> _cursor;
-    static std::shared_ptr<clips::Hint> _hint;
-    static std::vector<BoundHotspot> _bindings;
-    static inline SelectedItem _selectedItem = nullptr;
 };
 
 }  // namespace game

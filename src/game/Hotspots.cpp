@@ -26,8 +26,6 @@ struct Game::Binding {
     bool reacts() const { return (!condition || condition()) && (!gate || gate()); }
 };
 
-std::vector<Game::BoundHotspot> Game::_bindings;
-
 namespace {
 
 std::shared_ptr<mayday::SparkleEffect> makeSparkle(rt::Runtime* runtime) {
@@ -100,13 +98,13 @@ std::shared_ptr<Game::Binding> Game::bindHotspot(const Hotspot& button, const ch
             act();
         },
         button);
-    std::erase_if(_bindings, [](const BoundHotspot& b) { return b.binding.expired(); });
-    _bindings.push_back({button, binding});
+    std::erase_if(run().bindings, [](const BoundHotspot& b) { return b.binding.expired(); });
+    run().bindings.push_back({button, binding});
     return binding;
 }
 
 bool Game::reactsToClick(const rt::DisplayObject& hotspot) {
-    for (const auto& b : _bindings) {
+    for (const auto& b : run().bindings) {
         auto bound = b.hotspot.lock();
         auto binding = b.binding.lock();
         if (bound.get() == &hotspot && binding && binding->reacts()) return true;
@@ -115,14 +113,14 @@ bool Game::reactsToClick(const rt::DisplayObject& hotspot) {
 }
 
 bool Game::isBoundHotspot(const rt::DisplayObject& hotspot) {
-    return std::any_of(_bindings.begin(), _bindings.end(),
+    return std::any_of(run().bindings.begin(), run().bindings.end(),
                        [&](const BoundHotspot& b) { return b.hotspot.lock().get() == &hotspot; });
 }
 
 std::vector<Game::Hotspot> Game::reactiveHotspots() {
     std::vector<Hotspot> out;
-    if (!_currentView || !_currentView->getStore()) return out;
-    const auto& store = _currentView->getStore();
+    if (!run().currentView || !run().currentView->getStore()) return out;
+    const auto& store = run().currentView->getStore();
     // Depth first through the view, so that the order is the order of drawing.
     std::function<void(const std::shared_ptr<rt::DisplayObject>&)> visit =
         [&](const std::shared_ptr<rt::DisplayObject>& object) {
@@ -197,7 +195,10 @@ void Game::useItemButton(const Hotspot& button, const std::string& item, bool re
     if (!button) return;
     bindHotspot(
         button, op, std::move(condition), mode, gfx,
-        [item] { return _selectedItem && _selectedItem() == item; },
+        [item] {
+            auto selected = run().selectedItem;
+            return selected && selected() == item;
+        },
         [item, remove, funct = std::move(funct)] {
             if (remove) Inventory::removeItem(item);
             if (funct) funct();

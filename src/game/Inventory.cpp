@@ -8,14 +8,6 @@
 
 namespace game {
 
-std::string Inventory::autofill = "none";
-bool Inventory::uniqueItems = true;
-std::function<bool(const std::string&)> Inventory::symbolLookup;
-std::map<std::string, Item> Inventory::_itemsRegistry;
-std::map<std::string, unsigned> Inventory::_items;
-std::map<std::string, Combination> Inventory::_combsRegistry;
-std::weak_ptr<InventoryGUI> Inventory::_inventoryGUI;
-
 namespace {
 
 std::string item(std::string_view name, std::string_view rest) {
@@ -85,7 +77,7 @@ unsigned positionsOf(const std::vector<std::string>& materials, const std::strin
 // ---- GUI ----
 
 std::shared_ptr<InventoryGUI> Inventory::inventoryGUI() {
-    return _inventoryGUI.lock();
+    return run().inventoryGUI.lock();
 }
 
 void Inventory::inventoryGUI(const std::weak_ptr<InventoryGUI>& gui) {
@@ -95,13 +87,13 @@ void Inventory::inventoryGUI(const std::weak_ptr<InventoryGUI>& gui) {
                   "'removeItemIcon'.");
         return;
     }
-    _inventoryGUI = gui;
+    run().inventoryGUI = gui;
 }
 
 void Inventory::tellGUI(const char* operation, bool added, const std::string& name) {
-    if (neverSet(_inventoryGUI)) return;
+    if (neverSet(run().inventoryGUI)) return;
     // Held for the call: the GUI may drop its last owner while it is being told.
-    const std::shared_ptr<InventoryGUI> gui = _inventoryGUI.lock();
+    const std::shared_ptr<InventoryGUI> gui = run().inventoryGUI.lock();
     if (!gui) {
         engineLog("[!]", "Inventory", operation,
                   added ? "InventoryGUI unsupport 'addItemIcon' method."
@@ -121,15 +113,15 @@ bool Inventory::registerItem(const std::string& name, const std::optional<std::s
                              const std::optional<std::string>& title,
                              const std::optional<std::string>& mode) {
     constexpr const char* op = "registerItem";
-    if (_itemsRegistry.contains(name)) {
+    if (run().itemsRegistry.contains(name)) {
         engineLog("[X]", "Inventory", op, item(name, "already registered."));
         return false;
     }
-    const std::string fill = missing(mode) ? autofill : *mode;
+    const std::string fill = missing(mode) ? run().autofill : *mode;
     std::optional<std::string> iconRef = icon;
     std::optional<std::string> titleText = title;
     if ((fill == "icon" || fill == "all") && !iconRef) {
-        if (!symbolLookup || !symbolLookup(name)) {
+        if (!run().symbolLookup || !run().symbolLookup(name)) {
             engineLog("[X]", "Inventory", op,
                       item(name, "can't be registered with nonexistent icon."));
             return false;
@@ -147,7 +139,7 @@ bool Inventory::registerItem(const std::string& name, const std::optional<std::s
                   item(name, "can't be registered with nonexistent title."));
     if (noIcon || noTitle) return false;
 
-    if (!_itemsRegistry.try_emplace(name, name, iconRef, titleText).second) {
+    if (!run().itemsRegistry.try_emplace(name, name, iconRef, titleText).second) {
         engineLog("[X]", "Inventory", op, item(name, "registration fail."));
         return false;
     }
@@ -156,11 +148,11 @@ bool Inventory::registerItem(const std::string& name, const std::optional<std::s
 
 bool Inventory::unregisterItem(const std::string& name) {
     constexpr const char* op = "unregisterItem";
-    const auto it = _itemsRegistry.find(name);
-    if (!registered(op, _itemsRegistry, name)) return false;
+    const auto it = run().itemsRegistry.find(name);
+    if (!registered(op, run().itemsRegistry, name)) return false;
     it->second.kill();
-    _itemsRegistry.erase(it);
-    if (_itemsRegistry.contains(name)) {
+    run().itemsRegistry.erase(it);
+    if (run().itemsRegistry.contains(name)) {
         engineLog("[X]", "Inventory", op, item(name, "unregistration fail."));
         return false;
     }
@@ -168,7 +160,7 @@ bool Inventory::unregisterItem(const std::string& name) {
 }
 
 bool Inventory::resetItemsRegistry() {
-    _itemsRegistry = {};
+    run().itemsRegistry = {};
     return true;
 }
 
@@ -178,21 +170,21 @@ bool Inventory::resetInventory() {
     resetItemsRegistry();
     // Whatever could not be removed (held after being unregistered) must not outlive the
     // game, or the next game would find it held again.
-    _items = {};
+    run().items = {};
     return true;
 }
 
 bool Inventory::addItem(std::string name) {
     constexpr const char* op = "addItem";
-    if (!registered(op, _itemsRegistry, name)) return false;
-    if (uniqueItems && _items.contains(name)) {
+    if (!registered(op, run().itemsRegistry, name)) return false;
+    if (run().uniqueItems && run().items.contains(name)) {
         engineLog("[X]", "Inventory", op, item(name, "already added."));
         return false;
     }
-    if (uniqueItems) {
-        _items[name] = 1;
+    if (run().uniqueItems) {
+        run().items[name] = 1;
     } else {
-        ++_items[name];
+        ++run().items[name];
     }
     engineLog("[i]", "Inventory", "", item(name, "added."));
     tellGUI(op, true, name);
@@ -201,14 +193,14 @@ bool Inventory::addItem(std::string name) {
 
 bool Inventory::removeItem(std::string name) {
     constexpr const char* op = "removeItem";
-    if (!registered(op, _itemsRegistry, name)) return false;
-    const auto it = _items.find(name);
-    if (it == _items.end()) {
+    if (!registered(op, run().itemsRegistry, name)) return false;
+    const auto it = run().items.find(name);
+    if (it == run().items.end()) {
         engineLog("[X]", "Inventory", op, item(name, "isn't added."));
         return false;
     }
-    if (uniqueItems || it->second <= 1) {
-        _items.erase(it);
+    if (run().uniqueItems || it->second <= 1) {
+        run().items.erase(it);
     } else {
         --it->second;
     }
@@ -218,27 +210,27 @@ bool Inventory::removeItem(std::string name) {
 }
 
 unsigned Inventory::heldUnits(const std::string& name) {
-    const auto it = _items.find(name);
-    if (it == _items.end()) return 0;
-    return uniqueItems ? 1 : it->second;
+    const auto it = run().items.find(name);
+    if (it == run().items.end()) return 0;
+    return run().uniqueItems ? 1 : it->second;
 }
 
 bool Inventory::isItem(const std::string& name) {
-    return _itemsRegistry.contains(name);
+    return run().itemsRegistry.contains(name);
 }
 
 bool Inventory::hasItem(const std::string& name) {
-    return registered("hasItem", _itemsRegistry, name) && _items.contains(name);
+    return registered("hasItem", run().itemsRegistry, name) && run().items.contains(name);
 }
 
 std::optional<Item> Inventory::getItem(const std::string& name) {
-    const Item* record = registered("getItem", _itemsRegistry, name);
+    const Item* record = registered("getItem", run().itemsRegistry, name);
     return record ? std::optional<Item>(*record) : std::nullopt;
 }
 
 const Item* Inventory::heldItem(const char* op, const std::string& name) {
-    const Item* record = registered(op, _itemsRegistry, name);
-    if (record && !_items.contains(name)) {
+    const Item* record = registered(op, run().itemsRegistry, name);
+    if (record && !run().items.contains(name)) {
         engineLog("[i]", "Inventory", op, item(name, "isn't added."));
         return nullptr;
     }
@@ -269,9 +261,10 @@ void Inventory::removeItems(ValueList list) {
 bool Inventory::removeAllItems() {
     // A snapshot: the GUI may change the held set while it is told. Every unit goes, so that
     // counted mode ends up empty as well.
-    const std::vector<std::pair<std::string, unsigned>> held(_items.begin(), _items.end());
+    const std::vector<std::pair<std::string, unsigned>> held(run().items.begin(),
+                                                             run().items.end());
     for (const auto& [name, units] : held) {
-        for (unsigned i = 0; i < units && _items.contains(name); ++i) {
+        for (unsigned i = 0; i < units && run().items.contains(name); ++i) {
             if (!removeItem(name)) break;
         }
     }
@@ -280,19 +273,19 @@ bool Inventory::removeAllItems() {
 
 bool Inventory::areItems(const ValueList& list) {
     return std::all_of(list.begin(), list.end(), [](const Value& element) {
-        return element.isText() && _itemsRegistry.contains(element.text());
+        return element.isText() && run().itemsRegistry.contains(element.text());
     });
 }
 
 bool Inventory::hasItems(const ValueList& list) {
     return std::all_of(list.begin(), list.end(), [](const Value& element) {
-        return element.isText() && _itemsRegistry.contains(element.text()) &&
-               _items.contains(element.text());
+        return element.isText() && run().itemsRegistry.contains(element.text()) &&
+               run().items.contains(element.text());
     });
 }
 
 std::vector<std::optional<Item>> Inventory::getItems(const ValueList& list) {
-    return lookupEach("getItems", list, _itemsRegistry, item, "isn't right item's name.");
+    return lookupEach("getItems", list, run().itemsRegistry, item, "isn't right item's name.");
 }
 
 namespace {
@@ -324,7 +317,7 @@ std::vector<std::optional<Item>> Inventory::findItems(const ValueList& list) {
     std::vector<std::optional<Item>> result;
     result.reserve(list.size());
     for (const Value& element : list) {
-        result.push_back(heldRecord("findItems", element, _itemsRegistry, _items));
+        result.push_back(heldRecord("findItems", element, run().itemsRegistry, run().items));
     }
     return result;
 }
@@ -332,7 +325,8 @@ std::vector<std::optional<Item>> Inventory::findItems(const ValueList& list) {
 std::vector<Item> Inventory::findExistingItems(const ValueList& list) {
     std::vector<Item> result;
     for (const Value& element : list) {
-        if (auto record = heldRecord("findExistingItems", element, _itemsRegistry, _items)) {
+        if (auto record =
+                heldRecord("findExistingItems", element, run().itemsRegistry, run().items)) {
             result.push_back(std::move(*record));
         }
     }
@@ -343,11 +337,11 @@ std::vector<Item> Inventory::findExistingItems(const ValueList& list) {
 
 bool Inventory::registerCombination(const std::string& result, const ValueList& materials) {
     constexpr const char* op = "registerCombination";
-    if (_combsRegistry.contains(result)) {
+    if (run().combsRegistry.contains(result)) {
         engineLog("[X]", "Inventory", op, combination(result, "already registered."));
         return false;
     }
-    if (!_itemsRegistry.contains(result)) {
+    if (!run().itemsRegistry.contains(result)) {
         engineLog("[X]", "Inventory", op,
                   combination(result, "can't be registered with nonexistent item."));
         return false;
@@ -360,19 +354,19 @@ bool Inventory::registerCombination(const std::string& result, const ValueList& 
                       combination(result, "can't be registered with undefined material(s)."));
             return false;
         }
-        if (!_itemsRegistry.contains(material.text())) {
+        if (!run().itemsRegistry.contains(material.text())) {
             engineLog("[X]", "Inventory", op,
                       combination(result, "can't be registered with nonexistent material(s)."));
             return false;
         }
         record.materials.push_back(material.text());
     }
-    _combsRegistry.emplace(result, std::move(record));
+    run().combsRegistry.emplace(result, std::move(record));
     return true;
 }
 
 bool Inventory::unregisterCombination(const std::string& result) {
-    if (_combsRegistry.erase(result) == 0) {
+    if (run().combsRegistry.erase(result) == 0) {
         engineLog("[X]", "Inventory", "unregisterCombination",
                   combination(result, "isn't registered."));
         return false;
@@ -381,34 +375,35 @@ bool Inventory::unregisterCombination(const std::string& result) {
 }
 
 bool Inventory::resetCombinationsRegistry() {
-    _combsRegistry = {};
+    run().combsRegistry = {};
     return true;
 }
 
 bool Inventory::isCombination(const std::string& result) {
-    return _combsRegistry.contains(result);
+    return run().combsRegistry.contains(result);
 }
 
 std::optional<Combination> Inventory::getCombination(const std::string& result) {
-    const Combination* record = registered("getCombination", _combsRegistry, result, combination);
+    const Combination* record =
+        registered("getCombination", run().combsRegistry, result, combination);
     return record ? std::optional<Combination>(*record) : std::nullopt;
 }
 
 bool Inventory::areCombinations(const ValueList& list) {
     return std::all_of(list.begin(), list.end(), [](const Value& element) {
-        return element.isText() && _combsRegistry.contains(element.text());
+        return element.isText() && run().combsRegistry.contains(element.text());
     });
 }
 
 std::vector<std::optional<Combination>> Inventory::getCombinations(const ValueList& list) {
-    return lookupEach("getCombinations", list, _combsRegistry, combination,
+    return lookupEach("getCombinations", list, run().combsRegistry, combination,
                       "isn't right combination's name.");
 }
 
 const Combination* Inventory::composite(const char* op, const std::string& name, bool refuse) {
-    if (!registered(op, _itemsRegistry, name)) return nullptr;
-    const auto it = _combsRegistry.find(name);
-    if (it == _combsRegistry.end()) {
+    if (!registered(op, run().itemsRegistry, name)) return nullptr;
+    const auto it = run().combsRegistry.find(name);
+    if (it == run().combsRegistry.end()) {
         engineLog(refuse ? "[X]" : "[!]", "Inventory", op, item(name, "isn't composite."));
         return nullptr;
     }
@@ -417,7 +412,7 @@ const Combination* Inventory::composite(const char* op, const std::string& name,
 
 bool Inventory::partOf(const char* op, const std::string& first, const std::string& second,
                        const std::string& part, const std::string& whole) {
-    if (!registered(op, _itemsRegistry, first) || !registered(op, _itemsRegistry, second))
+    if (!registered(op, run().itemsRegistry, first) || !registered(op, run().itemsRegistry, second))
         return false;
     const Combination* made = composite(op, whole, false);
     return made && positionsOf(made->materials, part) > 0;
@@ -437,11 +432,11 @@ std::optional<Inventory::Tally> Inventory::tally(const char* op, const std::stri
     if (!made) return std::nullopt;
     Tally counted{0, made->materials.size()};
     for (const Value& element : list) {
-        if (!element.isText() || !_itemsRegistry.contains(element.text())) {
+        if (!element.isText() || !run().itemsRegistry.contains(element.text())) {
             engineLog("[X]", "Inventory", op, "Item can't consist of non existent items.");
             return std::nullopt;
         }
-        if (!heldOnly || _items.contains(element.text()))
+        if (!heldOnly || run().items.contains(element.text()))
             counted.filled += positionsOf(made->materials, element.text());
     }
     return counted;
@@ -461,21 +456,21 @@ bool Inventory::assembleItem(std::string result) {
     constexpr const char* op = "assembleItem";
     const Combination* made = composite(op, result, true);
     if (!made) return false;
-    if (uniqueItems && _items.contains(result)) {
+    if (run().uniqueItems && run().items.contains(result)) {
         engineLog("[X]", "Inventory", op, item(result, "already added."));
         return false;
     }
     // A copy: the GUI, told of each removal, may change the registry.
     const std::vector<std::string> materials = made->materials;
     for (const std::string& material : materials) {
-        if (!_itemsRegistry.contains(material)) {
+        if (!run().itemsRegistry.contains(material)) {
             engineLog("[X]", "Inventory", op,
                       item(result, "can't be assembled with nonexistent material(s)."));
             return false;
         }
         // Counted mode spends a unit per listing; in unique mode the one held unit serves
         // every listing of its name.
-        const unsigned needed = uniqueItems ? 1 : positionsOf(materials, material);
+        const unsigned needed = run().uniqueItems ? 1 : positionsOf(materials, material);
         if (heldUnits(material) < needed) {
             engineLog("[X]", "Inventory", op,
                       item(result, "can't be assembled without material(s)."));
@@ -485,7 +480,8 @@ bool Inventory::assembleItem(std::string result) {
     for (std::size_t i = 0; i < materials.size(); ++i) {
         // The one unit goes once: a second removal would refuse with "isn't added."
         const auto first = materials.begin() + static_cast<std::ptrdiff_t>(i);
-        if (uniqueItems && std::find(materials.begin(), first, materials[i]) != first) continue;
+        if (run().uniqueItems && std::find(materials.begin(), first, materials[i]) != first)
+            continue;
         removeItem(materials[i]);
     }
     addItem(result);
@@ -496,18 +492,18 @@ bool Inventory::disassembleItem(std::string result) {
     constexpr const char* op = "disassembleItem";
     const Combination* made = composite(op, result, true);
     if (!made) return false;
-    if (!_items.contains(result)) {
+    if (!run().items.contains(result)) {
         engineLog("[X]", "Inventory", op, item(result, "isn't added."));
         return false;
     }
     const std::vector<std::string> materials = made->materials;
     for (const std::string& material : materials) {
-        if (!_itemsRegistry.contains(material)) {
+        if (!run().itemsRegistry.contains(material)) {
             engineLog("[X]", "Inventory", op,
                       item(result, "can't be disassembled with nonexistent material(s)."));
             return false;
         }
-        if (uniqueItems && _items.contains(material)) {
+        if (run().uniqueItems && run().items.contains(material)) {
             engineLog("[X]", "Inventory", op,
                       item(result, "can't be disassembled with material(s)."));
             return false;
@@ -521,11 +517,11 @@ bool Inventory::disassembleItem(std::string result) {
 bool Inventory::combineItems(ValueList list) {
     constexpr const char* op = "combineItems";
     for (const Value& element : list) {
-        if (!element.isText() || !_itemsRegistry.contains(element.text())) {
+        if (!element.isText() || !run().itemsRegistry.contains(element.text())) {
             engineLog("[X]", "Inventory", op, "Can't combine with non registered items.");
             return false;
         }
-        if (!_items.contains(element.text())) {
+        if (!run().items.contains(element.text())) {
             engineLog("[X]", "Inventory", op, "Can't combine with non existent items.");
             return false;
         }
@@ -536,7 +532,7 @@ bool Inventory::combineItems(ValueList list) {
         });
     };
     std::optional<std::string> match;
-    for (const auto& [result, record] : _combsRegistry) {
+    for (const auto& [result, record] : run().combsRegistry) {
         if (record.materials.size() != list.size()) continue;
         if (std::all_of(record.materials.begin(), record.materials.end(), listed)) {
             match = result;

@@ -15,21 +15,38 @@
 namespace game {
 
 // The one program-wide record of which items exist, which of them the player holds, and which
-// items are made of which. Everything is class-wide and lives for the whole run. Operations
-// never throw: a refusal writes one line to the debug log, returns false, none or 0 and
+// items are made of which. Everything is class-wide and belongs to the run (mayday::Session).
+// Operations never throw: a refusal writes one line to the debug log, returns false, none or 0 and
 // changes nothing. Calls are re-entrant: the GUI is told after every unit added or removed and
 // may call back in before it returns, so the state is complete before every call out.
 class Inventory {
   public:
     Inventory() = delete;
 
+    using SymbolLookup = std::function<bool(const std::string&)>;
+
+    // What the class keeps for one run; the session owns it.
+    struct RunState {
+        std::string autofill = "none";
+        bool uniqueItems = true;
+        SymbolLookup symbolLookup;
+        // Registered items by name.
+        std::map<std::string, Item> itemsRegistry;
+        // Held items by name, with the units held (always 1 in unique mode); a name is held
+        // exactly when it has an entry.
+        std::map<std::string, unsigned> items;
+        // Combinations by the result's name.
+        std::map<std::string, Combination> combsRegistry;
+        std::weak_ptr<InventoryGUI> inventoryGUI;
+    };
+
     // Default registration mode for a missing icon or title: "none", "icon", "title", "all".
-    static std::string autofill;
+    static std::string& autofill() { return run().autofill; }
     // true: unique mode (an item is held at most once); false: counted mode.
-    static bool uniqueItems;
+    static bool& uniqueItems() { return run().uniqueItems; }
     // Whether the art has a library symbol of this class name; used by the "icon" and "all"
     // modes. The start-up sets it to ask the art library; without one, every lookup fails.
-    static std::function<bool(const std::string&)> symbolLookup;
+    static SymbolLookup& symbolLookup() { return run().symbolLookup; }
 
     // The GUI, or none when none is set or it is gone.
     static std::shared_ptr<InventoryGUI> inventoryGUI();
@@ -78,6 +95,9 @@ class Inventory {
     static bool combineItems(ValueList list);
 
   private:
+    // The current session's part (defined with mayday::Session).
+    static RunState& run();
+
     // How many of a combination's material positions a list fills, of how many.
     struct Tally {
         std::size_t filled;
@@ -103,15 +123,6 @@ class Inventory {
                                         bool refuse);
     // Tells the GUI about one unit of `name` added or removed; `operation` names the caller.
     static void tellGUI(const char* operation, bool added, const std::string& name);
-
-    // Registered items by name.
-    static std::map<std::string, Item> _itemsRegistry;
-    // Held items by name, with the units held (always 1 in unique mode); a name is held
-    // exactly when it has an entry.
-    static std::map<std::string, unsigned> _items;
-    // Combinations by the result's name.
-    static std::map<std::string, Combination> _combsRegistry;
-    static std::weak_ptr<InventoryGUI> _inventoryGUI;
 };
 
 }  // namespace game

@@ -16,12 +16,6 @@ namespace gui {
 
 using mayday::ItemIcon;
 
-std::shared_ptr<ControlPanel> ControlPanel::_instance;
-std::shared_ptr<ItemIcon> ControlPanel::_selected;
-std::vector<ControlPanel::Slot> ControlPanel::_slots;
-bool ControlPanel::_uniqueItems = true;
-bool ControlPanel::_rewind = false;
-
 namespace {
 
 constexpr double SLOTSTEP = ControlPanel::SLOTSIZE + ControlPanel::GAPWIDTH;
@@ -98,9 +92,9 @@ void ControlPanel::owned() {
     // Owned and with its children: the rest of construction.
     auto self = sharedAs<ControlPanel>();
     if (!self) return;
-    _instance = self;
+    run().instance = self;
     game::Game::selectedItemFrom(&ControlPanel::selected);
-    _uniqueItems = game::Inventory::uniqueItems;
+    run().uniqueItems = game::Inventory::uniqueItems();
     auto cont = iconsCont();
     auto mask = iconsMask();
     if (cont && mask) {
@@ -133,12 +127,12 @@ void ControlPanel::showHint(const std::string& title) {
     // controls beside the bar (the arrows, the mute control), so that it never hides one.
     std::optional<double> top;
     std::vector<std::weak_ptr<const rt::DisplayObject>> others;
-    if (_instance && _instance->stage()) {
-        top = _instance->boundsIn(nullptr).y - HINTGAP;
+    if (auto bar = run().instance; bar && bar->stage()) {
+        top = bar->boundsIn(nullptr).y - HINTGAP;
         auto game = game::Game::instance();
-        if (auto gui = game ? game->gui() : nullptr; gui && _instance->parent() == gui)
+        if (auto gui = game ? game->gui() : nullptr; gui && bar->parent() == gui)
             for (const auto& child : gui->children())
-                if (child != _instance) others.push_back(child);
+                if (child != bar) others.push_back(child);
     }
     hint->keepAbove(top);
     hint->keepOff(std::move(others));
@@ -152,8 +146,8 @@ void ControlPanel::clearHint() {
 }
 
 int ControlPanel::findSlot(const std::string& name) {
-    for (auto i = static_cast<int>(_slots.size()) - 1; i >= 0; --i)
-        if (_slots[static_cast<std::size_t>(i)].name == name) return i;
+    for (auto i = static_cast<int>(run().slots.size()) - 1; i >= 0; --i)
+        if (run().slots[static_cast<std::size_t>(i)].name == name) return i;
     return -1;
 }
 
@@ -171,7 +165,7 @@ std::shared_ptr<ItemIcon> ControlPanel::makeIcon(const std::string& name, unsign
     icon->setName(iconName(index));
     icon->source = name;
     if (auto item = game::Inventory::getItem(name); item && item->title) icon->title = *item->title;
-    if (_uniqueItems || !sameSlot) icon->hideCount();
+    if (run().uniqueItems || !run().sameSlot) icon->hideCount();
 
     if (auto picture = makePicture(runtime.get(), name)) {
         double w = picture->width(), h = picture->height();
@@ -204,83 +198,83 @@ std::shared_ptr<ItemIcon> ControlPanel::makeIcon(const std::string& name, unsign
 
 bool ControlPanel::addItemIcon(const std::string& name) {
     constexpr const char* op = "addItemIcon";
-    if (!barAndItem(op, _instance != nullptr, name)) return false;
+    if (!barAndItem(op, run().instance != nullptr, name)) return false;
     int found = findSlot(name);
-    if (_uniqueItems && found >= 0) {
+    if (run().uniqueItems && found >= 0) {
         game::engineLog("[X]", "TopPanel", op, "Item '" + name + "' already added.");
         return false;
     }
-    auto bar = _instance;
-    if (found < 0 || !sameSlot || _uniqueItems) {
-        auto index = static_cast<unsigned>(_slots.size());
+    auto bar = run().instance;
+    if (found < 0 || !run().sameSlot || run().uniqueItems) {
+        auto index = static_cast<unsigned>(run().slots.size());
         auto icon = bar->makeIcon(name, index);
         if (auto cont = bar->iconsCont()) cont->addChild(icon);
         // No pointer-over event comes for an icon placed under a resting pointer.
         if (pointerOver(*icon)) showHint(icon->title);
-        _slots.push_back({name, 1, icon});
+        run().slots.push_back({name, 1, icon});
         found = static_cast<int>(index);
     } else {
-        ++_slots[static_cast<std::size_t>(found)].count;
+        ++run().slots[static_cast<std::size_t>(found)].count;
     }
-    auto slot = _slots[static_cast<std::size_t>(found)];
+    auto slot = run().slots[static_cast<std::size_t>(found)];
     slot.icon->setCount(slot.count);
-    if (autoPick) autoSelect(slot.icon);
-    _rewind = true;
+    if (run().autoPick) autoSelect(slot.icon);
+    run().rewind = true;
     return true;
 }
 
 bool ControlPanel::removeItemIcon(const std::string& name) {
     constexpr const char* op = "removeItemIcon";
-    if (!barAndItem(op, _instance != nullptr, name)) return false;
+    if (!barAndItem(op, run().instance != nullptr, name)) return false;
     int found = findSlot(name);
     if (found < 0) {
         game::engineLog("[X]", "TopPanel", op, "Item '" + name + "' isn't added.");
         return false;
     }
     auto index = static_cast<std::size_t>(found);
-    if (!_uniqueItems && sameSlot && _slots[index].count >= 2) {
-        auto& slot = _slots[index];
+    if (!run().uniqueItems && run().sameSlot && run().slots[index].count >= 2) {
+        auto& slot = run().slots[index];
         --slot.count;
         slot.icon->setCount(slot.count);
         return true;
     }
-    auto icon = _slots[index].icon;
+    auto icon = run().slots[index].icon;
     icon->kill();
     bool reselect = false;
-    if (icon->selected() || _selected == icon) {
-        if (autoPick && _slots.size() > 1)
+    if (icon->selected() || run().selected == icon) {
+        if (run().autoPick && run().slots.size() > 1)
             reselect = true;
         else
-            _selected.reset();
+            run().selected.reset();
     }
     if (pointerOver(*icon)) clearHint();
     if (auto parent = icon->parent()) parent->removeChild(*icon);
-    for (std::size_t k = index + 1; k < _slots.size(); ++k) {
-        auto& moved = _slots[k].icon;
+    for (std::size_t k = index + 1; k < run().slots.size(); ++k) {
+        auto& moved = run().slots[k].icon;
         moved->setName(iconName(k - 1));
         moved->setPosition(static_cast<double>(k - 1) * SLOTSTEP, 0);
     }
-    _slots.erase(_slots.begin() + found);
-    if (reselect) autoSelect(_slots.back().icon);
+    run().slots.erase(run().slots.begin() + found);
+    if (reselect) autoSelect(run().slots.back().icon);
     return true;
 }
 
 std::optional<std::string> ControlPanel::selected() {
-    if (!_selected) return std::nullopt;
-    return _selected->source;
+    if (!run().selected) return std::nullopt;
+    return run().selected->source;
 }
 
 void ControlPanel::setSelected(const std::shared_ptr<ItemIcon>& icon) {
     game::Game::selectedItemFrom(&ControlPanel::selected);
     auto previous = selected();
-    _selected = icon;
+    run().selected = icon;
     if (previous && icon && icon->source != *previous)
         game::Inventory::combineItems({*previous, icon->source});
 }
 
 void ControlPanel::autoSelect(const std::shared_ptr<ItemIcon>& icon) {
-    auto previous = _selected;
-    _selected = icon;
+    auto previous = run().selected;
+    run().selected = icon;
     if (previous && previous != icon && findSlot(previous->source) >= 0) {
         previous->setSelected(false);
         if (previous->highlighted()) previous->gotoAndPlay("out");
@@ -292,21 +286,21 @@ void ControlPanel::autoSelect(const std::shared_ptr<ItemIcon>& icon) {
 
 std::vector<std::string> ControlPanel::slots() {
     std::vector<std::string> out;
-    for (auto& s : _slots) out.push_back(s.name);
+    for (auto& s : run().slots) out.push_back(s.name);
     return out;
 }
 
 std::optional<ControlPanel::SlotRecord> ControlPanel::slotRecord(const std::string& name) {
     int i = findSlot(name);
     if (i < 0) return std::nullopt;
-    auto& s = _slots[static_cast<std::size_t>(i)];
+    auto& s = run().slots[static_cast<std::size_t>(i)];
     return SlotRecord{static_cast<unsigned>(i), s.count, s.icon};
 }
 
 std::vector<unsigned> ControlPanel::slotIndices(const std::string& name) {
     std::vector<unsigned> out;
-    for (std::size_t i = 0; i < _slots.size(); ++i)
-        if (_slots[i].name == name) out.push_back(static_cast<unsigned>(i));
+    for (std::size_t i = 0; i < run().slots.size(); ++i)
+        if (run().slots[i].name == name) out.push_back(static_cast<unsigned>(i));
     return out;
 }
 
@@ -320,15 +314,15 @@ void ControlPanel::iconsMaskOnEnterFrame(rt::Event&) {
     const double C = cont->width();
     const double Cx = cont->x();
     bool over = pointer.x >= 0 && pointer.x <= W && pointer.y >= 0 && pointer.y <= SLOTSIZE;
-    if (over) _rewind = false;
-    if (!over && !_rewind) return;
+    if (over) run().rewind = false;
+    if (!over && !run().rewind) return;
     if (W <= 0 || C / W <= 1) {
         cont->setX(Mx + LRINDENT);
         return;
     }
     constexpr double e = LRINDENT + SLOTSIZE / 2;
     double p = std::clamp((pointer.x - e) / ((W - 2 * e) / 2), 0.0, 2.0);
-    if (_rewind) p = 2;
+    if (run().rewind) p = 2;
     const double s = (C - W) / 2 - LRINDENT;
     double step = 0;
     if (p < 1) {
@@ -341,7 +335,7 @@ void ControlPanel::iconsMaskOnEnterFrame(rt::Event&) {
         return;
     }
     if (std::abs(step) < REST) {
-        _rewind = false;
+        run().rewind = false;
         return;
     }
     cont->setX(Cx + step);

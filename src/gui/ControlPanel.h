@@ -16,8 +16,8 @@ namespace gui {
 
 // The inventory bar: one icon per slot in `iconsCont`, shown through the window `iconsMask`,
 // in the order the items came. It is the inventory's GUI; selecting one icon and then
-// another asks the inventory to combine the two. The slots and the selection are class-wide
-// and outlive a bar; the inventory's reset empties them.
+// another asks the inventory to combine the two. The slots and the selection belong to the
+// run (mayday::Session) and outlive a bar; the inventory's reset empties them.
 //
 // Every slot is tracked on its own, left to right, with its item's name. In counted mode
 // without `sameSlot` a name may fill several slots: a removal takes its newest (rightmost)
@@ -36,9 +36,9 @@ class ControlPanel : public rt::Clip {
 
     // In counted mode, further units of an item raise its slot's count instead of taking
     // new slots.
-    static inline bool sameSlot = false;
+    static bool& sameSlot() { return run().sameSlot; }
     // A new icon becomes the selection, and removing the selected icon selects another.
-    static inline bool autoPick = true;
+    static bool& autoPick() { return run().autoPick; }
 
     // What one slot shows.
     struct SlotRecord {
@@ -50,7 +50,7 @@ class ControlPanel : public rt::Clip {
     ControlPanel();
 
     // The bar last made, or none.
-    static std::shared_ptr<ControlPanel> instance() { return _instance; }
+    static std::shared_ptr<ControlPanel> instance() { return run().instance; }
     // The GUI object to install in the inventory: it forwards to the class-wide pair below.
     static std::shared_ptr<game::InventoryGUI> inventoryGUI();
     static bool addItemIcon(const std::string& name);
@@ -58,7 +58,7 @@ class ControlPanel : public rt::Clip {
 
     // The selected icon's item, or none.
     static std::optional<std::string> selected();
-    static std::shared_ptr<mayday::ItemIcon> selectedIcon() { return _selected; }
+    static std::shared_ptr<mayday::ItemIcon> selectedIcon() { return run().selected; }
     // Changes the selection; with an earlier selection of another item, the two are combined.
     static void setSelected(const std::shared_ptr<mayday::ItemIcon>& icon);
 
@@ -69,10 +69,10 @@ class ControlPanel : public rt::Clip {
     // Every slot of the name, left to right.
     static std::vector<unsigned> slotIndices(const std::string& name);
     // The bar's copy of the inventory's mode, taken when the bar was made.
-    static bool uniqueItems() { return _uniqueItems; }
+    static bool uniqueItems() { return run().uniqueItems; }
     // Set by every added icon: the strip scrolls to its right end until the pointer enters it
     // or the strip comes to rest.
-    static bool rewind() { return _rewind; }
+    static bool rewind() { return run().rewind; }
 
     // The hint label with an item's title ("Undefined" for none), and without it.
     static void showHint(const std::string& title);
@@ -91,6 +91,22 @@ class ControlPanel : public rt::Clip {
         std::shared_ptr<mayday::ItemIcon> icon;
     };
 
+  public:
+    // What the class keeps for one run; the session owns it.
+    struct RunState {
+        bool sameSlot = false;
+        bool autoPick = true;
+        std::shared_ptr<ControlPanel> instance;
+        std::shared_ptr<mayday::ItemIcon> selected;
+        std::vector<Slot> slots;
+        bool uniqueItems = true;
+        bool rewind = false;
+    };
+
+  private:
+    // The current session's part (defined with mayday::Session).
+    static RunState& run();
+
     void frame1();
 
   protected:
@@ -101,12 +117,6 @@ class ControlPanel : public rt::Clip {
     static void autoSelect(const std::shared_ptr<mayday::ItemIcon>& icon);
     // The newest slot of the name, or -1.
     static int findSlot(const std::string& name);
-
-    static std::shared_ptr<ControlPanel> _instance;
-    static std::shared_ptr<mayday::ItemIcon> _selected;
-    static std::vector<Slot> _slots;
-    static bool _uniqueItems;
-    static bool _rewind;
 };
 
 }  // namespace gui

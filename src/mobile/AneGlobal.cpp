@@ -9,7 +9,7 @@
 namespace mobile {
 
 AneGlobal::AneGlobal() {
-    if (!_creating) {
+    if (!run().creating) {
         // The first use of the class makes the hub, so any construction but getIns()'s own is
         // a second one.
         getIns();
@@ -20,26 +20,26 @@ AneGlobal::AneGlobal() {
 AneGlobal::~AneGlobal() = default;
 
 AneGlobal& AneGlobal::getIns() {
-    if (!_ins) {
-        _creating = true;
+    auto& state = run();
+    if (!state.ins) {
+        state.creating = true;
         try {
-            _ins = std::make_shared<AneGlobal>();
+            state.ins = std::make_shared<AneGlobal>();
         } catch (...) {
-            _creating = false;
+            state.creating = false;
             throw;
         }
-        _creating = false;
+        state.creating = false;
     }
-    return *_ins;
+    return *state.ins;
 }
 
 void AneGlobal::resetForNewRun() {
-    if (_ins && _ins->txtStatus) {
-        if (auto parent = _ins->txtStatus->parent()) parent->removeChild(*_ins->txtStatus);
+    auto& hub = run().ins;
+    if (hub && hub->txtStatus) {
+        if (auto parent = hub->txtStatus->parent()) parent->removeChild(*hub->txtStatus);
     }
-    _ins.reset();
-    _isForAndroid = false;
-    _isForAmazon = false;
+    hub.reset();
 }
 
 std::shared_ptr<rt::Stage> AneGlobal::getStage() const {

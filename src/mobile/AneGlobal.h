@@ -34,9 +34,10 @@ namespace mobile {
 // the quit dialog, the arrow pad, the game services and sharing. Its operations forward to
 // them, and its public fields are the parts' own state under the hub's names.
 //
-// Exactly one hub exists: getIns() makes it on first use. Constructing another one throws
-// "AneGlobal ins exists already" and leaves the hub as it was. The hub reaches the stage and
-// the platform only through the stage the application root published (rt::SharedStage).
+// Exactly one hub exists in a run (mayday::Session): getIns() makes it on first use.
+// Constructing another one throws "AneGlobal ins exists already" and leaves the hub as it was.
+// The hub reaches the stage and the platform only through the stage the application root
+// published (mobile::SharedStage).
 class AneGlobal {
   public:
     // The ad back-ends `Ad_platform` names; each value is its own name.
@@ -50,6 +51,11 @@ class AneGlobal {
     static constexpr std::string_view TYPE_PLACEPLAY = adbackend::PLACEPLAY;
 
   private:
+    // Kept with the hub, so that a new run's hub starts with both false; made before the
+    // device profile, which detects into the first.
+    bool _isForAndroid = false;
+    bool _isForAmazon = false;
+
     // The parts, made before the fields below that refer into them. A part holds the parts it
     // needs, never the hub; their timers and listeners hold them weakly.
     std::shared_ptr<HubLogConsole> console_ = std::make_shared<HubLogConsole>();
@@ -72,10 +78,16 @@ class AneGlobal {
     AneGlobal& operator=(const AneGlobal&) = delete;
     ~AneGlobal();
 
+    // What the class keeps for one run; the session owns it.
+    struct RunState {
+        std::shared_ptr<AneGlobal> ins;
+        bool creating = false;
+    };
+
     static AneGlobal& getIns();
-    // Drops the hub and the class-level flags, so that a new run starts with a new hub. Only
-    // the game's start calls it, before the root is made; its timers and listeners hold the
-    // hub weakly and go quiet.
+    // Drops the hub with its flags, so that a new run starts with a new hub. Only the game's
+    // start calls it, before the root is made; its timers and listeners hold the hub weakly
+    // and go quiet.
     static void resetForNewRun();
 
     // ---- Device profile -------------------------------------------------------------------
@@ -410,10 +422,8 @@ class AneGlobal {
     const std::string& appUrlToShare() const { return sharing_->appUrlToShare(); }
 
   private:
-    static inline std::shared_ptr<AneGlobal> _ins;
-    static inline bool _creating = false;
-    static inline bool _isForAndroid = false;
-    static inline bool _isForAmazon = false;
+    // The current session's part (defined with mayday::Session).
+    static RunState& run();
 
     // The console's text field, kept by the console.
     std::shared_ptr<rt::TextField>& txtStatus = console_->text_;

@@ -1,16 +1,16 @@
 #include "mobile/HubPlatform.h"
 
 #include "Runtime.h"
-#include "services/SharedStage.h"
+#include "mobile/SharedStage.h"
 
 namespace mobile {
 
 std::shared_ptr<rt::Stage> publishedStage() {
-    return rt::SharedStage::get();
+    return mobile::SharedStage::get();
 }
 
 std::shared_ptr<rt::Runtime> publishedRuntime() {
-    auto stage = rt::SharedStage::get();
+    auto stage = mobile::SharedStage::get();
     return stage ? stage->runtime() : nullptr;
 }
 

@@ -1,12 +1,12 @@
 #include "mobile/SYS.h"
 
 #include "Runtime.h"
-#include "services/SharedStage.h"
+#include "mobile/SharedStage.h"
 
 namespace mobile {
 
 bool SYS::isIOS() {
-    auto stage = rt::SharedStage::get();
+    auto stage = mobile::SharedStage::get();
     auto runtime = stage ? stage->runtime() : nullptr;
     // The identifiers table keeps a test of its own, by the maker's text, where the hub asks the
     // OS text; the two agree on every profile the game ships.
@@ -14,15 +14,15 @@ bool SYS::isIOS() {
 }
 
 std::string SYS::getInmobiAppID() {
-    return isIOS() ? _ads.inmobiAppIdIos : _ads.inmobiAppId;
+    return isIOS() ? settings().inmobiAppIdIos : settings().inmobiAppId;
 }
 
 std::string SYS::admobBannerID() {
-    return isIOS() ? _ads.admobBannerIdIos : _ads.admobBannerId;
+    return isIOS() ? settings().admobBannerIdIos : settings().admobBannerId;
 }
 
 std::string SYS::admobInterstitialID() {
-    return isIOS() ? _ads.admobInterstitialIdIos : _ads.admobInterstitialId;
+    return isIOS() ? settings().admobInterstitialIdIos : settings().admobInterstitialId;
 }
 
 }  // namespace mobile

@@ -15,8 +15,8 @@ class SYS {
 
     // Called once at start-up with the configuration's values; a run without it (and a
     // reset, with the defaults) has every identifier empty.
-    static void configure(const mayday::AdSettings& ads) { _ads = ads; }
-    static const mayday::AdSettings& settings() { return _ads; }
+    static void configure(const mayday::AdSettings& ads) { run() = ads; }
+    static const mayday::AdSettings& settings() { return run(); }
 
     // Whether the platform is iOS; false while no platform is published.
     static bool isIOS();
@@ -26,7 +26,8 @@ class SYS {
     static std::string admobInterstitialID();
 
   private:
-    static inline mayday::AdSettings _ads;
+    // The current session's copy (defined with mayday::Session).
+    static mayday::AdSettings& run();
 };
 
 }  // namespace mobile

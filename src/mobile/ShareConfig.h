@@ -10,11 +10,12 @@ class ShareConfig {
   public:
     ShareConfig() = delete;
 
-    static void configure(const mayday::ShareSettings& share) { _share = share; }
-    static const mayday::ShareSettings& settings() { return _share; }
+    static void configure(const mayday::ShareSettings& share) { run() = share; }
+    static const mayday::ShareSettings& settings() { return run(); }
 
   private:
-    static inline mayday::ShareSettings _share;
+    // The current session's copy (defined with mayday::Session).
+    static mayday::ShareSettings& run();
 };
 
 }  // namespace mobile

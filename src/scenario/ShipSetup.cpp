@@ -11,7 +11,7 @@
 namespace scenario {
 
 void setUpShip() {
-    game::Inventory::autofill = "icon";
+    game::Inventory::autofill() = "icon";
     game::Inventory::inventoryGUI(gui::ControlPanel::inventoryGUI());
     for (const auto& item : kItems)
         game::Inventory::registerItem(std::string(item.name), std::nullopt,

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "fuzz/targets/FuzzTargets.h"
-#include "src/GameState.h"
 
 namespace {
 
@@ -27,13 +26,7 @@ std::vector<std::filesystem::path> inputsOf(const std::string& harness) {
     return files;
 }
 
-class FuzzReplayTest : public ::testing::Test {
-  protected:
-    void SetUp() override { resetGameState(); }
-    void TearDown() override { resetGameState(); }
-};
-
-TEST_F(FuzzReplayTest, KeptInputsEndInACleanErrorOrALoadedResult) {
+TEST(FuzzReplayTest, KeptInputsEndInACleanErrorOrALoadedResult) {
     for (const auto& entry : fuzz::harnesses()) {
         auto files = inputsOf(std::string(entry.name));
         // Each harness has its seeds: a folder that went missing would pass unseen.

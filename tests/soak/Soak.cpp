@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "Runtime.h"
+#include "Session.h"
 #include "Startup.h"
 #include "app/GameApplication.h"
 #include "backend/headless/ScriptCommand.h"
@@ -22,7 +23,6 @@
 #include "mobile/ShareConfig.h"
 #include "scenario/ShipTables.h"
 #include "services/SimulatedServices.h"
-#include "src/GameState.h"
 #include "system/Device.h"
 
 namespace soak {
@@ -105,16 +105,16 @@ Run::Run(const Options& options, const std::string& device, Start start, std::os
 Run::~Run() {
     runner_.reset();
     runtime_.reset();
-    game::Inventory::symbolLookup = nullptr;
-    mayday::GameApplication::setGameMusic(nullptr);
-    resetGameState();
+    rt::DebugLog::Capture quiet;  // what the run's state writes as it goes
+    session_.reset();
 }
 
 void Run::startGame() {
     rt::DebugLog::Capture quiet;
     runner_.reset();
     runtime_.reset();
-    resetGameState();
+    session_.reset();
+    session_ = std::make_unique<mayday::Session>();
     runtime_ = rt::Runtime::create(rt::SimulatedServices::make);
     runtime_->device() = *rt::Device::profile(device_);
     // The walkthrough solves the radio dial from the faces it starts on with the demo's seed.

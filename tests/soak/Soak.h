@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace mayday {
+class Session;
+}  // namespace mayday
+
 namespace rt {
 class Runtime;
 class ScriptRunner;
@@ -77,6 +81,8 @@ class Run {
     Start start_;
     std::ostream* save_;
     std::mt19937_64 random_;
+    // The game's state of the current run; a restart makes a new one.
+    std::unique_ptr<mayday::Session> session_;
     std::shared_ptr<rt::Runtime> runtime_;
     std::unique_ptr<rt::ScriptRunner> runner_;
     std::vector<std::string> trace_;

@@ -33,7 +33,7 @@
 #include "media/MusicPlayer.h"
 #include "media/Sound.h"
 #include "services/SimulatedServices.h"
-#include "src/GameState.h"
+#include "support/FreshSession.h"
 
 namespace shelltest {
 
@@ -174,7 +174,6 @@ struct Held {
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetGameState();
         runtime = rt::Runtime::create(rt::SimulatedServices::make);
         runtime->trace().setObserver([this](const std::string& line) { trace.push_back(line); });
     }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Runtime.h"
+#include "Session.h"
 #include "Startup.h"
 #include "app/GameAPI.h"
 #include "app/GameApplication.h"
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
         std::cerr << "mayday_screens: " << argv[2] << " is not a size WxH\n";
         return 2;
     }
+    mayday::Session session;  // the run's state, outliving the runtime
     try {
         auto rt = startRuntime(w, h);
         shellScreens(rt, out);

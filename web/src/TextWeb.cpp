@@ -43,30 +43,48 @@ const Face* load(const char* path) {
     return &f;
 }
 
-// Whether the face draws every character of UTF-8 `s` (a broken byte counts as drawn).
-bool covers(const Face& f, const std::string& s) {
-    for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i++]);
-        int more = b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc0 ? 1 : 0;
-        FT_ULong c = more == 3 ? b & 0x07u : more == 2 ? b & 0x0fu : more == 1 ? b & 0x1fu : b;
-        for (; more > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80;
-             --more)
-            c = c << 6 | (static_cast<unsigned char>(s[i++]) & 0x3fu);
-        if (c >= 0x20 && FT_Get_Char_Index(f.ft, c) == 0) return false;
-    }
-    return true;
+// The code point of the UTF-8 character at `i`, which moves past it (a broken byte is one
+// character of its own).
+FT_ULong next(const std::string& s, std::size_t& i) {
+    auto b = static_cast<unsigned char>(s[i++]);
+    int more = b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc0 ? 1 : 0;
+    FT_ULong c = more == 3 ? b & 0x07u : more == 2 ? b & 0x0fu : more == 1 ? b & 0x1fu : b;
+    for (; more > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80; --more)
+        c = c << 6 | (static_cast<unsigned char>(s[i++]) & 0x3fu);
+    return c;
 }
 
-// Liberation Sans for every font name (the art names no other); text it cannot draw whole
-// (Chinese) is drawn in WenQuanYi Micro Hei, as fontconfig falls back to it natively.
-const Face* face(bool bold, const std::string& text) {
+bool draws(const Face& f, FT_ULong c) {
+    return c < 0x20 || FT_Get_Char_Index(f.ft, c) != 0;
+}
+
+// A stretch of text drawn in one face.
+struct Run {
+    const Face* face;
+    std::string text;
+};
+
+// Liberation Sans for every font name (the art names no other); the characters it has no
+// glyph for (Chinese) are drawn in WenQuanYi Micro Hei, character by character as fontconfig
+// falls back natively, so that the Latin letters of a Chinese line keep their own face.
+std::vector<Run> runs(bool bold, const std::string& text) {
     const Face* latin =
         load(bold ? "/fonts/LiberationSans-Bold.ttf" : "/fonts/LiberationSans-Regular.ttf");
-    if (latin && covers(*latin, text)) return latin;
-    const Face* cjk = load("/fonts/wqy-microhei.ttc");
-    return cjk ? cjk : latin;
+    std::vector<Run> out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t from = i;
+        FT_ULong c = next(text, i);
+        const Face* f = latin;
+        if (!latin || !draws(*latin, c)) {
+            const Face* cjk = load("/fonts/wqy-microhei.ttc");
+            if (cjk && (!latin || draws(*cjk, c))) f = cjk;
+        }
+        if (!f) continue;
+        if (out.empty() || out.back().face != f) out.push_back({f, {}});
+        out.back().text.append(text, from, i - from);
+    }
+    return out;
 }
-
 cairo_antialias_t antialiasFor(Quality q) {
     switch (q) {
         case Quality::Low:
@@ -81,12 +99,13 @@ cairo_antialias_t antialiasFor(Quality q) {
     return CAIRO_ANTIALIAS_GRAY;
 }
 
-// Sets the face for `text` and the size on `cr`, unhinted so that the layout is the same at
-// every scale.
-bool useFont(cairo_t* cr, const TextFormat& f, Quality quality, const std::string& text) {
-    const Face* ff = face(f.bold, text);
-    if (!ff) return false;
-    cairo_set_font_face(cr, ff->cairo);
+// Sets the size on `cr`, unhinted so that the layout is the same at every scale, and the line
+// metrics of `text`: those of every face it is drawn in. False when no face can be read.
+bool useFont(cairo_t* cr, const TextFormat& f, Quality quality, const std::string& text,
+             cairo_font_extents_t& extents) {
+    auto all = runs(f.bold, text.empty() ? std::string(" ") : text);
+    if (all.empty()) all = runs(f.bold, " ");
+    if (all.empty()) return false;
     cairo_set_font_size(cr, f.size);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, antialiasFor(quality));
@@ -94,17 +113,42 @@ bool useFont(cairo_t* cr, const TextFormat& f, Quality quality, const std::strin
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
+    extents = {};
+    std::vector<const Face*> seen;
+    for (const Run& r : all) {
+        if (std::find(seen.begin(), seen.end(), r.face) != seen.end()) continue;
+        seen.push_back(r.face);
+        cairo_set_font_face(cr, r.face->cairo);
+        cairo_font_extents_t e;
+        cairo_font_extents(cr, &e);
+        extents.ascent = std::max(extents.ascent, e.ascent);
+        extents.descent = std::max(extents.descent, e.descent);
+        extents.height = std::max(extents.height, e.height);
+    }
     return true;
 }
 
-double advance(cairo_t* cr, const std::string& s) {
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, s.c_str(), &e);
-    return e.x_advance;
+double advance(cairo_t* cr, bool bold, const std::string& s) {
+    double x = 0;
+    for (const Run& r : runs(bold, s)) {
+        cairo_set_font_face(cr, r.face->cairo);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, r.text.c_str(), &e);
+        x += e.x_advance;
+    }
+    return x;
+}
+
+// Draws `s` from the current point, run by run.
+void show(cairo_t* cr, bool bold, const std::string& s) {
+    for (const Run& r : runs(bold, s)) {
+        cairo_set_font_face(cr, r.face->cairo);
+        cairo_show_text(cr, r.text.c_str());
+    }
 }
 
 // The lines of `text` at most `wrap` wide (no limit at 0 or below).
-std::vector<std::string> lines(cairo_t* cr, const std::string& text, double wrap) {
+std::vector<std::string> lines(cairo_t* cr, bool bold, const std::string& text, double wrap) {
     std::vector<std::string> out;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -119,18 +163,18 @@ std::vector<std::string> lines(cairo_t* cr, const std::string& text, double wrap
                 std::size_t blank = para.find(' ', i);
                 std::string word = para.substr(i, blank == std::string::npos ? blank : blank - i);
                 std::string tried = line.empty() ? word : line + " " + word;
-                if (line.empty() || advance(cr, tried) <= wrap) {
+                if (line.empty() || advance(cr, bold, tried) <= wrap) {
                     line = tried;
                 } else {
                     out.push_back(line);
                     line = word;
                 }
                 // A word wider than the line breaks between its characters (UTF-8 whole).
-                while (advance(cr, line) > wrap && line.size() > 1) {
+                while (advance(cr, bold, line) > wrap && line.size() > 1) {
                     std::size_t cut = line.size() - 1;
                     while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xc0) == 0x80) --cut;
                     std::size_t fit = cut;
-                    while (fit > 1 && advance(cr, line.substr(0, fit)) > wrap) {
+                    while (fit > 1 && advance(cr, bold, line.substr(0, fit)) > wrap) {
                         --fit;
                         while (fit > 0 && (static_cast<unsigned char>(line[fit]) & 0xc0) == 0x80)
                             --fit;
@@ -159,12 +203,11 @@ cairo_t* scratch() {
 
 TextMetrics measureText(const std::string& text, const TextFormat& format, double wrapWidth) {
     cairo_t* cr = scratch();
-    if (!useFont(cr, format, Quality::High, text)) return {};
     cairo_font_extents_t fe;
-    cairo_font_extents(cr, &fe);
+    if (!useFont(cr, format, Quality::High, text, fe)) return {};
     double width = 0;
-    auto all = lines(cr, text, wrapWidth);
-    for (auto& l : all) width = std::max(width, advance(cr, l));
+    auto all = lines(cr, format.bold, text, wrapWidth);
+    for (auto& l : all) width = std::max(width, advance(cr, format.bold, l));
     return {std::ceil(width), std::ceil(fe.height * static_cast<double>(all.size()))};
 }
 
@@ -178,19 +221,18 @@ void paintText(cairo_t* cr, const TextField& field, const Matrix& m, double alph
     cairo_set_matrix(cr, &cm);
     cairo_rectangle(cr, box.x, box.y, box.width, box.height);
     cairo_clip(cr);
-    if (useFont(cr, f, quality, field.text())) {
-        cairo_font_extents_t fe;
-        cairo_font_extents(cr, &fe);
+    cairo_font_extents_t fe;
+    if (useFont(cr, f, quality, field.text(), fe)) {
         double inner = std::max(0.0, box.width - 2 * gutter);
         cairo_set_source_rgba(cr, ((f.color >> 16) & 0xff) / 255.0, ((f.color >> 8) & 0xff) / 255.0,
                               (f.color & 0xff) / 255.0, (f.color >> 24) / 255.0 * alpha);
         double y = box.y + gutter + fe.ascent;
-        for (auto& line : lines(cr, field.text(), field.wordWrap() ? inner : 0)) {
-            double w = advance(cr, line), dx = 0;
+        for (auto& line : lines(cr, f.bold, field.text(), field.wordWrap() ? inner : 0)) {
+            double w = advance(cr, f.bold, line), dx = 0;
             if (f.align == TextFormat::Align::Center) dx = (inner - w) / 2;
             if (f.align == TextFormat::Align::Right) dx = inner - w;
             cairo_move_to(cr, box.x + gutter + dx, y);
-            cairo_show_text(cr, line.c_str());
+            show(cr, f.bold, line);
             y += fe.height;
         }
     }

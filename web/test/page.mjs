@@ -34,10 +34,63 @@ function check(name, ok, detail = "") {
   console.log(`${ok ? "ok" : "FAIL"}: ${name}${detail ? " (" + detail + ")" : ""}`);
 }
 
+// What the test measures in a page: PSNR over the colour channels of two PNGs (base64),
+// decoded by the browser itself (with `overWhite` each is first laid on white), and a PNG's
+// sharpness, the mean step between neighbouring pixels' green values (a picture drawn at
+// fewer pixels and scaled up has smaller steps).
+function testHelpers() {
+  const pixels = async (b64, overWhite = false) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const img = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const c = new OffscreenCanvas(img.width, img.height);
+    const x = c.getContext("2d");
+    if (overWhite) {
+      x.fillStyle = "#fff";
+      x.fillRect(0, 0, img.width, img.height);
+    }
+    x.drawImage(img, 0, 0);
+    return x.getImageData(0, 0, img.width, img.height);
+  };
+  window.maydayTest = {
+    async psnr(a, b, overWhite = false) {
+      const [p, q] = [await pixels(a, overWhite), await pixels(b, overWhite)];
+      if (p.width !== q.width || p.height !== q.height)
+        return `sizes differ: ${p.width} x ${p.height} against ${q.width} x ${q.height}`;
+      let sum = 0;
+      for (let i = 0; i < p.data.length; i += 4)
+        for (let k = 0; k < 3; k++) sum += (p.data[i + k] - q.data[i + k]) ** 2;
+      const mse = sum / (p.width * p.height * 3);
+      return mse === 0 ? 99 : 10 * Math.log10(255 * 255 / mse);
+    },
+    async sharpness(b64) {
+      const p = await pixels(b64);
+      const row = p.width * 4;
+      let sum = 0;
+      for (let y = 0; y + 1 < p.height; y++)
+        for (let x = 0; x + 1 < p.width; x++) {
+          const i = y * row + x * 4 + 1;
+          sum += Math.abs(p.data[i + 4] - p.data[i]) + Math.abs(p.data[i + row] - p.data[i]);
+        }
+      return sum / ((p.width - 1) * (p.height - 1));
+    },
+  };
+}
+
+// The page's sound (window.mayday.audio): the music's playback, or null.
+const music = (page) => page.evaluate(() => {
+  const a = window.mayday.audio;
+  return a && a.voices.find((v) => /GameMusic\.ogg$/.test(v.path || "")) || null;
+});
+// Waits until `test(audio)` holds in the page; false when it does not within 10 s.
+const audioComes = (page, test) => page.waitForFunction(`(${test})(window.mayday.audio)`, null,
+                                                        { timeout: 10000 }).then(() => true, () => false);
+const heard = (a) => a && a.voices.some((v) => /GameMusic\.ogg$/.test(v.path || "") && v.sounding && v.gain > 0);
+const muted = (a) => a && a.voices.some((v) => /GameMusic\.ogg$/.test(v.path || "") && !v.sounding && v.gain === 0);
+
 const figures = {};
 // What a phone downloads, compressed as a server would send it.
 {
-  const files = ["index.html", "index.js", "index.wasm", "index.data", "bridge.js",
+  const files = ["index.html", "index.js", "index.wasm", "index.data", "bridge.js", "audio.js",
                  "resvg/index.mjs", "resvg/index_bg.wasm"];
   let bytes = 0;
   for (const f of files) bytes += zlib.gzipSync(fs.readFileSync(path.join(dir, f)), { level: 9 }).length;
@@ -51,11 +104,18 @@ const browser = await chromium.launch({
          "--disable-component-update", "--disable-sync"],
 });
 try {
-  // The menu, at the desktop's size and a phone's in both orientations.
+  // The menu, at the desktop's size and a phone's in both orientations, drawn at the device's
+  // pixels; the phone turned to landscape draws as sharp as one loaded so.
+  const canvasSize = (page) => page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return [c.width, c.height];
+  });
+  let turned = null;
   for (const [name, viewport] of [["desktop", { width: 1280, height: 960 }],
                                   ["phone-portrait", { width: 390, height: 844 }],
                                   ["phone-landscape", { width: 844, height: 390 }]]) {
-    const page = await browser.newPage({ viewport, deviceScaleFactor: name === "desktop" ? 1 : 3 });
+    const scale = name === "desktop" ? 1 : 3;
+    const page = await browser.newPage({ viewport, deviceScaleFactor: scale, hasTouch: scale > 1 });
     const errors = [];
     page.on("pageerror", (e) => errors.push(String(e)));
     const start = Date.now();
@@ -80,16 +140,48 @@ try {
     });
     check(`menu shows at ${name} size`, drawn > 0.2 && errors.length === 0,
           `${Math.round(drawn * 100)}% of the stage lit, ${shot}${errors.length ? ", " + errors[0] : ""}`);
+    const size = await canvasSize(page);
+    check(`the canvas has the device's pixels at ${name} size`,
+          size[0] === viewport.width * scale && size[1] === viewport.height * scale,
+          `${size[0]} x ${size[1]} for ${viewport.width} x ${viewport.height} at ${scale}x`);
     if (name === "phone-portrait") {
-      // Turned to landscape: the window follows the viewport, and the stage stays letterboxed.
+      // Turned to landscape: the window follows the viewport, at the device's pixels, and the
+      // stage stays letterboxed.
       await page.setViewportSize({ width: 844, height: 390 });
-      const turned = await page.waitForFunction(() => {
+      const followed = await page.waitForFunction(() => {
         const c = document.getElementById("canvas");
-        return c.width > c.height;
+        return c.width === 844 * 3 && c.height === 390 * 3;
       }, null, { timeout: 10000 }).then(() => true, () => false);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       const rotated = path.join(out, "menu-phone-turned.png");
-      await page.screenshot({ path: rotated });
-      check("the window follows the phone turned to landscape", turned, rotated);
+      turned = { png: (await page.screenshot({ path: rotated })).toString("base64"),
+                 size: await canvasSize(page) };
+      check("the window follows the phone turned to landscape, at the device's pixels", followed,
+            `${turned.size[0]} x ${turned.size[1]}, ${rotated}`);
+      // Taps on the turned phone land where they are drawn: Play, then Skip until the game
+      // screen comes (the stage letterboxed 390 / 480 of its size in the middle of 844 x 390).
+      const k = 390 / 480, left = (844 - 640 * k) / 2;
+      const at = (x, y) => [left + x * k, y * k];
+      await page.touchscreen.tap(...at(159, 212));
+      let inGame = false;
+      for (let tries = 0; tries < 100 && !inGame; tries++) {
+        await page.touchscreen.tap(...at(572, 447));
+        inGame = await page.waitForFunction(() => window.mayday.debugLog.some((l) => l.includes("MAIN GAME")),
+                                            null, { timeout: 500 }).then(() => true, () => false);
+      }
+      check("taps on the turned phone reach the game", inGame);
+    }
+    if (name === "phone-landscape" && turned) {
+      await page.evaluate(testHelpers);
+      const fresh = (await page.screenshot()).toString("base64");
+      const [mine, theirs] = await page.evaluate(([a, b]) =>
+        Promise.all([window.maydayTest.sharpness(a), window.maydayTest.sharpness(b)]), [turned.png, fresh]);
+      const db = await page.evaluate(([a, b]) => window.maydayTest.psnr(a, b), [turned.png, fresh]);
+      check("the turned phone draws the menu as a fresh load in landscape does",
+            turned.size.join() === size.join() && mine >= 0.95 * theirs && db >= 30,
+            `canvas ${turned.size.join(" x ")} against ${size.join(" x ")}, sharpness ` +
+            `${mine.toFixed(2)} against ${theirs.toFixed(2)}, ` +
+            (typeof db === "string" ? db : `${db.toFixed(1)} dB PSNR`));
     }
     await page.close();
   }
@@ -102,7 +194,12 @@ try {
                                null, { timeout: 120000 });
     // The stage is 640 x 480 at twice its size here: a stage point is twice as far in the page.
     const at = (x, y) => [x * 2, y * 2];
+    // No sound before the player's first gesture; the tap starts it.
+    const before = await page.evaluate(() => window.mayday.audio && window.mayday.audio.context);
     await page.touchscreen.tap(...at(159, 212));
+    const started = await audioComes(page, (a) => a && a.context === "running");
+    check("the first tap starts the page's audio", before === "none" && started,
+          `${before} before the tap, ${(await page.evaluate(() => window.mayday.audio)).context} after`);
     // The prologue's pace in the page: the mean time between new pictures on the canvas over
     // two seconds of it (a figure only; nothing is asserted of it).
     figures.web_anim_frame_ms = await page.evaluate(() => new Promise((resolve) => {
@@ -137,7 +234,7 @@ try {
       return Array.from(g.getImageData(0, 0, 64, 48).data.filter((_, i) => i % 4 === 1)).join();
     });
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    const before = await picture();
+    const still = await picture();
     const cdp = await page.context().newCDPSession(page);
     const fingers = [{ x: 400, y: 300, id: 1 }, { x: 800, y: 300, id: 2 }];
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers });
@@ -146,10 +243,78 @@ try {
       const g = new OffscreenCanvas(64, 48).getContext("2d");
       g.drawImage(c, 0, 0, 64, 48);
       return Array.from(g.getImageData(0, 0, 64, 48).data.filter((_, i) => i % 4 === 1)).join() !== b;
-    }, before, { timeout: 10000 }).then(() => true, () => false);
+    }, still, { timeout: 10000 }).then(() => true, () => false);
     await page.screenshot({ path: path.join(out, "reveal.png") });
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     check("two fingers show the hotspots", changed, path.join(out, "reveal.png"));
+    // The game's music sounds in the page, the mute control silences it and sounds it again.
+    const playing = await audioComes(page, heard);
+    check("the game's music plays in the page", playing, JSON.stringify(await music(page)));
+    await page.mouse.click(...at(591, 438));
+    const silenced = await audioComes(page, muted);
+    await page.mouse.click(...at(591, 438));
+    const back = await audioComes(page, heard);
+    check("the mute control stops the music and starts it again", silenced && back,
+          `${silenced ? "muted" : "not muted"}, ${back ? "back" : "not back"}: ${JSON.stringify(await music(page))}`);
+    const sound = await page.evaluate(() => window.mayday.audio.errors);
+    check("the page decodes the game's sound", sound.length === 0, sound.join("; "));
+    await page.close();
+  }
+
+  // Keyboard play: Tab moves the focus ring, Enter clicks, Escape skips the prologue, Space held
+  // outlines the hotspots; the first key starts the audio.
+  {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 960 } });
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    await page.goto(url);
+    await page.waitForFunction(() => window.mayday && window.mayday.debugLog.includes("gotoMainMenu..."),
+                               null, { timeout: 120000 });
+    const logged = (text, ms = 500) => page.waitForFunction(
+      (t) => window.mayday.debugLog.some((l) => l.includes(t)), text, { timeout: ms })
+      .then(() => true, () => false);
+    // Tab to Play, Enter; Escape once the prologue runs, until the game screen comes.
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter");
+    let inGame = false;
+    for (let tries = 0; tries < 40 && !inGame; tries++) {
+      await page.keyboard.press("Escape");
+      inGame = await logged("MAIN GAME");
+    }
+    check("Tab, Enter and Escape reach the game", inGame);
+    const started = await audioComes(page, (a) => a && a.context === "running");
+    const playing = started && await audioComes(page, heard);
+    // Shift+Tab to the mute control (the last of the ring), Enter mutes.
+    await page.keyboard.press("Shift+Tab");
+    await page.keyboard.press("Enter");
+    const silenced = await audioComes(page, muted);
+    check("a key starts the music, and Shift+Tab, Enter mute it", playing && silenced,
+          JSON.stringify(await music(page)));
+    // Tab round to the ring pump on the deck (the second control from the mute control, as in
+    // assets/demo/keyboard.txt), Enter picks it up.
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter");
+    check("Tab and Enter pick up the ring pump", await logged("Item 'itemRingPump' added.", 5000));
+    const picture = () => page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      const g = new OffscreenCanvas(64, 48).getContext("2d");
+      g.drawImage(c, 0, 0, 64, 48);
+      return Array.from(g.getImageData(0, 0, 64, 48).data.filter((_, i) => i % 4 === 1)).join();
+    });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const still = await picture();
+    await page.keyboard.down("Space");
+    const changed = await page.waitForFunction((b) => {
+      const c = document.getElementById("canvas");
+      const g = new OffscreenCanvas(64, 48).getContext("2d");
+      g.drawImage(c, 0, 0, 64, 48);
+      return Array.from(g.getImageData(0, 0, 64, 48).data.filter((_, i) => i % 4 === 1)).join() !== b;
+    }, still, { timeout: 10000 }).then(() => true, () => false);
+    await page.screenshot({ path: path.join(out, "reveal-keyboard.png") });
+    await page.keyboard.up("Space");
+    check("Space held shows the hotspots", changed && errors.length === 0,
+          path.join(out, "reveal-keyboard.png") + (errors.length ? ", " + errors[0] : ""));
     await page.close();
   }
 
@@ -158,34 +323,7 @@ try {
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   await page.goto(url + "?script=demo/walkthrough.txt");
-  // PSNR over the colour channels of two PNGs (base64), decoded by the browser itself; with
-  // `overWhite` each is first laid on white.
-  await page.evaluate(() => {
-    window.maydayTest = {
-      async psnr(a, b, overWhite = false) {
-        const pixels = async (b64) => {
-          const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-          const img = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
-          const c = new OffscreenCanvas(img.width, img.height);
-          const x = c.getContext("2d");
-          if (overWhite) {
-            x.fillStyle = "#fff";
-            x.fillRect(0, 0, img.width, img.height);
-          }
-          x.drawImage(img, 0, 0);
-          return x.getImageData(0, 0, img.width, img.height);
-        };
-        const [p, q] = [await pixels(a), await pixels(b)];
-        if (p.width !== q.width || p.height !== q.height)
-          return `sizes differ: ${p.width} x ${p.height} against ${q.width} x ${q.height}`;
-        let sum = 0;
-        for (let i = 0; i < p.data.length; i += 4)
-          for (let k = 0; k < 3; k++) sum += (p.data[i + k] - q.data[i + k]) ** 2;
-        const mse = sum / (p.width * p.height * 3);
-        return mse === 0 ? 99 : 10 * Math.log10(255 * 255 / mse);
-      },
-    };
-  });
+  await page.evaluate(testHelpers);
   await page.waitForFunction(() => window.mayday && window.mayday.finished, null, { timeout: 240000 });
   const web = await page.evaluate(() => ({
     log: window.mayday.debugLog, warnings: window.mayday.warnings,

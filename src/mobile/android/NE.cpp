@@ -8,7 +8,7 @@
 #include "event/GlobalEvent.h"
 #include "log/Trace.h"
 #include "mobile/AneGlobal.h"
-#include "services/SharedStage.h"
+#include "mobile/SharedStage.h"
 #include "time/Timer.h"
 
 namespace mobile {
@@ -16,14 +16,14 @@ namespace mobile {
 namespace {
 
 std::shared_ptr<rt::Runtime> platform() {
-    auto stage = rt::SharedStage::get();
+    auto stage = mobile::SharedStage::get();
     return stage ? stage->runtime() : nullptr;
 }
 
 }  // namespace
 
 NE::NE() {
-    if (!_creating) {
+    if (!run().creating) {
         getIns();
         throw std::runtime_error("NE ins exists already");
     }
@@ -31,24 +31,25 @@ NE::NE() {
 }
 
 NE& NE::getIns() {
-    if (!_ins) {
-        _creating = true;
+    auto& state = run();
+    if (!state.ins) {
+        state.creating = true;
         try {
-            _ins = std::make_shared<NE>();
+            state.ins = std::make_shared<NE>();
         } catch (...) {
-            _creating = false;
+            state.creating = false;
             throw;
         }
-        _creating = false;
+        state.creating = false;
     }
-    return *_ins;
+    return *state.ins;
 }
 
 void NE::init() {
     if (_initlized) return;
     auto rt = platform();
     if (!rt) return;  // no platform to listen to yet: a later detection starts it
-    std::weak_ptr<NE> self = _ins;
+    std::weak_ptr<NE> self = weak_from_this();
     auto& app = rt->app();
     app.addEventListener(
         rt::Event::DEACTIVATE,
@@ -127,7 +128,7 @@ void NE::quitGame() {
     if (!rt) return;
     if (!_exitingHeard) {
         _exitingHeard = true;
-        std::weak_ptr<NE> self = _ins;
+        std::weak_ptr<NE> self = weak_from_this();
         rt->app().addEventListener(
             rt::Event::EXITING,
             [self](rt::Event& e) {
@@ -146,7 +147,7 @@ void NE::onExiting(rt::Event& e) {
     // The retries run until the process ends; one timer is enough for any number of reports.
     if (_exitTimer) return;
     _exitTimer = rt::Timer::create(rt->schedulerPtr(), 100, 0);
-    std::weak_ptr<NE> self = _ins;
+    std::weak_ptr<NE> self = weak_from_this();
     _exitTimer->addEventListener(
         rt::Event::TIMER,
         [self](rt::Event&) {

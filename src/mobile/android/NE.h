@@ -16,7 +16,7 @@ namespace mobile {
 // asking the platform to exit until the process ends. Started by the hub's device detection
 // on Android and in the desktop build. getIns() makes it on first use; constructing another
 // throws "NE ins exists already".
-class NE {
+class NE : public std::enable_shared_from_this<NE> {
   public:
     static constexpr double _min_frameRate = 1e-7;
 
@@ -24,11 +24,17 @@ class NE {
     NE(const NE&) = delete;
     NE& operator=(const NE&) = delete;
 
+    // What the class keeps for one run (mayday::Session owns it).
+    struct RunState {
+        std::shared_ptr<NE> ins;
+        bool creating = false;
+    };
+
     static NE& getIns();
     // Drops the handler, for a new run; only the game's start calls it.
-    static void resetForNewRun() { _ins.reset(); }
+    static void resetForNewRun() { run().ins.reset(); }
     // Whether the handler exists and has started, without making it.
-    static bool started() { return _ins && _ins->_initlized; }
+    static bool started() { return run().ins && run().ins->_initlized; }
 
     // Starts the handler: once only.
     void init();
@@ -47,8 +53,8 @@ class NE {
     void onExitingTimer();
     void setFrameRate(double fps);
 
-    static inline std::shared_ptr<NE> _ins;
-    static inline bool _creating = false;
+    // The current session's part (defined with mayday::Session).
+    static RunState& run();
 
     double _frameRate = 24;
     std::weak_ptr<rt::Stage> _stage;

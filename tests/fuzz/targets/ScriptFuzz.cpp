@@ -18,7 +18,7 @@
 #include "game/Inventory.h"
 #include "log/DebugLog.h"
 #include "services/SimulatedServices.h"
-#include "src/GameState.h"
+#include "support/FreshSession.h"
 
 namespace fuzz {
 
@@ -66,7 +66,7 @@ void runCommand(rt::ScriptRunner& runner, const rt::ScriptCommand& c, int line) 
 
 void script(std::string_view input) {
     rt::DebugLog::Capture quiet;
-    resetGameState();
+    support::FreshSession session;
     {
         auto runtime = rt::Runtime::create(rt::SimulatedServices::make);
         runtime->random().reseed(1);
@@ -96,9 +96,6 @@ void script(std::string_view input) {
             runCommand(runner, *parsed.command, line);
         }
     }
-    game::Inventory::symbolLookup = nullptr;
-    mayday::GameApplication::setGameMusic(nullptr);
-    resetGameState();
 }
 
 }  // namespace fuzz

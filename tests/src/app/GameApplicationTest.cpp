@@ -51,12 +51,12 @@ TEST_F(ShellTest, StartUpToTheMenuDoesNoResets) {
 
 TEST_F(ShellTest, FrameOneSetsTheLinkSettingsFromTheConfiguration) {
     GameApplication::configure({"https://example.org/walkthrough", "example.org", "mayday"});
-    EXPECT_EQ(GameApplication::helplink, "");
+    EXPECT_EQ(GameApplication::helplink(), "");
     start();
-    EXPECT_EQ(GameApplication::helplink, "https://example.org/walkthrough");
-    EXPECT_EQ(GameApplication::hostsite, "example.org");
-    EXPECT_EQ(GameApplication::gamename, "mayday");
-    EXPECT_TRUE(GameApplication::linksout);
+    EXPECT_EQ(GameApplication::helplink(), "https://example.org/walkthrough");
+    EXPECT_EQ(GameApplication::hostsite(), "example.org");
+    EXPECT_EQ(GameApplication::gamename(), "mayday");
+    EXPECT_TRUE(GameApplication::linksout());
 }
 
 struct ProgressCase {

@@ -26,9 +26,6 @@ class CountingGUI : public game::InventoryGUI {
 
 // A game's worth of calls through the facade writes exactly what the inventory writes.
 TEST(InventoryAPI, ForwardsWithTheSameDefaultsAndAddsNoLines) {
-    Inventory::resetInventory();
-    Inventory::uniqueItems = true;
-    Inventory::autofill = "none";
     auto gui = std::make_shared<CountingGUI>();
     Inventory::inventoryGUI(gui);
 

@@ -7,7 +7,7 @@
 #include "app/InventoryAPI.h"
 #include "clips/WalkthroughLink.h"
 #include "game/Game.h"
-#include "services/SharedStage.h"
+#include "mobile/SharedStage.h"
 #include "services/SimulatedServices.h"
 #include "src/ShellFixture.h"
 
@@ -114,10 +114,10 @@ TEST_F(ControlsTest, TheLinkSettingsArePercentEncodedInTheQuery) {
          "utm_source=nul%00cut&utm_medium=brandedgames"
          "&utm_campaign=caf%C3%A9%2F%3F~_-.&utm_content=help_link"},
     };
-    GameApplication::helplink = "https://example.org/walkthrough";
+    GameApplication::helplink() = "https://example.org/walkthrough";
     for (const auto& c : cases) {
-        GameApplication::hostsite = c.hostsite;
-        GameApplication::gamename = c.gamename;
+        GameApplication::hostsite() = c.hostsite;
+        GameApplication::gamename() = c.gamename;
         EXPECT_EQ(clips::walkthroughAddress(), "https://example.org/walkthrough/?" + c.query);
     }
 }
@@ -133,7 +133,7 @@ TEST_F(ControlsTest, HelpOpensTheSameLink) {
 }
 
 TEST_F(ControlsTest, WithLinksOffHelpIsHiddenAndNeitherControlOpens) {
-    GameApplication::linksout = false;
+    GameApplication::linksout() = false;
     startToMenu();
     EXPECT_FALSE(find("menu.helpBtn")->visible());
     EXPECT_TRUE(find("menu.walkthroughBtn")->visible());
@@ -144,7 +144,6 @@ TEST_F(ControlsTest, WithLinksOffHelpIsHiddenAndNeitherControlOpens) {
     find("menu.helpBtn")->dispatchEvent(e);
     EXPECT_TRUE(trace.empty());
     EXPECT_TRUE(logLines().empty());
-    GameApplication::linksout = true;
 }
 
 TEST_F(ControlsTest, WithAnEmptyHelplinkBothControlsDoNothing) {
@@ -254,10 +253,10 @@ TEST_F(ControlsTest, EscapeOnTheIntroSkipsOnTheDesktopOnly) {
           Case{"host", 27, "escape", 4}, Case{"android", rt::KeyboardEvent::BACK, "back", 4},
           Case{"iphone", 27, "escape", 4}}) {
         SCOPED_TRACE(std::string(c.device) + " " + c.keyName);
-        resetGameState();
+        support::FreshSession session;
         runtime = rt::Runtime::create(rt::SimulatedServices::make);
         runtime->device() = *rt::Device::profile(c.device);
-        rt::SharedStage::set(runtime->stagePtr());  // where the hub reads the device
+        mobile::SharedStage::set(runtime->stagePtr());  // where the hub reads the device
         runtime->trace().setObserver([this](const std::string& l) { trace.push_back(l); });
         startToMenu();
         // Android's Back asks whether to quit, here and on the intro: the answer is Cancel.

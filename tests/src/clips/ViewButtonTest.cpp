@@ -8,7 +8,6 @@
 #include "game/Cursor.h"
 #include "game/Game.h"
 #include "services/SimulatedServices.h"
-#include "src/GameState.h"
 #include "src/game/GameTree.h"
 #include "src/game/LogCapture.h"
 
@@ -48,7 +47,6 @@ struct ArrowsTest : ::testing::Test {
     std::shared_ptr<clips::Cursor> cursor = std::make_shared<clips::Cursor>();
 
     ArrowsTest() {
-        resetGameState();
         stage.addChild(tree.game);
         for (auto name : {"backVBtn", "leftVBtn", "rightVBtn"})
             std::static_pointer_cast<rt::Clip>(tree.arrow(name))->runEntryScripts();

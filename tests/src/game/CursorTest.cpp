@@ -7,7 +7,6 @@
 #include "game/Game.h"
 #include "game/Hint.h"
 #include "services/SimulatedServices.h"
-#include "src/GameState.h"
 #include "src/game/GameTree.h"
 
 namespace {
@@ -28,7 +27,6 @@ struct PointerClipsTest : ::testing::Test {
     std::vector<std::string> trace;
 
     PointerClipsTest() {
-        resetGameState();
         runtime->trace().setObserver([this](const std::string& line) { trace.push_back(line); });
     }
 

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "app/GameAPI.h"
 #include "game/Cursor.h"
 #include "game/Game.h"
 #include "game/Hint.h"
-#include "src/GameState.h"
 #include "src/game/GameTree.h"
 #include "src/game/LogCapture.h"
+#include "support/FreshSession.h"
 
 namespace {
 
@@ -20,8 +17,6 @@ using Lines = std::vector<std::string>;
 struct GameTest : ::testing::Test {
     LogCapture log;
     GameTree tree{{"view_01", "view_02", "view_03", "view_04"}};
-
-    GameTest() { resetGameState(); }
 
     // view_01 leads left to view_02 and right to view_04; view_02 back to view_01.
     void registerScenario() {
@@ -311,27 +306,24 @@ TEST_F(GameTest, EnableViewButtonsWithoutACurrentViewKeepsTheArrows) {
     EXPECT_EQ(tree.visibleArrows(), "");
 }
 
-// What the engine does with no game clip: 0 when every refusal is as it should be.
-int refusalsWithoutAGameClip() {
+// The game clip, once made, stays the game's instance for the rest of its session: a new
+// session starts without one, and what needs the clip is refused there.
+TEST(GameWithoutClip, OperationsThatNeedTheGameClipAreRefused) {
+    GameTree earlier{{"view_01"}};
+    ASSERT_EQ(Game::instance(), earlier.game);
+    support::FreshSession session;
     LogCapture log;
     Game::disableViewButtons();
     Game::enableViewButtons();
-    const bool registered = Game::registerView("view_01");
+    EXPECT_FALSE(Game::registerView("view_01"));
     Game::playView("view_01");
-    const Lines expected{"[X] : [Game] : {disableViewButtons} : Instance of Game wasn't created.",
-                         "[X] : [Game] : {enableViewButtons} : Instance of Game wasn't created.",
-                         "[X] : [Game] : {registerView} : Instance of Game wasn't created.",
-                         "[X] : [Game] : {playView} : View 'view_01' isn't registered."};
-    const Lines got = log.take();
-    for (const auto& line : got) std::fprintf(stderr, "logged: %s\n", line.c_str());
-    return !registered && got == expected && !Game::instance() ? 0 : 1;
-}
-
-// The game clip, once made, stays the game's instance for the rest of the run, so "no game
-// clip yet" exists only in a fresh process: the checks run in one started for them alone.
-TEST(GameWithoutClip, OperationsThatNeedTheGameClipAreRefused) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(refusalsWithoutAGameClip()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(log.take(),
+              (Lines{"[X] : [Game] : {disableViewButtons} : Instance of Game wasn't created.",
+                     "[X] : [Game] : {enableViewButtons} : Instance of Game wasn't created.",
+                     "[X] : [Game] : {registerView} : Instance of Game wasn't created.",
+                     "[X] : [Game] : {playView} : View 'view_01' isn't registered."}));
+    EXPECT_FALSE(Game::instance());
+    EXPECT_EQ(earlier.visibleArrows(), "back left right");
 }
 
 TEST_F(GameTest, GameApiForwardsToGame) {

@@ -23,9 +23,7 @@ class CombinationTest : public testing::Test {
     LogCapture unread;
 
     void SetUp() override {
-        Inventory::resetInventory();
-        Inventory::uniqueItems = true;
-        Inventory::autofill = "title";
+        Inventory::autofill() = "title";
         gui = std::make_shared<RecordingGUI>();
         Inventory::inventoryGUI(gui);
         for (const char* name :
@@ -372,7 +370,7 @@ TEST_F(CombinationTest, RepeatedMaterialMatchesAnyListNamingItAndCountsUnitsOnly
 
     // Counted mode with one unit: refused, nothing half removed.
     Inventory::resetInventory();
-    Inventory::uniqueItems = false;
+    Inventory::uniqueItems() = false;
     for (const char* name : {"a", "b", "c"}) ASSERT_TRUE(Inventory::registerItem(name, "i", "t"));
     ASSERT_TRUE(Inventory::registerCombination("c", {"a", "a"}));
     hold({"a", "b"});
@@ -479,7 +477,7 @@ TEST_F(CombinationTest, DisassembleRefusals) {
 }
 
 TEST_F(CombinationTest, CountedModeTakesApartIntoHeldMaterials) {
-    Inventory::uniqueItems = false;
+    Inventory::uniqueItems() = false;
     hold({"itemRingPumpWHose", "itemHose"});
     EXPECT_TRUE(Inventory::disassembleItem("itemRingPumpWHose"));
     EXPECT_EQ(held(), (Lines{"itemHosex2", "itemRingPumpx1"}));

@@ -19,10 +19,6 @@ using Lines = std::vector<std::string>;
 class InventoryTest : public testing::Test {
   protected:
     void SetUp() override {
-        Inventory::resetInventory();
-        Inventory::uniqueItems = true;
-        Inventory::autofill = "none";
-        Inventory::symbolLookup = {};
         gui = std::make_shared<RecordingGUI>();
         Inventory::inventoryGUI(gui);
         for (const char* name : {"itemHose", "itemLever", "itemWires"}) {
@@ -66,8 +62,8 @@ class RegisterItemTest : public InventoryTest, public testing::WithParamInterfac
 
 TEST_P(RegisterItemTest, FillsOrRefusesAsTheModeSays) {
     const RegisterCase& c = GetParam();
-    Inventory::autofill = c.classWideMode;
-    Inventory::symbolLookup = [&c](const std::string& name) {
+    Inventory::autofill() = c.classWideMode;
+    Inventory::symbolLookup() = [&c](const std::string& name) {
         return c.symbolExists && name == "itemPump";
     };
     bool registered = false;
@@ -79,7 +75,7 @@ TEST_P(RegisterItemTest, FillsOrRefusesAsTheModeSays) {
     if (c.registered) {
         EXPECT_EQ(Inventory::getItem("itemPump"), Item("itemPump", c.storedIcon, c.storedTitle));
     }
-    EXPECT_EQ(Inventory::autofill, c.classWideMode) << "the argument overrides one call only";
+    EXPECT_EQ(Inventory::autofill(), c.classWideMode) << "the argument overrides one call only";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,7 +189,7 @@ TEST_F(InventoryTest, UniqueModeHoldsOnceAndTellsTheGUIAfterEachChange) {
 }
 
 TEST_F(InventoryTest, CountedModeCountsUnits) {
-    Inventory::uniqueItems = false;
+    Inventory::uniqueItems() = false;
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Inventory::addItem("itemHose"));
     EXPECT_EQ(Inventory::getNumberOfItems("itemHose"), 3u);
     EXPECT_EQ(gui->calls, Lines(3, "add itemHose"));
@@ -208,7 +204,7 @@ TEST_F(InventoryTest, CountedModeCountsUnits) {
 }
 
 TEST_F(InventoryTest, TheGUISeesTheChangeItIsToldAbout) {
-    Inventory::uniqueItems = false;
+    Inventory::uniqueItems() = false;
     std::vector<unsigned> seen;
     gui->onAdd = [&](const std::string& name) {
         seen.push_back(Inventory::getNumberOfItems(name));
@@ -338,7 +334,7 @@ TEST_F(InventoryTest, ResetRemovesEveryIconWhileItemsAreStillRegistered) {
     gui->onRemove = [&](const std::string& name) {
         if (Inventory::isItem(name)) registeredWhenTold.push_back(name);
     };
-    Inventory::autofill = "title";
+    Inventory::autofill() = "title";
 
     EXPECT_TRUE(Inventory::resetInventory());
 
@@ -351,12 +347,12 @@ TEST_F(InventoryTest, ResetRemovesEveryIconWhileItemsAreStillRegistered) {
     }
     EXPECT_FALSE(Inventory::isCombination("itemWires"));
     EXPECT_EQ(Inventory::inventoryGUI(), gui);
-    EXPECT_EQ(Inventory::autofill, "title");
-    EXPECT_TRUE(Inventory::uniqueItems);
+    EXPECT_EQ(Inventory::autofill(), "title");
+    EXPECT_TRUE(Inventory::uniqueItems());
 }
 
 TEST_F(InventoryTest, ResetEmptiesCountedModeAndLeavesNothingHeldForTheNextGame) {
-    Inventory::uniqueItems = false;
+    Inventory::uniqueItems() = false;
     Inventory::addItems({"itemHose", "itemHose", "itemHose", "itemLever"});
     Inventory::unregisterItem("itemLever");  // held but no longer registered
     gui->calls.clear();

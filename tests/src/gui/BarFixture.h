@@ -25,9 +25,6 @@ class BarTest : public ::testing::Test {
     static constexpr double BAR_Y = 396;
 
     void SetUp() override {
-        // Whatever an earlier test left in the class-wide state.
-        game::Inventory::resetInventory();
-        game::Game::resetGame();
         game::registerSceneClasses(runtime->library());
         runtime->library().load(MAYDAY_FIXTURES "/bar/art");
         runtime->stage().setMousePosition(600, 40);
@@ -45,20 +42,6 @@ class BarTest : public ::testing::Test {
         Inventory::registerItem("itemMute", "soundIcon", "Mute");
         Inventory::registerCombination("itemRopeWHook", {"itemRope", "itemHook"});
         log.take();
-    }
-
-    void TearDown() override {
-        game::Inventory::resetInventory();
-        game::Game::resetGame();
-        game::Inventory::uniqueItems = true;
-        gui::ControlPanel::sameSlot = false;
-        gui::ControlPanel::autoPick = true;
-        // Leave no GUI behind for other tests: one that is gone counts as none.
-        struct None : game::InventoryGUI {
-            bool addItemIcon(const std::string&) override { return false; }
-            bool removeItemIcon(const std::string&) override { return false; }
-        };
-        game::Inventory::inventoryGUI(std::make_shared<None>());
     }
 
     // A new bar on the stage (it copies the inventory's mode).

@@ -141,7 +141,7 @@ TEST_F(BarTest, UsingUpTheSelectedItemSelectsTheRightmostIcon) {
 }
 
 TEST_F(BarTest, WithoutAutoPickNothingIsSelectedForTheIcons) {
-    ControlPanel::autoPick = false;
+    ControlPanel::autoPick() = false;
     Inventory::addItem("itemRope");
     Inventory::addItem("itemKey");
     EXPECT_EQ(ControlPanel::selected(), std::nullopt);
@@ -287,8 +287,8 @@ TEST_F(BarTest, TheHintCoversNoSlotAndStaysOnTheStage) {
 }
 
 TEST_F(BarTest, CountedModeWithSameSlotCountsOnOneBadge) {
-    Inventory::uniqueItems = false;
-    ControlPanel::sameSlot = true;
+    Inventory::uniqueItems() = false;
+    ControlPanel::sameSlot() = true;
     makeBar();
     ASSERT_FALSE(ControlPanel::uniqueItems());
     for (int i = 0; i < 3; ++i) Inventory::addItem("itemRope");
@@ -306,7 +306,7 @@ TEST_F(BarTest, CountedModeWithSameSlotCountsOnOneBadge) {
 }
 
 TEST_F(BarTest, CountedModeWithoutSameSlotTracksEverySlotOfAName) {
-    Inventory::uniqueItems = false;
+    Inventory::uniqueItems() = false;
     makeBar();
     for (auto name : {"itemRope", "itemHook", "itemRope", "itemRope"}) Inventory::addItem(name);
     EXPECT_EQ(ControlPanel::slots(), (Names{"itemRope", "itemHook", "itemRope", "itemRope"}));

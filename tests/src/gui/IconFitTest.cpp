@@ -27,7 +27,6 @@ constexpr std::uint32_t kBackground = 0xff00ff00;
 class IconFitTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        game::Inventory::resetInventory();
         game::registerSceneClasses(runtime->library());
         runtime->library().load(MAYDAY_SOURCE_DIR "/assets/art");
         game::Inventory::inventoryGUI(gui::ControlPanel::inventoryGUI());
@@ -37,14 +36,6 @@ class IconFitTest : public ::testing::Test {
         for (const auto& item : scenario::kItems)
             game::Inventory::registerItem(std::string(item.name), std::string(item.name),
                                           std::string(item.title));
-    }
-    void TearDown() override {
-        game::Inventory::resetInventory();
-        struct None : game::InventoryGUI {
-            bool addItemIcon(const std::string&) override { return false; }
-            bool removeItemIcon(const std::string&) override { return false; }
-        };
-        game::Inventory::inventoryGUI(std::make_shared<None>());
     }
 
     LogCapture log;

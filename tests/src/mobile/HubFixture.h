@@ -11,8 +11,8 @@
 #include "log/DebugLog.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/SYS.h"
+#include "mobile/SharedStage.h"
 #include "mobile/android/NE.h"
-#include "services/SharedStage.h"
 #include "services/SimulatedServices.h"
 
 namespace hubtest {
@@ -22,10 +22,6 @@ namespace hubtest {
 class HubFixture : public ::testing::Test {
   protected:
     void SetUp() override { useDevice("desktop"); }
-    void TearDown() override {
-        resetServices();
-        mobile::SYS::configure({});
-    }
     // The services' class-wide state, as the game's start resets it.
     static void resetServices() {
         mobile::AneGlobal::resetForNewRun();
@@ -40,7 +36,7 @@ class HubFixture : public ::testing::Test {
         runtime->device().setLanguage(lang);
         runtime->trace().setObserver([this](const std::string& l) { trace.push_back(l); });
         runtime->console().setObserver([this](const std::string& l) { console.push_back(l); });
-        rt::SharedStage::set(runtime->stagePtr());
+        mobile::SharedStage::set(runtime->stagePtr());
         trace.clear();
         console.clear();
     }

@@ -44,7 +44,7 @@ class PlatformServicesTest : public hubtest::HubFixture {
         });
         runtime->device() = *rt::Device::profile("android");
         runtime->console().setObserver([this](const std::string& l) { console.push_back(l); });
-        rt::SharedStage::set(runtime->stagePtr());
+        mobile::SharedStage::set(runtime->stagePtr());
         mobile::registerHubOperations(runtime);
     }
     std::shared_ptr<NativeDialogs> native = std::make_shared<NativeDialogs>();

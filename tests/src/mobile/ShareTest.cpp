@@ -15,10 +15,6 @@ using hubtest::HubFixture;
 
 class ShareTest : public HubFixture {
   protected:
-    void TearDown() override {
-        mobile::ShareConfig::configure({});
-        HubFixture::TearDown();
-    }
     // A device with the game's art loaded, so that the hub's symbols exist.
     void useDeviceWithArt(const std::string& profile, const std::string& lang = "en") {
         useDevice(profile, lang);

@@ -24,16 +24,22 @@
 #include "media/MusicPlayer.h"
 #include "services/SimulatedServices.h"
 #include "src/game/LogCapture.h"
+#include "support/FreshSession.h"
 
 // The shipped game started as the binary starts it, headless, and driven by script lines
-// (real clicks through the pointer). Resets the class-wide state the game fills.
+// (real clicks through the pointer), each start in a session of its own.
 struct ShipFixture : ::testing::Test {
+    std::optional<support::FreshSession> session;
     LogCapture log;
     std::shared_ptr<rt::Runtime> runtime;
     std::unique_ptr<rt::ScriptRunner> runner;
     std::filesystem::path shots;
 
     void start(std::uint64_t seed) {
+        runner.reset();
+        runtime.reset();
+        session.reset();
+        session.emplace();
         runtime = rt::Runtime::create(rt::SimulatedServices::make);
         runtime->random().reseed(seed);
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -50,12 +56,6 @@ struct ShipFixture : ::testing::Test {
     void SetUp() override { start(mayday::kDemoSeed); }
     void TearDown() override {
         runner.reset();
-        mayday::InventoryAPI::resetInventory();
-        mayday::GameAPI::resetGame();
-        game::Inventory::autofill = "none";
-        game::Inventory::symbolLookup = nullptr;
-        game::Game::musicPlayer().stopMusic();
-        mayday::GameApplication::setGameMusic(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(shots, ec);
     }

@@ -4,7 +4,7 @@
 
 #include "display/Stage.h"
 
-namespace rt {
+namespace mobile {
 
 // The stage as the application root hands it to the mobile services when it is made. The
 // services reach the stage, and through it the platform, only here, so that they work for
@@ -13,12 +13,18 @@ class SharedStage {
   public:
     SharedStage() = delete;
 
-    static void set(const std::shared_ptr<Stage>& stage) { stage_ = stage; }
+    // What the class keeps for one run; the session owns it.
+    struct RunState {
+        std::weak_ptr<rt::Stage> stage;
+    };
+
+    static void set(const std::shared_ptr<rt::Stage>& stage) { run().stage = stage; }
     // Null before a root published its stage and after that stage is gone.
-    static std::shared_ptr<Stage> get() { return stage_.lock(); }
+    static std::shared_ptr<rt::Stage> get() { return run().stage.lock(); }
 
   private:
-    static inline std::weak_ptr<Stage> stage_;
+    // The current session's part (defined with mayday::Session).
+    static RunState& run();
 };
 
-}  // namespace rt
+}  // namespace mobile
