@@ -30,14 +30,6 @@ void drawStrip(unsigned char* data, int width, int stride, int y0, int rows, Rsv
     cairo_surface_destroy(s);
 }
 
-// Whether the art goes in strips: a size alone decides, wherever it is drawn.
-bool inStrips(const SvgFile& file, int width, int height, bool strips) {
-    long pixels = static_cast<long>(width) * height;
-    long worth = std::max(StripPainter::kMinPixels,
-                          StripPainter::kPixelsPerByte * static_cast<long>(file.textSize()));
-    return strips && pixels >= worth && height > StripPainter::kRows;
-}
-
 }  // namespace
 
 StripPainter::StripPainter(int threads, std::size_t parseBudget)
@@ -88,13 +80,19 @@ int StripPainter::keepParses(const std::shared_ptr<const SvgFile>& file, int thr
     return parses;
 }
 
+bool StripPainter::drawsInStrips(const SvgFile& file, int width, int height, bool strips) {
+    long pixels = static_cast<long>(width) * height;
+    long worth = std::max(kMinPixels, kPixelsPerByte * static_cast<long>(file.textSize()));
+    return strips && pixels >= worth && height > kRows;
+}
+
 std::vector<std::string> StripPainter::paint(const std::shared_ptr<const SvgFile>& file,
                                              unsigned char* data, int width, int height, int stride,
                                              bool strips, const Draw& draw) {
     std::vector<std::string> problems;
     RsvgHandle* main = file->handle();
     if (!main || width <= 0 || height <= 0) return problems;
-    if (!inStrips(*file, width, height, strips)) {
+    if (!drawsInStrips(*file, width, height, strips)) {
         drawStrip(data, width, stride, 0, height, main, draw, problems);
         return problems;
     }
@@ -127,7 +125,7 @@ std::vector<std::string> StripPainter::paintAlone(const SvgFile& file, RsvgHandl
                                                   int stride, bool strips, const Draw& draw) {
     std::vector<std::string> problems;
     if (!h || width <= 0 || height <= 0) return problems;
-    if (!inStrips(file, width, height, strips)) {
+    if (!drawsInStrips(file, width, height, strips)) {
         drawStrip(data, width, stride, 0, height, h, draw, problems);
         return problems;
     }

@@ -501,6 +501,13 @@ std::unique_ptr<RasterJob> SvgArt::rasterAhead(double scale) const {
         context_->cache.insert(key_, scale, cropToInk(std::move(r)));
         return nullptr;
     }
+    // Art drawn in strips is drawn here, by the painter's threads: one thread alone would take
+    // longer, and a frame that needs it meanwhile would wait for that.
+    if (StripPainter::drawsInStrips(*file_, r->width, r->height, inStrips_)) {
+        paint(*r);
+        context_->cache.insert(key_, scale, cropToInk(std::move(r)));
+        return nullptr;
+    }
     return std::make_unique<AheadJob>(*this, scale, std::move(r));
 }
 
