@@ -74,6 +74,9 @@ struct ArtContext {
     RasterCache cache;
     double hitScale = 1;
     StripPainter painter;
+    // Rasters being drawn on another thread, by art and scale: the art source that needs one
+    // now waits for it there rather than drawing it a second time (see SvgArt::rasterAhead).
+    std::map<std::pair<std::uint64_t, double>, RasterJob*> drawingAhead;
 };
 
 }  // namespace rt

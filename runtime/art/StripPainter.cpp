@@ -18,6 +18,18 @@ namespace {
 constexpr int kMaxWorkers = 4;
 constexpr std::size_t kKeptFiles = 2;
 
+void drawStrip(unsigned char* data, int width, int stride, int y0, int rows, RsvgHandle* h,
+               const StripPainter::Draw& draw, std::vector<std::string>& said) {
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        data + static_cast<std::ptrdiff_t>(y0) * stride, CAIRO_FORMAT_ARGB32, width, rows, stride);
+    cairo_t* cr = cairo_create(s);
+    cairo_translate(cr, 0, -y0);
+    draw(cr, h, said);
+    cairo_destroy(cr);
+    cairo_surface_finish(s);
+    cairo_surface_destroy(s);
+}
+
 }  // namespace
 
 StripPainter::StripPainter(int threads, std::size_t parseBudget)
@@ -68,34 +80,28 @@ int StripPainter::keepParses(const std::shared_ptr<const SvgFile>& file, int thr
     return parses;
 }
 
+bool StripPainter::drawsInStrips(const SvgFile& file, int width, int height, bool strips) {
+    long pixels = static_cast<long>(width) * height;
+    long worth = std::max(kMinPixels, kPixelsPerByte * static_cast<long>(file.textSize()));
+    return strips && pixels >= worth && height > kRows;
+}
+
 std::vector<std::string> StripPainter::paint(const std::shared_ptr<const SvgFile>& file,
                                              unsigned char* data, int width, int height, int stride,
                                              bool strips, const Draw& draw) {
     std::vector<std::string> problems;
     RsvgHandle* main = file->handle();
     if (!main || width <= 0 || height <= 0) return problems;
-    auto drawStrip = [&](int y0, int rows, RsvgHandle* h, std::vector<std::string>& said) {
-        cairo_surface_t* s =
-            cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(y0) * stride,
-                                                CAIRO_FORMAT_ARGB32, width, rows, stride);
-        cairo_t* cr = cairo_create(s);
-        cairo_translate(cr, 0, -y0);
-        draw(cr, h, said);
-        cairo_destroy(cr);
-        cairo_surface_finish(s);
-        cairo_surface_destroy(s);
-    };
-    long pixels = static_cast<long>(width) * height;
-    long worth = std::max(kMinPixels, kPixelsPerByte * static_cast<long>(file->textSize()));
-    if (!strips || pixels < worth || height <= kRows) {
-        drawStrip(0, height, main, problems);
+    if (!drawsInStrips(*file, width, height, strips)) {
+        drawStrip(data, width, stride, 0, height, main, draw, problems);
         return problems;
     }
     int count = (height + kRows - 1) / kRows;
     // What librsvg refuses is the same for every strip: the first one's is said.
     auto drawPart = [&](int i, RsvgHandle* h) {
         std::vector<std::string> said;
-        drawStrip(i * kRows, std::min(kRows, height - i * kRows), h, said);
+        drawStrip(data, width, stride, i * kRows, std::min(kRows, height - i * kRows), h, draw,
+                  said);
         if (i == 0) problems = std::move(said);
     };
     // Each thread with a parse takes strip after strip; a thread without one (past the budget,
@@ -111,6 +117,23 @@ std::vector<std::string> StripPainter::paint(const std::shared_ptr<const SvgFile
             });
     }
     drawStrips(main);  // what is left
+    return problems;
+}
+
+std::vector<std::string> StripPainter::paintAlone(const SvgFile& file, RsvgHandle* h,
+                                                  unsigned char* data, int width, int height,
+                                                  int stride, bool strips, const Draw& draw) {
+    std::vector<std::string> problems;
+    if (!h || width <= 0 || height <= 0) return problems;
+    if (!drawsInStrips(file, width, height, strips)) {
+        drawStrip(data, width, stride, 0, height, h, draw, problems);
+        return problems;
+    }
+    for (int y0 = 0; y0 < height; y0 += kRows) {
+        std::vector<std::string> said;
+        drawStrip(data, width, stride, y0, std::min(kRows, height - y0), h, draw, said);
+        if (y0 == 0) problems = std::move(said);
+    }
     return problems;
 }
 

@@ -54,6 +54,15 @@ class StripPainter {
     std::vector<std::string> paint(const std::shared_ptr<const SvgFile>& file, unsigned char* data,
                                    int width, int height, int stride, bool strips,
                                    const Draw& draw);
+    // Whether paint draws art of this size in strips (with `strips` allowed): the size alone
+    // decides.
+    static bool drawsInStrips(const SvgFile& file, int width, int height, bool strips);
+    // The same drawing on the caller's thread alone with `h`, a parse of `file` that belongs
+    // to that thread: in the same strips as paint, so the pixels are paint's. Touches nothing
+    // a painter holds, so it may run on any thread.
+    static std::vector<std::string> paintAlone(const SvgFile& file, RsvgHandle* h,
+                                               unsigned char* data, int width, int height,
+                                               int stride, bool strips, const Draw& draw);
 
   private:
     BandPool* pool();

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <future>
+#include <list>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -377,8 +380,101 @@ void SvgArt::drawOn(unsigned char* data, int width, int height, int stride,
     for (auto& p : problems) DebugLog::warn(p);
 }
 
+namespace {
+
+// A parse of `file` for the calling thread alone, kept for the files it drew last: librsvg
+// draws a document on one thread at a time. Let go when the thread ends or the file goes.
+RsvgHandle* parseOfThisThread(const std::shared_ptr<const SvgFile>& file) {
+    constexpr std::size_t kKept = 2;
+    struct Held {
+        const SvgFile* file;
+        std::weak_ptr<const SvgFile> alive;
+        SvgFile::Parse parse;
+    };
+    thread_local std::list<Held> held;
+    std::erase_if(held, [](const Held& h) { return h.alive.expired(); });
+    auto it =
+        std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.file == file.get(); });
+    if (it != held.end()) {
+        held.splice(held.begin(), held, it);
+    } else {
+        held.push_front(Held{file.get(), file, file->newParse()});
+        while (held.size() > kKept) held.pop_back();
+    }
+    return held.front().parse.get();
+}
+
+}  // namespace
+
+// raster(scale) in two: the blank raster made and the cache's room found here, the drawing on
+// another thread with a parse of its own, the result kept in the cache back here. The art
+// source that needs the raster meanwhile waits for the drawing and keeps it itself.
+class SvgArt::AheadJob : public RasterJob {
+  public:
+    AheadJob(const SvgArt& art, double scale, std::shared_ptr<Raster> raster)
+        : art_(art), scale_(scale), bytes_(raster->bytes()), raster_(std::move(raster)) {
+        art_.context_->drawingAhead[{art_.key_, scale_}] = this;
+    }
+    ~AheadJob() override {
+        auto& drawing = art_.context_->drawingAhead;
+        if (auto it = drawing.find({art_.key_, scale_}); it != drawing.end() && it->second == this)
+            drawing.erase(it);
+    }
+
+    void draw() override {
+        if (RsvgHandle* h = parseOfThisThread(art_.file_)) {
+            Raster& r = *raster_;
+            problems_ = StripPainter::paintAlone(
+                *art_.file_, h, r.pixels.data(), r.width, r.height, r.stride, art_.inStrips_,
+                [&](cairo_t* cr, RsvgHandle* own, std::vector<std::string>& said) {
+                    cairo_scale(cr, r.scale, r.scale);
+                    cairo_translate(cr, -r.originX, -r.originY);
+                    art_.draw(own, cr, said);
+                });
+            raster_ = cropToInk(std::move(raster_));
+            drawn_ = true;  // else left to be drawn when shown
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_ = true;
+        done_.notify_all();
+    }
+
+    void install() override {
+        if (!drawn_ || !raster_) return;
+        for (auto& p : problems_) DebugLog::warn(p);
+        RasterCache& cache = art_.context_->cache;
+        if (!cache.find(art_.key_, scale_)) cache.insert(art_.key_, scale_, std::move(raster_));
+        raster_.reset();
+    }
+
+    // Waits for the drawing (which its thread was handed) and keeps it in the cache.
+    void finishHere() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return finished_; });
+        lock.unlock();
+        install();
+    }
+
+    std::size_t bytes() const override { return bytes_; }
+
+  private:
+    const SvgArt& art_;
+    double scale_;
+    std::size_t bytes_;
+    std::shared_ptr<Raster> raster_;
+    std::vector<std::string> problems_;
+    bool drawn_ = false;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+};
+
 std::shared_ptr<const Raster> SvgArt::raster(double scale) const {
     if (auto hit = context_->cache.find(key_, scale)) return hit;
+    if (auto it = context_->drawingAhead.find({key_, scale}); it != context_->drawingAhead.end()) {
+        static_cast<AheadJob*>(it->second)->finishHere();
+        if (auto hit = context_->cache.find(key_, scale)) return hit;
+    }
     if (!bounds_) {
         Rect b = bounds();  // measuring may leave the raster of the display scale
         (void)b;
@@ -389,6 +485,30 @@ std::shared_ptr<const Raster> SvgArt::raster(double scale) const {
     r = cropToInk(std::move(r));
     context_->cache.insert(key_, scale, r);
     return r;
+}
+
+bool SvgArt::hasRaster(double scale) const {
+    return context_->cache.find(key_, scale) != nullptr;
+}
+
+std::unique_ptr<RasterJob> SvgArt::rasterAhead(double scale) const {
+    if (context_->cache.find(key_, scale)) return nullptr;
+    Rect b = bounds();  // measuring may leave the raster of the display scale
+    if (context_->cache.find(key_, scale) || context_->drawingAhead.count({key_, scale}))
+        return nullptr;
+    auto r = blankRaster(b, scale, 0, 0, &context_->cache);
+    if (r->width <= 0 || r->height <= 0 || !file_->handle()) {
+        context_->cache.insert(key_, scale, cropToInk(std::move(r)));
+        return nullptr;
+    }
+    // Art drawn in strips is drawn here, by the painter's threads: one thread alone would take
+    // longer, and a frame that needs it meanwhile would wait for that.
+    if (StripPainter::drawsInStrips(*file_, r->width, r->height, inStrips_)) {
+        paint(*r);
+        context_->cache.insert(key_, scale, cropToInk(std::move(r)));
+        return nullptr;
+    }
+    return std::make_unique<AheadJob>(*this, scale, std::move(r));
 }
 
 std::shared_ptr<const Raster> SvgArt::rasterPart(double scale, const Rect& visible) const {

@@ -38,6 +38,10 @@ class SvgArt : public ArtSource {
     std::shared_ptr<const Raster> rasterTransformed(const Matrix& device,
                                                     const Rect& area) const override;
     bool hit(Point local) const override;
+    // The job draws with a parse of the file that belongs to the thread it runs on; the art
+    // must outlive it (whoever runs it holds the art).
+    std::unique_ptr<RasterJob> rasterAhead(double scale) const override;
+    bool hasRaster(double scale) const override;
 
     const std::vector<std::string>& ids() const { return ids_; }
     bool layered() const { return layered_; }
@@ -50,6 +54,8 @@ class SvgArt : public ArtSource {
     void setWeight(std::size_t weight) { weight_ = weight; }
 
   private:
+    class AheadJob;
+
     // Draws the piece's elements on `cr`, whose matrix places the piece's own units; what
     // librsvg refuses is added to `problems`.
     void draw(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& problems) const;

@@ -81,6 +81,11 @@ void SvgFile::Unref::operator()(RsvgHandle* h) const {
     rasteriser::release(h);
 }
 
+SvgFile::Parse SvgFile::newParse() const {
+    std::string why;
+    return Parse(parse(text_, path_, why));
+}
+
 RsvgHandle* SvgFile::threadHandle(int thread) const {
     if (thread < 1 || static_cast<std::size_t>(thread) > threadHandles_.size()) return nullptr;
     auto& slot = threadHandles_[static_cast<std::size_t>(thread - 1)];

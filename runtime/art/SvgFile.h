@@ -73,11 +73,15 @@ class SvgFile {
     // Lets go of it for good: every piece that needs it is measured.
     void releaseSideHandle() const;
 
-  private:
     struct Unref {
         void operator()(RsvgHandle* h) const;
     };
+    using Parse = std::unique_ptr<RsvgHandle, Unref>;
+    // A parse of the text for the caller alone, on any thread: null when librsvg refuses it
+    // now. The text is set before any drawing and never changes, so it reads safely.
+    Parse newParse() const;
 
+  private:
     std::filesystem::path path_;
     std::string label_;
     Rect viewBox_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -88,6 +89,19 @@ struct Raster {
 // quarter of its bytes; else the raster itself.
 std::shared_ptr<Raster> cropToInk(std::shared_ptr<Raster> r, int margin = 2);
 
+// The drawing of one raster split in two, so that the costly part runs on another thread.
+class RasterJob {
+  public:
+    virtual ~RasterJob() = default;
+    // Draws the pixels; on any one thread, as it touches nothing the caller's thread uses.
+    virtual void draw() = 0;
+    // Back on the thread that made the job, once draw() is done (or never ran): keeps the
+    // raster where the art's raster() finds it, unless the art was drawn there meanwhile.
+    virtual void install() = 0;
+    // The pixels' bytes, taken before they are drawn.
+    virtual std::size_t bytes() const = 0;
+};
+
 // Drawn art of one shape node: its bounds, its pixels at a scale, and the hit test of its
 // shape. Implemented by the art library (vector art) and by simple fills for code-made shapes.
 class ArtSource {
@@ -120,6 +134,17 @@ class ArtSource {
                                                             const Rect& area) const {
         (void)device;
         (void)area;
+        return nullptr;
+    }
+    // Whether raster(scale) would be found without drawing (its cache marks it as used now).
+    virtual bool hasRaster(double scale) const {
+        (void)scale;
+        return false;
+    }
+    // raster(scale) as a job for another thread, or null when the raster is there already or
+    // the source has no such split (then it was fetched by raster(scale) just now).
+    virtual std::unique_ptr<RasterJob> rasterAhead(double scale) const {
+        (void)raster(scale);
         return nullptr;
     }
     // True where the shape is drawn (from half coverage, so that the anti-aliased fringe of

@@ -2,33 +2,82 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "display/Container.h"
 #include "display/Picture.h"
 #include "display/Shape.h"
 #include "render/Renderer.h"
+#include "thread/WorkerThread.h"
 
 namespace rt {
 
 namespace {
 
-const ArtSource* artOf(const DisplayObject& node) {
-    if (auto* shape = dynamic_cast<const Shape*>(&node)) return shape->art().get();
+std::shared_ptr<const ArtSource> artOf(const DisplayObject& node) {
+    if (auto* shape = dynamic_cast<const Shape*>(&node)) return shape->art();
     if (auto* pic = dynamic_cast<const Picture*>(&node))
-        return pic->data() ? pic->data()->art().get() : nullptr;
+        return pic->data() ? pic->data()->art() : nullptr;
     return nullptr;
 }
 
 }  // namespace
 
+DrawAhead::DrawAhead() = default;
+
+DrawAhead::~DrawAhead() {
+    thread_.reset();  // the job under way is done before it goes
+}
+
 void DrawAhead::want(std::vector<std::weak_ptr<DisplayObject>> roots) {
     std::reverse(roots.begin(), roots.end());
+    wanted_ = roots;
     roots_ = std::move(roots);
     walk_.clear();
     spent_ = 0;
+    renewing_ = false;
+    jobWanted_ = false;
+}
+
+void DrawAhead::renew() {
+    std::erase_if(wanted_, [](const auto& root) { return root.expired(); });
+    if (pending() || wanted_.empty()) return;
+    roots_ = wanted_;
+    spent_ = 0;
+    renewing_ = true;
+}
+
+bool DrawAhead::drawInBackground(std::function<void()> wake) {
+    if (thread_) return true;
+    try {
+        thread_ = std::make_unique<WorkerThread>(std::move(wake));
+    } catch (const std::system_error&) {
+        return false;  // drawn here, as without the thread
+    }
+    return true;
+}
+
+bool DrawAhead::drawing() const {
+    return job_ && thread_ && thread_->busy();
+}
+
+void DrawAhead::waitForDrawing() const {
+    if (thread_) thread_->wait();
+}
+
+void DrawAhead::finishJob() {
+    auto art = std::move(jobArt_);  // outlives the job
+    auto job = std::move(job_);
+    // Only this holds the art: nothing would ever ask the cache for the raster.
+    if (jobWanted_ && art.use_count() > 1) job->install();
 }
 
 bool DrawAhead::step(const Renderer& renderer, const Stage& stage, const Room& room) {
+    if (job_) {
+        if (drawing()) return true;
+        finishJob();
+        return pending();
+    }
     if (walk_.empty()) {
         if (roots_.empty()) return false;
         // The tree itself is usually hidden (a view not shown yet); what it hides is not.
@@ -51,15 +100,37 @@ bool DrawAhead::step(const Renderer& renderer, const Stage& stage, const Room& r
             walk_.push_back(*it);
         return pending();
     }
-    const ArtSource* art = artOf(*node);
+    auto art = artOf(*node);
     if (!art) return pending();
     double scale = renderer.cachedScaleOf(*node, *art, stage);
     if (!(scale > 0)) return pending();
+    // There already: it needs no room, and stays fresh in the cache.
+    if (art->hasRaster(scale)) {
+        spent_ += art->raster(scale)->bytes();
+        ++fetched_;
+        return pending();
+    }
+    // What went since is not drawn again: what a frame draws anew would push it out again.
+    if (renewing_) return pending();
     Rect b = art->bounds();
     double bytes = std::ceil(b.width * scale + 1) * std::ceil(b.height * scale + 1) * 4;
     if (!std::isfinite(bytes) || !room(spent_ + static_cast<std::size_t>(bytes))) return pending();
-    spent_ += art->raster(scale)->bytes();
     ++fetched_;
+    if (!thread_) {
+        spent_ += art->raster(scale)->bytes();
+        return pending();
+    }
+    auto job = art->rasterAhead(scale);
+    if (!job) {
+        spent_ += art->raster(scale)->bytes();  // there now: found in the cache
+        return pending();
+    }
+    spent_ += job->bytes();
+    RasterJob* drawn = job.get();
+    job_ = std::move(job);
+    jobArt_ = std::move(art);
+    jobWanted_ = true;
+    if (!thread_->start([drawn] { drawn->draw(); })) finishJob();  // cannot be: one at a time
     return pending();
 }
 

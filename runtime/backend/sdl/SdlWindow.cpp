@@ -122,6 +122,18 @@ class SdlWindow {
         shotDir_ = options_.screenshotDir.empty() ? picturesFolder() : options_.screenshotDir;
         presenter_ = std::make_unique<WindowPresenter>(window_);
         runtime_.drawAhead().setActive(true);
+        // MAYDAY_DRAW_AHEAD_HERE=1 draws ahead on this thread, between frames (to compare).
+        if (environment("MAYDAY_DRAW_AHEAD_HERE") != "1") {
+            // A raster drawn in the background wakes the loop, which keeps it and hands out
+            // the next; the event itself is ignored.
+            Uint32 drawn = SDL_RegisterEvents(1);
+            if (drawn != static_cast<Uint32>(-1))
+                runtime_.drawAhead().drawInBackground([drawn] {
+                    SDL_Event e{};
+                    e.type = drawn;
+                    SDL_PushEvent(&e);
+                });
+        }
         if (!acquireSurface()) return false;
         clockBase_ = static_cast<double>(SDL_GetTicks64()) - runtime_.scheduler().now();
         if (FrameLog::on()) woke_ = FrameLog::now();
@@ -178,13 +190,15 @@ class SdlWindow {
 
   private:
     // Draws art ahead of need, a raster at a time, while the clock is short of `due` by more
-    // than a raster is likely to take and no input waits.
+    // than a raster is likely to take and no input waits. In the background this only hands
+    // out a raster and keeps the one drawn; the loop comes back when it is.
     void drawAheadUntil(double due) {
         constexpr double kSpareMs = 12;
         DrawAhead& ahead = runtime_.drawAhead();
         Library& library = runtime_.library();
         auto room = [&](std::size_t bytes) { return library.cacheHasRoomFor(bytes); };
-        while (ahead.pending() && (!std::isfinite(due) || due - realNow() > kSpareMs) &&
+        while (ahead.pending() && !ahead.drawing() &&
+               (!std::isfinite(due) || due - realNow() > kSpareMs) &&
                !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
             ahead.step(renderer_, runtime_.stage(), room);
     }
@@ -242,6 +256,7 @@ class SdlWindow {
         double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - begin) /
                     static_cast<double>(SDL_GetPerformanceFrequency());
         runtime_.fpsOverlay().noteFrameTime(ms);
+        runtime_.drawAhead().renew();
         if (FrameLog::on()) {
             // Stamped once on screen, as a player would see it.
             presenter_->finish();

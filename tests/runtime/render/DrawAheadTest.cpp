@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "display/ArtSource.h"
 #include "display/Container.h"
@@ -171,6 +174,189 @@ TEST(DrawAheadTest, NothingIsDrawnAheadBeforeTheFirstFrame) {
     while (ahead.step(renderer, *stage, [](std::size_t) { return true; })) {
     }
     EXPECT_EQ(art->drawn, 0);
+}
+
+// Art whose rasters are drawn by a job on the thread that draws ahead, as the art library's
+// are: the job waits at a gate until the test opens it, and notes the thread it ran on.
+class ThreadedArt : public rt::ArtSource {
+  public:
+    ThreadedArt(rt::Rect r, std::uint32_t argb) : fill_(r, argb) {}
+    rt::Rect bounds() const override { return fill_.bounds(); }
+    std::shared_ptr<const rt::Raster> raster(double scale) const override {
+        auto& kept = kept_[scale];
+        if (!kept) {
+            kept = fill_.raster(scale);
+            ++drawnHere;
+        }
+        return kept;
+    }
+    bool hasRaster(double scale) const override { return kept_.count(scale) != 0; }
+    std::unique_ptr<rt::RasterJob> rasterAhead(double scale) const override {
+        if (hasRaster(scale)) return nullptr;
+        return std::make_unique<Job>(*this, scale);
+    }
+    bool hit(rt::Point local) const override { return fill_.hit(local); }
+    void forget() { kept_.clear(); }
+
+    void open() {
+        std::lock_guard<std::mutex> lock(gate_);
+        opened_ = true;
+        opens_.notify_all();
+    }
+
+    mutable int drawnHere = 0;
+    mutable int drawnThere = 0;                            // by jobs, kept or not
+    std::shared_ptr<int> kept = std::make_shared<int>(0);  // outlives the art
+    mutable std::thread::id drewOn;
+
+  private:
+    struct Job : rt::RasterJob {
+        Job(const ThreadedArt& art, double scale) : art(art), scale(scale) {}
+        void draw() override {
+            {
+                std::unique_lock<std::mutex> lock(art.gate_);
+                art.opens_.wait(lock, [&] { return art.opened_; });
+            }
+            raster = art.fill_.raster(scale);
+            art.drewOn = std::this_thread::get_id();
+            ++art.drawnThere;
+        }
+        void install() override {
+            if (!raster) return;
+            art.kept_[scale] = raster;
+            ++*art.kept;
+        }
+        std::size_t bytes() const override { return 0; }
+        const ThreadedArt& art;
+        double scale;
+        std::shared_ptr<const rt::Raster> raster;
+    };
+
+    rt::RectArt fill_;
+    mutable std::map<double, std::shared_ptr<const rt::Raster>> kept_;
+    mutable std::mutex gate_;
+    mutable std::condition_variable opens_;
+    bool opened_ = false;
+};
+
+// A hidden view of one piece of threaded art, and a window's loop around drawing ahead in the
+// background: step until a raster is handed out, wait for it, step again.
+struct ThreadedScene {
+    std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
+    std::shared_ptr<ThreadedArt> art =
+        std::make_shared<ThreadedArt>(rt::Rect{20, 20, 300, 200}, 0xc0306090);
+    std::shared_ptr<rt::Container> view = std::make_shared<rt::Container>();
+    rt::Renderer renderer;
+    rendertest::Surface surface{kW, kH};
+    rt::DrawAhead ahead;
+
+    ThreadedScene() {
+        view->addChild(std::make_shared<rt::Shape>(art));
+        view->setVisible(false);
+        stage->addChild(view);
+        renderer.render(*stage, surface.s);
+        EXPECT_TRUE(ahead.drawInBackground({}));
+    }
+    bool step() {
+        return ahead.step(renderer, *stage, [](std::size_t) { return true; });
+    }
+    void drawAhead() {
+        while (step())
+            if (ahead.drawing()) ahead.waitForDrawing();
+    }
+};
+
+// In the background the drawing runs on the thread of its own, the frame that shows the art
+// uses it and draws nothing, and its pixels are those of drawing on demand.
+TEST(DrawAheadTest, InTheBackgroundTheRasterIsDrawnOnAThreadOfItsOwnAndUsed) {
+    ThreadedScene s;
+    s.art->open();
+    s.ahead.want({s.view});
+    s.drawAhead();
+    EXPECT_EQ(s.art->drawnThere, 1);
+    EXPECT_EQ(*s.art->kept, 1);
+    EXPECT_NE(s.art->drewOn, std::this_thread::get_id());
+    EXPECT_FALSE(s.ahead.pending());
+
+    s.view->setVisible(true);
+    s.renderer.render(*s.stage, s.surface.s);
+    EXPECT_EQ(s.art->drawnHere, 0) << "drawn a second time";
+
+    ThreadedScene onDemand;
+    onDemand.view->setVisible(true);
+    onDemand.renderer.render(*onDemand.stage, onDemand.surface.s);
+    for (int y = 0; y < kH; y += 5)
+        for (int x = 0; x < kW; x += 5)
+            ASSERT_EQ(s.surface.at(x, y), onDemand.surface.at(x, y)) << x << "," << y;
+}
+
+// While a raster is being drawn, a step does nothing; a raster drawn for a want that was
+// replaced meanwhile, or for art that nobody holds any more, is not kept.
+TEST(DrawAheadTest, ARasterDrawnForAWantReplacedOrArtGoneIsNotKept) {
+    struct Case {
+        const char* what;
+        bool replace;
+        bool letGo;
+    };
+    const Case cases[] = {
+        {"the want replaced", true, false},
+        {"the art let go", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThreadedScene s;
+        s.ahead.want({s.view});
+        while (!s.ahead.drawing()) ASSERT_TRUE(s.step());
+        EXPECT_TRUE(s.step()) << "a step while the thread draws";
+        EXPECT_TRUE(s.ahead.drawing());
+        std::weak_ptr<ThreadedArt> art = s.art;
+        ThreadedArt* raw = s.art.get();
+        std::shared_ptr<int> kept = s.art->kept;
+        if (c.replace) s.ahead.want({});
+        if (c.letGo) {
+            s.stage->removeChild(*s.view);
+            s.view.reset();
+            s.art.reset();
+            EXPECT_FALSE(art.expired()) << "the job holds its art while it draws";
+        }
+        raw->open();
+        s.ahead.waitForDrawing();
+        EXPECT_EQ(raw->drawnThere, 1);
+        s.drawAhead();
+        EXPECT_FALSE(s.ahead.pending());
+        EXPECT_EQ(*kept, 0);
+        EXPECT_EQ(art.expired(), c.letGo);
+    }
+}
+
+// A want walked through is walked again after a frame: what is there is found (and so kept
+// fresh in the cache); what went meanwhile is not drawn again, frame after frame.
+TEST(DrawAheadTest, ARenewedWantFindsWhatIsThereAndDrawsNothingAgain) {
+    ThreadedScene s;
+    s.art->open();
+    s.ahead.want({s.view});
+    s.drawAhead();
+    ASSERT_EQ(s.art->drawnThere, 1);
+    const std::size_t fetched = s.ahead.fetched();
+    s.ahead.renew();
+    EXPECT_TRUE(s.ahead.pending());
+    s.drawAhead();
+    EXPECT_EQ(s.art->drawnThere, 1);
+    EXPECT_EQ(s.ahead.fetched(), fetched + 1);
+
+    s.art->forget();
+    s.ahead.renew();
+    s.drawAhead();
+    EXPECT_EQ(s.art->drawnThere, 1) << "drawn again once it went";
+    EXPECT_EQ(s.art->drawnHere, 0);
+
+    // A new want draws it again; with none standing there is nothing to renew.
+    s.ahead.want({s.view});
+    s.drawAhead();
+    EXPECT_EQ(s.art->drawnThere, 2);
+    s.ahead.want({});
+    s.ahead.renew();
+    EXPECT_FALSE(s.ahead.pending()) << "nothing stands";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "render/DrawAhead.h"
 #include "render/Renderer.h"
 #include "runtime/render/TestSurface.h"
 #include "src/scenario/ShipFixture.h"
@@ -20,9 +21,9 @@ struct ShipViewsAheadTest : ShipFixture {
         renderer.render(runtime->stage(), surface.s);
     }
     void drawAhead() {
-        while (runtime->drawAhead().step(renderer, runtime->stage(),
-                                         [](std::size_t) { return true; })) {
-        }
+        rt::DrawAhead& ahead = runtime->drawAhead();
+        while (ahead.step(renderer, runtime->stage(), [](std::size_t) { return true; }))
+            if (ahead.drawing()) ahead.waitForDrawing();
     }
     // The cache's bytes grown by showing the view and drawing a frame.
     std::size_t grownByShowing(const std::string& view) {
@@ -54,6 +55,46 @@ TEST_F(ShipViewsAheadTest, TheViewsTheArrowsLeadToAreDrawnAheadAndUsed) {
     ASSERT_FALSE(far.empty());
     drawAhead();
     EXPECT_GT(grownByShowing(far), 0u) << far << " was drawn ahead";
+}
+
+// Drawn on the thread of its own, with a parse of the files of its own, the views' art is the
+// same to the pixel as the art drawn on demand, and the frame that shows it draws nothing.
+TEST_F(ShipViewsAheadTest, InTheBackgroundTheViewsAreDrawnAsOnDemand) {
+    rt::DrawAhead& ahead = runtime->drawAhead();
+    ASSERT_TRUE(ahead.drawInBackground({}));
+    drawAhead();
+    auto left = game::Game::currentView()->getTransit("left");
+    ASSERT_TRUE(left);
+    const std::size_t drawn = runtime->library().rastersCached();
+    mayday::GameAPI::playView(*left);
+    renderer.render(runtime->stage(), surface.s);
+    EXPECT_EQ(runtime->library().rastersCached(), drawn) << *left << " was drawn again";
+
+    runtime->library().clearCache();
+    rendertest::Surface onDemand{1280, 960};
+    rt::Renderer fresh;
+    fresh.render(runtime->stage(), onDemand.s);
+    EXPECT_GT(runtime->library().rastersCached(), drawn);
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 1280; ++x)
+            ASSERT_EQ(surface.at(x, y), onDemand.at(x, y)) << x << "," << y;
+
+    // A frame that needs a raster while it is drawn ahead waits for it and shows the same.
+    auto back = game::Game::currentView()->getTransit("right");
+    ASSERT_TRUE(back);
+    runtime->library().clearCache();
+    ahead.want({game::Game::getViewStore(*back)});
+    while (!ahead.drawing() && ahead.pending())
+        ahead.step(renderer, runtime->stage(), [](std::size_t) { return true; });
+    mayday::GameAPI::playView(*back);
+    renderer.render(runtime->stage(), surface.s);
+    drawAhead();
+    runtime->library().clearCache();
+    rt::Renderer again;
+    again.render(runtime->stage(), onDemand.s);
+    for (int y = 0; y < 960; y += 3)
+        for (int x = 0; x < 1280; x += 3)
+            ASSERT_EQ(surface.at(x, y), onDemand.at(x, y)) << x << "," << y;
 }
 
 }  // namespace
