@@ -18,6 +18,7 @@
 #include <X11/extensions/XShm.h>
 #include <poll.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #endif
 
@@ -123,6 +124,7 @@ class WindowPresenter::SharedImages {
                 return false;
             }
             im.info.shmaddr = im.image->data = static_cast<char*>(at);
+            im.bytes = bytes;
             im.info.readOnly = False;
             attachFailed() = false;
             XSync(display_, False);
@@ -153,14 +155,18 @@ class WindowPresenter::SharedImages {
 
     std::vector<PixelRect> present(Renderer& renderer, Stage& stage) {
         readReports(nullptr);
-        // The image shown last, when the server is done with it; else the other one. What an
-        // image held before does not matter: the renderer draws every rectangle it returns
-        // whole, from the background up, and only those are copied to the window.
-        int pick = images_[static_cast<std::size_t>(last_)].pending == 0 ? last_ : 1 - last_;
+        // The first image when the server is done with it; else the second. What an image held
+        // before does not matter: the renderer draws every rectangle it returns whole, from the
+        // background up, and only those are copied to the window.
+        int pick = images_[0].pending == 0 ? 0 : 1;
         Image& im = images_[static_cast<std::size_t>(pick)];
         if (im.pending > 0) readReports(&im);
+        // The second image serves only while the server is slow to copy: once it is done with
+        // it, its pages go back to the system (a frame's worth of memory) until it is needed.
+        if (pick == 0) giveBack(images_[1]);
         std::vector<PixelRect> dirty = renderer.render(stage, im.cairo);
         if (dirty.empty()) return dirty;
+        im.written = true;
         for (std::size_t i = 0; i < dirty.size(); ++i) {
             const PixelRect& r = dirty[i];
             // Only the last copy reports its end: the server copies in order.
@@ -179,14 +185,28 @@ class WindowPresenter::SharedImages {
             if (im.pending > 0) readReports(&im);
     }
 
+    int imagesHeld() const {
+        return static_cast<int>(std::count_if(images_.begin(), images_.end(),
+                                              [](const Image& im) { return im.written; }));
+    }
+
   private:
     struct Image {
         XShmSegmentInfo info{};
         XImage* image = nullptr;
         cairo_surface_t* cairo = nullptr;
         bool attached = false;
-        int pending = 0;  // presents the server has not finished copying
+        int pending = 0;       // presents the server has not finished copying
+        bool written = false;  // drawn into since its pages were last given back
+        std::size_t bytes = 0;
     };
+
+    // Punches the image's pages out of the segment (for the server's mapping too), so they are
+    // nobody's memory until written again; the next drawing finds zeros, which does not matter.
+    static void giveBack(Image& im) {
+        if (!im.written || im.pending > 0 || !im.info.shmaddr) return;
+        if (madvise(im.info.shmaddr, im.bytes, MADV_REMOVE) == 0) im.written = false;
+    }
 
     SharedImages() = default;
 
@@ -226,6 +246,8 @@ class WindowPresenter::SharedImages {
             im.info = XShmSegmentInfo{};
             im.info.shmid = -1;
             im.pending = 0;
+            im.written = false;
+            im.bytes = 0;
         }
         XSync(display_, False);
     }
@@ -252,6 +274,7 @@ class WindowPresenter::SharedImages {
     bool resize(int, int, std::string&) { return false; }
     std::vector<PixelRect> present(Renderer&, Stage&) { return {}; }
     void finish() {}
+    int imagesHeld() const { return 0; }
 };
 
 #endif
@@ -261,6 +284,10 @@ WindowPresenter::WindowPresenter(SDL_Window* window) : window_(window) {}
 WindowPresenter::~WindowPresenter() {
     shared_.reset();
     releaseSurface();
+}
+
+int WindowPresenter::sharedImagesHeld() const {
+    return shared_ ? shared_->imagesHeld() : 0;
 }
 
 bool WindowPresenter::resize(int width, int height, std::string& error) {

@@ -19,8 +19,9 @@ class Stage;
 // can share memory with this process, two images take turns: a frame is drawn into one the
 // server is not reading, and a present does not wait for the server's copy, which runs while
 // the next frame is drawn. When the last copy is done by the next frame (the game waits for its
-// tick far longer than the copy takes), the same image is drawn again and the second one is
-// never touched. Elsewhere SDL's window surface is drawn, presented and waited for.
+// tick far longer than the copy takes), the first image is drawn again, and the second one's
+// memory, once the server is done with it, is given back. Elsewhere SDL's window surface is drawn,
+// presented and waited for.
 class WindowPresenter {
   public:
     explicit WindowPresenter(SDL_Window* window);
@@ -44,6 +45,9 @@ class WindowPresenter {
 
     // Whether the frames go through the two shared images (else SDL's window surface).
     bool sharedImages() const { return shared_ != nullptr; }
+    // How many of the shared images hold memory: the second one only while the server is slow
+    // to copy the first.
+    int sharedImagesHeld() const;
 
   private:
     class SharedImages;

@@ -141,6 +141,36 @@ TEST_F(WindowPresenter, FramesDrawnWhileTheServerCopiesShowTheStage) {
     EXPECT_EQ(differenceFromStage(), "");
 }
 
+// The second image holds memory only while the server lags: the next frame drawn on the first
+// image, once the server has copied the second, gives the second's pages back, and the window
+// still shows the stage when the second serves again.
+TEST_F(WindowPresenter, SecondImageIsGivenBackOnceTheServerCatchesUp) {
+    open();
+    ASSERT_TRUE(presenter_->sharedImages());
+    frame(10, 10);
+    EXPECT_EQ(presenter_->sharedImagesHeld(), 1);
+    // The first frame while the server is held goes to the first image, whose copy then waits.
+    hold();
+    frame(60, 40);
+    frame(20, 50);
+    EXPECT_EQ(presenter_->sharedImagesHeld(), 2);
+    release();
+    presenter_->finish();
+    frame(100, 80);
+    EXPECT_EQ(presenter_->sharedImagesHeld(), 1);
+    EXPECT_EQ(differenceFromStage(), "");
+    // Drawn again after its pages went: the second image starts from nothing.
+    hold();
+    frame(150, 100);
+    frame(30, 20);
+    release();
+    EXPECT_EQ(presenter_->sharedImagesHeld(), 2);
+    EXPECT_EQ(differenceFromStage(), "");
+    frame(0, 0);
+    EXPECT_EQ(presenter_->sharedImagesHeld(), 1);
+    EXPECT_EQ(differenceFromStage(), "");
+}
+
 // Without the shared images (as where the server is elsewhere) SDL's surface shows the same.
 TEST_F(WindowPresenter, SdlSurfaceWhenSharedImagesAreTurnedOff) {
     setenv("MAYDAY_NO_SHARED_FRAMES", "1", 1);
