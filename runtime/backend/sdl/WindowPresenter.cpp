@@ -161,9 +161,14 @@ class WindowPresenter::SharedImages {
         int pick = images_[0].pending == 0 ? 0 : 1;
         Image& im = images_[static_cast<std::size_t>(pick)];
         if (im.pending > 0) readReports(&im);
-        // The second image serves only while the server is slow to copy: once it is done with
-        // it, its pages go back to the system (a frame's worth of memory) until it is needed.
-        if (pick == 0) giveBack(images_[1]);
+        // The second image serves only while the server is slow to copy: once it has gone
+        // unused for a while, its pages go back to the system (a frame's worth of memory) until
+        // it is needed. Not at once: a moving pointer presents often enough to need it every
+        // few frames, and faulting its pages in again each time would cost more than the copy.
+        if (pick == 1)
+            quietPresents_ = 0;
+        else if (++quietPresents_ >= kQuietPresentsBeforeGivingBack)
+            giveBack(images_[1]);
         std::vector<PixelRect> dirty = renderer.render(stage, im.cairo);
         if (dirty.empty()) return dirty;
         im.written = true;
@@ -260,6 +265,7 @@ class WindowPresenter::SharedImages {
     int completion_ = 0;
     std::array<Image, 2> images_;
     int last_ = 0;
+    int quietPresents_ = 0;  // presents into the first image since the second was drawn
 };
 
 #else

@@ -24,6 +24,10 @@ class Stage;
 // presented and waited for.
 class WindowPresenter {
   public:
+    // Presents into the first shared image, with the second unused, before the second's pages
+    // are given back: two seconds at 24 frames a second.
+    static constexpr int kQuietPresentsBeforeGivingBack = 48;
+
     explicit WindowPresenter(SDL_Window* window);
     ~WindowPresenter();
     WindowPresenter(const WindowPresenter&) = delete;

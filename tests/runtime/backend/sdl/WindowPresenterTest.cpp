@@ -141,10 +141,11 @@ TEST_F(WindowPresenter, FramesDrawnWhileTheServerCopiesShowTheStage) {
     EXPECT_EQ(differenceFromStage(), "");
 }
 
-// The second image holds memory only while the server lags: the next frame drawn on the first
-// image, once the server has copied the second, gives the second's pages back, and the window
-// still shows the stage when the second serves again.
+// The second image holds memory only while the server lags: once the server has copied it and
+// frames have gone to the first image alone for a while, the second's pages are given back, and
+// the window still shows the stage when the second serves again.
 TEST_F(WindowPresenter, SecondImageIsGivenBackOnceTheServerCatchesUp) {
+    constexpr int quiet = rt::WindowPresenter::kQuietPresentsBeforeGivingBack;
     open();
     ASSERT_TRUE(presenter_->sharedImages());
     frame(10, 10);
@@ -156,6 +157,12 @@ TEST_F(WindowPresenter, SecondImageIsGivenBackOnceTheServerCatchesUp) {
     EXPECT_EQ(presenter_->sharedImagesHeld(), 2);
     release();
     presenter_->finish();
+    // Kept while it may soon be needed again, given back after that.
+    for (int i = 1; i < quiet; ++i) {
+        frame(100 + i % 7, 80);
+        presenter_->finish();
+    }
+    EXPECT_EQ(presenter_->sharedImagesHeld(), 2);
     frame(100, 80);
     EXPECT_EQ(presenter_->sharedImagesHeld(), 1);
     EXPECT_EQ(differenceFromStage(), "");
@@ -166,7 +173,11 @@ TEST_F(WindowPresenter, SecondImageIsGivenBackOnceTheServerCatchesUp) {
     release();
     EXPECT_EQ(presenter_->sharedImagesHeld(), 2);
     EXPECT_EQ(differenceFromStage(), "");
-    frame(0, 0);
+    presenter_->finish();
+    for (int i = 0; i < quiet; ++i) {
+        frame(i % 5, 0);
+        presenter_->finish();
+    }
     EXPECT_EQ(presenter_->sharedImagesHeld(), 1);
     EXPECT_EQ(differenceFromStage(), "");
 }
