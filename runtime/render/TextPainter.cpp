@@ -5,26 +5,13 @@
 #include <memory>
 
 #include "display/TextField.h"
+#include "render/TextAntialias.h"
 
 namespace rt {
 
 namespace {
 
 constexpr double gutter = 2;
-
-cairo_antialias_t antialiasFor(Quality q) {
-    switch (q) {
-        case Quality::Low:
-            return CAIRO_ANTIALIAS_NONE;
-        case Quality::Medium:
-            return CAIRO_ANTIALIAS_FAST;
-        case Quality::High:
-            return CAIRO_ANTIALIAS_GRAY;
-        case Quality::Best:
-            return CAIRO_ANTIALIAS_BEST;
-    }
-    return CAIRO_ANTIALIAS_GRAY;
-}
 
 template <class T, void (*F)(T*)>
 struct Deleter {

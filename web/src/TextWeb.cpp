@@ -14,6 +14,7 @@
 
 #include "display/TextField.h"
 #include "log/DebugLog.h"
+#include "render/TextAntialias.h"
 #include "render/TextPainter.h"
 
 namespace rt {
@@ -85,19 +86,6 @@ std::vector<Run> runs(bool bold, const std::string& text) {
         out.back().text.append(text, from, i - from);
     }
     return out;
-}
-cairo_antialias_t antialiasFor(Quality q) {
-    switch (q) {
-        case Quality::Low:
-            return CAIRO_ANTIALIAS_NONE;
-        case Quality::Medium:
-            return CAIRO_ANTIALIAS_FAST;
-        case Quality::High:
-            return CAIRO_ANTIALIAS_GRAY;
-        case Quality::Best:
-            return CAIRO_ANTIALIAS_BEST;
-    }
-    return CAIRO_ANTIALIAS_GRAY;
 }
 
 // Sets the size on `cr`, unhinted so that the layout is the same at every scale, and the line

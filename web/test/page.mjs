@@ -81,6 +81,18 @@ const music = (page) => page.evaluate(() => {
   const a = window.mayday.audio;
   return a && a.voices.find((v) => /GameMusic\.ogg$/.test(v.path || "")) || null;
 });
+// A small grey picture of the canvas, to tell when the drawing changes.
+const canvasPicture = () => {
+  const c = document.getElementById("canvas");
+  const g = new OffscreenCanvas(64, 48).getContext("2d");
+  g.drawImage(c, 0, 0, 64, 48);
+  return Array.from(g.getImageData(0, 0, 64, 48).data.filter((_, i) => i % 4 === 1)).join();
+};
+const picture = (page) => page.evaluate(canvasPicture);
+// Waits until the canvas no longer shows `still`; false when it still does after 10 s.
+const pictureChanges = (page, still) =>
+  page.waitForFunction(`(${canvasPicture})() !== ${JSON.stringify(still)}`, null, { timeout: 10000 })
+    .then(() => true, () => false);
 // Waits until `test(audio)` holds in the page; false when it does not within 10 s.
 const audioComes = (page, test) => page.waitForFunction(`(${test})(window.mayday.audio)`, null,
                                                         { timeout: 10000 }).then(() => true, () => false);
@@ -226,24 +238,12 @@ try {
     }
     const inGame = await page.evaluate(() => window.mayday.debugLog.some((l) => l.includes("MAIN GAME")));
     check("a tap on Play and a click on Skip reach the game", inGame);
-    // A small grey picture of the canvas, to tell when the drawing changes.
-    const picture = () => page.evaluate(() => {
-      const c = document.getElementById("canvas");
-      const g = new OffscreenCanvas(64, 48).getContext("2d");
-      g.drawImage(c, 0, 0, 64, 48);
-      return Array.from(g.getImageData(0, 0, 64, 48).data.filter((_, i) => i % 4 === 1)).join();
-    });
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    const still = await picture();
+    const still = await picture(page);
     const cdp = await page.context().newCDPSession(page);
     const fingers = [{ x: 400, y: 300, id: 1 }, { x: 800, y: 300, id: 2 }];
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers });
-    const changed = await page.waitForFunction((b) => {
-      const c = document.getElementById("canvas");
-      const g = new OffscreenCanvas(64, 48).getContext("2d");
-      g.drawImage(c, 0, 0, 64, 48);
-      return Array.from(g.getImageData(0, 0, 64, 48).data.filter((_, i) => i % 4 === 1)).join() !== b;
-    }, still, { timeout: 10000 }).then(() => true, () => false);
+    const changed = await pictureChanges(page, still);
     await page.screenshot({ path: path.join(out, "reveal.png") });
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     check("two fingers show the hotspots", changed, path.join(out, "reveal.png"));
@@ -296,21 +296,10 @@ try {
     await page.keyboard.press("Tab");
     await page.keyboard.press("Enter");
     check("Tab and Enter pick up the ring pump", await logged("Item 'itemRingPump' added.", 5000));
-    const picture = () => page.evaluate(() => {
-      const c = document.getElementById("canvas");
-      const g = new OffscreenCanvas(64, 48).getContext("2d");
-      g.drawImage(c, 0, 0, 64, 48);
-      return Array.from(g.getImageData(0, 0, 64, 48).data.filter((_, i) => i % 4 === 1)).join();
-    });
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-    const still = await picture();
+    const still = await picture(page);
     await page.keyboard.down("Space");
-    const changed = await page.waitForFunction((b) => {
-      const c = document.getElementById("canvas");
-      const g = new OffscreenCanvas(64, 48).getContext("2d");
-      g.drawImage(c, 0, 0, 64, 48);
-      return Array.from(g.getImageData(0, 0, 64, 48).data.filter((_, i) => i % 4 === 1)).join() !== b;
-    }, still, { timeout: 10000 }).then(() => true, () => false);
+    const changed = await pictureChanges(page, still);
     await page.screenshot({ path: path.join(out, "reveal-keyboard.png") });
     await page.keyboard.up("Space");
     check("Space held shows the hotspots", changed && errors.length === 0,
