@@ -64,6 +64,7 @@ SvgArt::SvgArt(std::shared_ptr<const SvgFile> file, std::vector<std::string> ids
 
 Rect SvgArt::bounds() const {
     if (bounds_) return *bounds_;
+    findClips();
     RsvgHandle* h = file_->handle();
     Rect doc = docToLocal_.apply(file_->viewBox());
     if (!h)
@@ -115,6 +116,25 @@ Rect SvgArt::inkBounds(RsvgHandle* h, bool boxIfNoInk) const {
         b = b.united(docToLocal_.apply(inDoc));
     }
     return b;
+}
+
+void SvgArt::findClips() const {
+    if (clipsFound_) return;
+    clipsFound_ = true;
+    RsvgHandle* h = file_->handle();
+    if (!h || clipped_.size() != ids_.size()) return;
+    Rect vb = file_->viewBox();
+    Rect viewport{0, 0, vb.width, vb.height};
+    clips_.assign(ids_.size(), Rect{});
+    for (std::size_t i = 0; i < ids_.size(); ++i) {
+        if (!clipped_[i]) continue;
+        Rect ink, logical;
+        std::string why;
+        if (!rasteriser::geometry(h, ids_[i], viewport, ink, logical, why)) continue;
+        if (ink.width <= 0 && ink.height <= 0) continue;  // nothing measured: drawn unclipped
+        // As a loose ink rectangle (see inkBounds): librsvg's tolerance of one unit around.
+        clips_[i] = Rect{ink.x + vb.x - 1, ink.y + vb.y - 1, ink.width + 2, ink.height + 2};
+    }
 }
 
 namespace {
@@ -248,6 +268,7 @@ std::optional<Rect> SvgArt::measureTogether(Rect region) const {
     for (auto& p : others) batch.push_back(p.get());
     std::stable_sort(batch.begin(), batch.end(),
                      [](const SvgArt* a, const SvgArt* b) { return a->weight_ > b->weight_; });
+    for (auto* p : batch) p->findClips();
     std::vector<Rect> regions;
     for (auto* p : batch)
         regions.push_back(p == this ? region : p->docToLocal_.apply(file_->viewBox()));
@@ -361,11 +382,48 @@ void SvgArt::drawUpright(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& p
     cairo_surface_destroy(upright);
 }
 
+namespace {
+
+// Clips `cr` to the whole device pixels that `area` (user units) touches, and one more around:
+// the pixels an element whose ink is `area` can draw on.
+void clipToPixelsOf(cairo_t* cr, const Rect& area) {
+    double xs[] = {area.x, area.right(), area.x, area.right()};
+    double ys[] = {area.y, area.y, area.bottom(), area.bottom()};
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
+        x0 = std::min(x0, xs[i]);
+        y0 = std::min(y0, ys[i]);
+        x1 = std::max(x1, xs[i]);
+        y1 = std::max(y1, ys[i]);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_identity_matrix(cr);
+    x0 = std::floor(x0) - 1;
+    y0 = std::floor(y0) - 1;
+    cairo_rectangle(cr, x0, y0, std::ceil(x1) + 1 - x0, std::ceil(y1) + 1 - y0);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &m);
+}
+
+}  // namespace
+
 void SvgArt::drawLayers(RsvgHandle* h, cairo_t* cr, std::vector<std::string>& problems) const {
-    for (auto& id : ids_) {
+    bool any = clips_.size() == ids_.size();
+    for (std::size_t i = 0; i < ids_.size(); ++i) {
+        const std::string& id = ids_[i];
+        bool clip = any && !clips_[i].empty();
+        if (clip) {
+            cairo_save(cr);
+            clipToPixelsOf(cr, clips_[i]);
+        }
         std::string why;
         if (!rasteriser::drawLayer(h, cr, id, file_->viewBox(), why))
             problems.push_back("art: " + file_->label() + ": cannot draw " + id + ": " + why);
+        if (clip) cairo_restore(cr);
     }
 }
 

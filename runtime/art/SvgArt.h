@@ -52,6 +52,11 @@ class SvgArt : public ArtSource {
     // Roughly how much there is to draw (see svg::weightOf): of pieces measured together, the
     // heaviest are drawn first, so that the last to finish is a light one.
     void setWeight(std::size_t weight) { weight_ = weight; }
+    // Which of the ids are drawn each clipped to the area that holds its ink (as a loose ink
+    // rectangle, see Ink): those that librsvg draws through a scratch layer of the document's
+    // size, whose ink librsvg measures. Such a layer is then composed back over the pixels of
+    // its own ink, not over the whole raster; what lies outside is left as it was either way.
+    void clipEach(std::vector<bool> clipped) { clipped_ = std::move(clipped); }
 
   private:
     class AheadJob;
@@ -73,6 +78,9 @@ class SvgArt : public ArtSource {
     // an image none), and the rectangle is widened by librsvg's tolerance.
     Rect inkBounds(RsvgHandle* h, bool boxIfNoInk = false) const;
     Rect drawnBounds(Rect within) const;
+    // Finds the areas of the ids drawn clipped, once, on the library's thread before any
+    // drawing (threads that draw the piece then only read them).
+    void findClips() const;
 
     // What drawing a region to measure it finds: the bounds, the pixels when they are kept as
     // the raster of the display scale, and what librsvg refused.
@@ -99,6 +107,11 @@ class SvgArt : public ArtSource {
     std::shared_ptr<ArtContext> context_;
     std::uint64_t key_;
     mutable std::optional<Rect> bounds_;
+    // Per id: whether it is drawn clipped to its ink (see clipEach), and that ink's area in
+    // document units once found (empty: drawn unclipped).
+    std::vector<bool> clipped_;
+    mutable std::vector<Rect> clips_;
+    mutable bool clipsFound_ = false;
     std::size_t weight_ = 0;
 };
 

@@ -146,7 +146,10 @@ bool SvgLayers::paintsWithLayers(pugi::xml_node n, int depth) const {
 }
 
 bool SvgLayers::layered(pugi::xml_node n) const {
-    if (layeredSubtree(n)) return true;
+    return layeredSubtree(n) || underLayer(n);
+}
+
+bool SvgLayers::underLayer(pugi::xml_node n) const {
     for (auto p = n.parent(); p && p.type() == pugi::node_element; p = p.parent())
         if (layer(p)) return true;
     return false;

@@ -35,6 +35,9 @@ class SvgLayers {
     // Whether librsvg draws the element, or anything inside or around it, through a scratch
     // surface of the document's size.
     bool layered(pugi::xml_node n) const;
+    // The same, split: the element or anything inside it, or one of its ancestors.
+    bool layeredWithin(pugi::xml_node n) const { return layeredSubtree(n); }
+    bool underLayer(pugi::xml_node n) const;
 
   private:
     bool readsBackground(pugi::xml_node n) const;

@@ -315,13 +315,9 @@ void SymbolWalker::flush(Scope& s) {
             drawnThroughLayers = drawnThroughLayers || layers_.layered(n);
             strips = strips && drawsInStrips(n);
         }
-    for (auto& seg : run.segments) {
-        if (seg.size() == 1) {
-            ids.push_back(idOf(seg.front()));
-            continue;
-        }
-        // Several siblings are drawn as one layer: a group of their own around them.
-        pugi::xml_node first = seg.front(), last = seg.back();
+    // Several siblings are drawn as one layer: a group of their own around them.
+    auto wrap = [&](pugi::xml_node first, pugi::xml_node last) {
+        if (first == last) return idOf(first);
         std::string_view firstName(first.name());
         std::string tag = firstName.substr(0, 4) == "svg:" ? "svg:g" : "g";
         pugi::xml_node wrapper = first.parent().insert_child_before(pugi::node_element, first);
@@ -335,7 +331,29 @@ void SymbolWalker::flush(Scope& s) {
             if (end) break;
             n = next;
         }
-        ids.push_back(id);
+        return id;
+    };
+    std::vector<bool> clipped;  // per id
+    for (auto& seg : run.segments) {
+        // An element that librsvg draws through a scratch layer keeps an id of its own, so
+        // that it can be drawn clipped to its ink (see SvgArt): the layer is then composed
+        // back over its own pixels only. The siblings between such elements are wrapped.
+        // Under such a layer the siblings share it: they stay together.
+        bool shared = layers_.underLayer(seg.front());
+        std::size_t from = 0;
+        for (std::size_t i = 0; i <= seg.size(); ++i) {
+            bool alone = i < seg.size() && !shared && layers_.layeredWithin(seg[i]);
+            if (i < seg.size() && !alone) continue;
+            if (from < i) {
+                ids.push_back(wrap(seg[from], seg[i - 1]));
+                clipped.push_back(false);
+            }
+            if (alone) {
+                ids.push_back(idOf(seg[i]));
+                clipped.push_back(inkOfElement(seg[i]) != SvgArt::Ink::Unknown);
+            }
+            from = i + 1;
+        }
     }
     auto child = std::make_shared<ChildTemplate>();
     child->kind = ChildTemplate::Kind::Art;
@@ -344,6 +362,7 @@ void SymbolWalker::flush(Scope& s) {
     auto art =
         std::make_shared<SvgArt>(file_, std::move(ids), s.docToLocal, inkOfPiece(ink, elements),
                                  drawnThroughLayers, strips, context_);
+    art->clipEach(std::move(clipped));
     if (art->measuredByDrawing()) {
         std::size_t weight = 0;
         for (auto& seg : run.segments)
