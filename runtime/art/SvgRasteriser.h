@@ -20,6 +20,15 @@ typedef struct _RsvgHandle RsvgHandle;
 
 namespace rt::rasteriser {
 
+// Whether the rasteriser draws an element with opacity (a mask, a clip path, blending) on a
+// scratch surface the size of the whole document and composes it back over all the target
+// shows, as librsvg does: such elements are then drawn apart, each clipped to its ink.
+#ifdef MAYDAY_WEB
+constexpr bool kLayersSpanTheDocument = false;
+#else
+constexpr bool kLayersSpanTheDocument = true;
+#endif
+
 // What draws and measures SVG art for the art library. The same pieces, bounds and hit tests
 // follow from either implementation: natively librsvg (SvgRasteriserRsvg.cpp), in the browser
 // the page's wasm rasteriser.

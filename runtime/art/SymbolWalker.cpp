@@ -6,6 +6,7 @@
 #include "art/ArtError.h"
 #include "art/SvgArt.h"
 #include "art/SvgNodes.h"
+#include "art/SvgRasteriser.h"
 #include "art/TextFieldReader.h"
 #include "log/DebugLog.h"
 
@@ -339,7 +340,7 @@ void SymbolWalker::flush(Scope& s) {
         // that it can be drawn clipped to its ink (see SvgArt): the layer is then composed
         // back over its own pixels only. The siblings between such elements are wrapped.
         // Under such a layer the siblings share it: they stay together.
-        bool shared = layers_.underLayer(seg.front());
+        bool shared = !rasteriser::kLayersSpanTheDocument || layers_.underLayer(seg.front());
         std::size_t from = 0;
         for (std::size_t i = 0; i <= seg.size(); ++i) {
             bool alone = i < seg.size() && !shared && layers_.layeredWithin(seg[i]);
