@@ -149,6 +149,13 @@ bool SvgLayers::layered(pugi::xml_node n) const {
     return layeredSubtree(n) || underLayer(n);
 }
 
+bool SvgLayers::hasMarkers() const {
+    // Only a marker with an id can be drawn (a property links to it).
+    for (auto& [id, n] : elements_)
+        if (localName(n.name()) == "marker") return true;
+    return false;
+}
+
 bool SvgLayers::underLayer(pugi::xml_node n) const {
     for (auto p = n.parent(); p && p.type() == pugi::node_element; p = p.parent())
         if (layer(p)) return true;

@@ -38,6 +38,8 @@ class SvgLayers {
     // The same, split: the element or anything inside it, or one of its ancestors.
     bool layeredWithin(pugi::xml_node n) const { return layeredSubtree(n); }
     bool underLayer(pugi::xml_node n) const;
+    // Whether the file has markers, which librsvg's ink rectangles leave out.
+    bool hasMarkers() const;
 
   private:
     bool readsBackground(pugi::xml_node n) const;

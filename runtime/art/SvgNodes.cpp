@@ -15,8 +15,8 @@ namespace {
 // How far librsvg's ink rectangle of an element is its drawn extent: loose under rotation,
 // clip paths and masks (not applied), for images (their box), strokes and shapes without
 // area; too small
-// under filters (left out) and for an image with a transform of its own; unknown for <use>,
-// whose content lies elsewhere.
+// under filters (left out), with markers (left out) and for an image with a transform of its
+// own; unknown for <use>, whose content lies elsewhere.
 SvgArt::Ink inkOf(pugi::xml_node n) {
     auto worst = SvgArt::Ink::Exact;
     auto note = [&](SvgArt::Ink i) { worst = std::max(worst, i); };
@@ -26,6 +26,9 @@ SvgArt::Ink inkOf(pugi::xml_node n) {
         return !v.empty() && v != "none";
     };
     if (property("filter") || localName(n.name()) == "use") note(SvgArt::Ink::Unknown);
+    // librsvg's ink leaves out the markers drawn at a path's vertices.
+    for (auto* p : {"marker", "marker-start", "marker-mid", "marker-end"})
+        if (property(p)) note(SvgArt::Ink::Unknown);
     // librsvg gives an image no ink: its box holds it, measured without the image's own
     // transform.
     std::string_view name = localName(n.name());

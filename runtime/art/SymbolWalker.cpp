@@ -335,6 +335,7 @@ void SymbolWalker::flush(Scope& s) {
         return id;
     };
     std::vector<bool> clipped;  // per id
+    bool markers = layers_.hasMarkers();
     for (auto& seg : run.segments) {
         // An element that librsvg draws through a scratch layer keeps an id of its own, so
         // that it can be drawn clipped to its ink (see SvgArt): the layer is then composed
@@ -351,7 +352,9 @@ void SymbolWalker::flush(Scope& s) {
             }
             if (alone) {
                 ids.push_back(idOf(seg[i]));
-                clipped.push_back(inkOfElement(seg[i]) != SvgArt::Ink::Unknown);
+                clipped.push_back(!markers && inkOfPiece(inkOfElement(seg[i]),
+                                                         elementsIn(seg[i], kMeasuredByDrawing)) !=
+                                                  SvgArt::Ink::Unknown);
             }
             from = i + 1;
         }

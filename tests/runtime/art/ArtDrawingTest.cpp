@@ -287,13 +287,14 @@ TEST(LayeredArt, ArtDrawnThroughLibrsvgsLayersIsMarked) {
 
 // Elements that librsvg draws through a scratch layer of the document's size are drawn one by
 // one, each clipped to its ink: the pixels are those of the whole document drawn by librsvg,
-// to the byte, however far their ink reaches (round caps, miters, blurs' neighbours, clipped
-// and turned shapes), and whatever lies between them.
+// to the byte, however far their ink reaches (round caps, miters, blurs, clipped and turned
+// shapes; markers and text, whose ink librsvg leaves short), and whatever lies between them.
 TEST(LayeredArt, ElementsDrawnEachWithinItsInkAreTheWholeDocument) {
-    const std::string body =
-        "<defs><clipPath id=\"cut\"><circle cx=\"60\" cy=\"60\" r=\"22\"/></clipPath>"
-        "<mask id=\"m\"><rect x=\"10\" y=\"70\" width=\"30\" height=\"20\" fill=\"#fff\"/></mask>"
-        "<filter id=\"soft\"><feGaussianBlur stdDeviation=\"1.5\"/></filter></defs>"
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const std::string shapes =
         "<rect x=\"4\" y=\"4\" width=\"92\" height=\"30\" fill=\"#234\"/>"
         "<circle cx=\"30\" cy=\"30\" r=\"18\" fill=\"#e33\" stroke=\"#111\" stroke-width=\"3\" "
         "opacity=\"0.5\"/>"
@@ -305,65 +306,83 @@ TEST(LayeredArt, ElementsDrawnEachWithinItsInkAreTheWholeDocument) {
         "<rect x=\"50\" y=\"40\" width=\"30\" height=\"30\" fill=\"#c6f\"/>"
         "<g opacity=\"0.5\" transform=\"rotate(20 70 70)\"><rect x=\"55\" y=\"55\" width=\"30\" "
         "height=\"12\" fill=\"#0cc\"/><rect x=\"60\" y=\"60\" width=\"8\" height=\"30\" "
-        "fill=\"#c60\"/></g>"
+        "fill=\"#c60\"/></g>";
+    const std::string cut =
+        "<defs><clipPath id=\"cut\"><circle cx=\"60\" cy=\"60\" r=\"22\"/></clipPath>"
+        "<mask id=\"m\"><rect x=\"10\" y=\"70\" width=\"30\" height=\"20\" fill=\"#fff\"/></mask>"
+        "<filter id=\"soft\"><feGaussianBlur stdDeviation=\"1.5\"/></filter></defs>"
         "<rect x=\"40\" y=\"40\" width=\"40\" height=\"40\" fill=\"#fa0\" clip-path=\"url(#cut)\" "
         "opacity=\"0.8\"/>"
         "<rect x=\"5\" y=\"65\" width=\"40\" height=\"30\" fill=\"#08f\" mask=\"url(#m)\"/>"
         "<circle cx=\"85\" cy=\"85\" r=\"8\" fill=\"#f0f\" filter=\"url(#soft)\" opacity=\"0.9\"/>";
-    const std::string doc = svgFile(square(100), body);
-    ArtDir art("layered-ink");
-    art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
-    art.write("a.svg", doc);
-    rt::Library lib;
-    lib.load(art.dir);
-    auto a = std::dynamic_pointer_cast<rt::Container>(lib.create("A"));
-    ASSERT_TRUE(a);
-    ASSERT_EQ(a->numChildren(), 1);
-    auto shape = std::dynamic_pointer_cast<rt::Shape>(a->getChildAt(0));
-    ASSERT_TRUE(shape);
-    auto svg = std::dynamic_pointer_cast<const rt::SvgArt>(shape->art());
-    ASSERT_TRUE(svg);
-    EXPECT_GT(svg->ids().size(), 5u);  // the layered elements apart, the plain ones between
+    const std::string markers =
+        "<defs><marker id=\"dot\" markerWidth=\"8\" markerHeight=\"8\" refX=\"4\" refY=\"4\" "
+        "markerUnits=\"userSpaceOnUse\"><circle cx=\"4\" cy=\"4\" r=\"4\" fill=\"#f60\"/>"
+        "</marker></defs>"
+        "<path d=\"M20,80 L40,96\" stroke=\"#222\" marker-start=\"url(#dot)\" "
+        "marker-end=\"url(#dot)\" opacity=\"0.6\"/>";
+    const std::string text = "<text x=\"52\" y=\"96\" font-size=\"12\" opacity=\"0.7\">Ay</text>";
+    for (const Case& c : std::vector<Case>{{"shapes", shapes},
+                                           {"clip paths, masks and filters", shapes + cut},
+                                           {"markers", shapes + markers},
+                                           {"text", shapes + text}}) {
+        const std::string doc = svgFile(square(100), c.body);
+        ArtDir art("layered-ink");
+        art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+        art.write("a.svg", doc);
+        rt::Library lib;
+        lib.load(art.dir);
+        auto a = std::dynamic_pointer_cast<rt::Container>(lib.create("A"));
+        ASSERT_TRUE(a) << c.name;
+        ASSERT_EQ(a->numChildren(), 1) << c.name;
+        auto shape = std::dynamic_pointer_cast<rt::Shape>(a->getChildAt(0));
+        ASSERT_TRUE(shape) << c.name;
+        auto svg = std::dynamic_pointer_cast<const rt::SvgArt>(shape->art());
+        ASSERT_TRUE(svg) << c.name;
+        // The layered elements apart, the plain ones between them wrapped.
+        EXPECT_GE(svg->ids().size(), 6u) << c.name;
 
-    GError* error = nullptr;
-    RsvgHandle* whole =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()), doc.size(), &error);
-    ASSERT_TRUE(whole) << (error ? error->message : "");
-    rsvg_handle_set_dpi(whole, 96);
-    for (double scale : {1.0, 3.0, 4.75}) {
-        auto r = svg->raster(scale);
-        ASSERT_TRUE(r && r->width > 0) << scale;
-        int side = static_cast<int>(std::ceil(100 * r->scale));
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
-        cairo_t* cr = cairo_create(s);
-        cairo_scale(cr, r->scale, r->scale);
-        RsvgRectangle viewport{0, 0, 100, 100};
-        ASSERT_TRUE(rsvg_handle_render_document(whole, cr, &viewport, nullptr));
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
-        const unsigned char* data = cairo_image_surface_get_data(s);
-        int stride = cairo_image_surface_get_stride(s);
-        int ox = static_cast<int>(std::lround(r->originX * r->scale));
-        int oy = static_cast<int>(std::lround(r->originY * r->scale));
-        int differ = 0, outside = 0;
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                std::uint32_t want;
-                std::memcpy(&want, data + y * stride + x * 4, 4);
-                int rx = x - ox, ry = y - oy;
-                if (rx < 0 || ry < 0 || rx >= r->width || ry >= r->height) {
-                    outside += want != 0;
-                    continue;
+        GError* error = nullptr;
+        RsvgHandle* whole = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()),
+                                                      doc.size(), &error);
+        ASSERT_TRUE(whole) << (error ? error->message : "");
+        rsvg_handle_set_dpi(whole, 96);
+        for (double scale : {1.0, 3.0, 4.75}) {
+            auto r = svg->raster(scale);
+            ASSERT_TRUE(r && r->width > 0) << c.name << " at " << scale;
+            int side = static_cast<int>(std::ceil(100 * r->scale));
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+            cairo_t* cr = cairo_create(s);
+            cairo_scale(cr, r->scale, r->scale);
+            RsvgRectangle viewport{0, 0, 100, 100};
+            EXPECT_TRUE(rsvg_handle_render_document(whole, cr, &viewport, nullptr));
+            cairo_destroy(cr);
+            cairo_surface_flush(s);
+            const unsigned char* data = cairo_image_surface_get_data(s);
+            int stride = cairo_image_surface_get_stride(s);
+            int ox = static_cast<int>(std::lround(r->originX * r->scale));
+            int oy = static_cast<int>(std::lround(r->originY * r->scale));
+            int differ = 0, outside = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    std::uint32_t want;
+                    std::memcpy(&want, data + y * stride + x * 4, 4);
+                    int rx = x - ox, ry = y - oy;
+                    if (rx < 0 || ry < 0 || rx >= r->width || ry >= r->height) {
+                        outside += want != 0;
+                        continue;
+                    }
+                    std::uint32_t got;
+                    std::memcpy(&got, &r->pixels[static_cast<std::size_t>(ry * r->stride + rx * 4)],
+                                4);
+                    differ += got != want;
                 }
-                std::uint32_t got;
-                std::memcpy(&got, &r->pixels[static_cast<std::size_t>(ry * r->stride + rx * 4)], 4);
-                differ += got != want;
-            }
-        EXPECT_EQ(differ, 0) << "pixels that differ at scale " << scale;
-        EXPECT_EQ(outside, 0) << "pixels drawn outside the raster at scale " << scale;
-        cairo_surface_destroy(s);
+            EXPECT_EQ(differ, 0) << "pixels that differ: " << c.name << " at " << scale;
+            EXPECT_EQ(outside, 0) << "pixels outside the raster: " << c.name << " at " << scale;
+            cairo_surface_destroy(s);
+        }
+        g_object_unref(whole);
     }
-    g_object_unref(whole);
 }
 
 }  // namespace
