@@ -56,11 +56,14 @@ Game& game() {
 using bench::Window;
 
 // One frame of the prologue: the tick (advance), the draw and the present, averaged over the
-// whole prologue as a player sees it once after the menu (its art not yet drawn at this size).
+// whole prologue as a player sees it once after the menu (its art not yet drawn at this size);
+// the frames that drew art into the cache and those that only composed are also counted apart.
 void BM_PrologueFrame(benchmark::State& state) {
     Window w;
     if (!w.open(state, kW, kH)) return;
     Game& g = game();
+    double drawing = 0, composing = 0;
+    int drawingFrames = 0, composingFrames = 0;
     for (auto _ : state) {
         g.run("tick 1\n");
         g.rt->library().clearCache();
@@ -71,12 +74,28 @@ void BM_PrologueFrame(benchmark::State& state) {
         g.run("click menu.playBtn\n");
         auto begin = Clock::now();
         for (int i = 0; i < clips::Intro::LAST_FRAME; ++i) {
+            auto frameBegin = Clock::now();
+            std::size_t drawnBefore = g.rt->library().rastersCached();
             g.rt->scheduler().runTicks(1);
             w.present(r, g.rt->stage());
+            // A frame that drew art into the cache is a first drawing; the rest only compose.
+            double took = seconds(Clock::now() - frameBegin);
+            if (g.rt->library().rastersCached() != drawnBefore) {
+                drawing += took;
+                ++drawingFrames;
+            } else {
+                composing += took;
+                ++composingFrames;
+            }
         }
         w.finish();
         state.SetIterationTime(seconds(Clock::now() - begin) / clips::Intro::LAST_FRAME);
     }
+    auto meanMs = [](double total, int frames) { return frames ? 1000 * total / frames : 0.0; };
+    state.counters["drawing_frames"] = drawingFrames;
+    state.counters["drawing_ms"] = meanMs(drawing, drawingFrames);
+    state.counters["composing_frames"] = composingFrames;
+    state.counters["composing_ms"] = meanMs(composing, composingFrames);
 }
 BENCHMARK(BM_PrologueFrame)->UseManualTime()->Iterations(1);
 
