@@ -87,20 +87,26 @@ void Renderer::paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_pt
             if (hidden(row, c)) return TileMap::Empty;
             return map.over(c * T - ox, row * T - oy, (c + 1) * T - ox, (row + 1) * T - oy);
         };
-        // Opaque blocks are copied; the others composed over what is below.
+        bool replace = &node == cover_;
+        // Opaque blocks are copied; the others composed over what is below, only where the
+        // raster has ink (composed, the rest would change nothing; copied, it must be written).
         for (bool opaquePass : {true, false}) {
             cairo_save(cr);
             cairo_new_path(cr);
             for (int row = r0; row < r1; ++row)
-                addRuns(cr, row, c0, c1, reach, [&](int c) {
-                    TileMap::Kind k = kind(row, c);
-                    return opaquePass ? k == TileMap::Opaque : k == TileMap::Mixed;
-                });
+                if (opaquePass || replace)
+                    addRuns(cr, row, c0, c1, reach, [&](int c) {
+                        TileMap::Kind k = kind(row, c);
+                        return opaquePass ? k == TileMap::Opaque : k == TileMap::Mixed;
+                    });
+                else
+                    addInk(cr, row, c0, c1, reach, ox, oy, map,
+                           [&](int c) { return kind(row, c) == TileMap::Mixed; });
             double x1, y1, x2, y2;
             cairo_path_extents(cr, &x1, &y1, &x2, &y2);
             if (x2 > x1 && y2 > y1) {
                 cairo_clip(cr);
-                paintRaster(cr, *r, m, alpha, f, &node == cover_ || (opaquePass && alpha >= 1));
+                paintRaster(cr, *r, m, alpha, f, replace || (opaquePass && alpha >= 1));
             } else {
                 cairo_new_path(cr);
             }
