@@ -83,9 +83,17 @@ void Renderer::paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_pt
     };
     if (snapped) {
         int ox = static_cast<int>(place.tx), oy = static_cast<int>(place.ty);
+        // What each block of the target takes of the raster, found once for both passes.
+        int columns = c1 - c0;
+        std::vector<TileMap::Kind> kinds(static_cast<std::size_t>((r1 - r0) * columns));
+        for (int row = r0; row < r1; ++row)
+            for (int c = c0; c < c1; ++c)
+                kinds[static_cast<std::size_t>((row - r0) * columns + (c - c0))] =
+                    hidden(row, c)
+                        ? TileMap::Empty
+                        : map.over(c * T - ox, row * T - oy, (c + 1) * T - ox, (row + 1) * T - oy);
         auto kind = [&](int row, int c) {
-            if (hidden(row, c)) return TileMap::Empty;
-            return map.over(c * T - ox, row * T - oy, (c + 1) * T - ox, (row + 1) * T - oy);
+            return kinds[static_cast<std::size_t>((row - r0) * columns + (c - c0))];
         };
         bool replace = &node == cover_;
         // Opaque blocks are copied; the others composed over what is below, only where the
