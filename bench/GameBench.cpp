@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -27,6 +28,12 @@ constexpr int kW = 1920, kH = 1440;
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
+}
+// CPU time of the whole process, every thread.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // The game started as the window runs it, on the virtual clock.
@@ -56,11 +63,14 @@ Game& game() {
 using bench::Window;
 
 // One frame of the prologue: the tick (advance), the draw and the present, averaged over the
-// whole prologue as a player sees it once after the menu (its art not yet drawn at this size).
+// whole prologue as a player sees it once after the menu (its art not yet drawn at this size);
+// the frames that drew art into the cache and those that only composed are also counted apart.
 void BM_PrologueFrame(benchmark::State& state) {
     Window w;
     if (!w.open(state, kW, kH)) return;
     Game& g = game();
+    double drawing = 0, composing = 0, composingCpu = 0;
+    int drawingFrames = 0, composingFrames = 0;
     for (auto _ : state) {
         g.run("tick 1\n");
         g.rt->library().clearCache();
@@ -71,12 +81,32 @@ void BM_PrologueFrame(benchmark::State& state) {
         g.run("click menu.playBtn\n");
         auto begin = Clock::now();
         for (int i = 0; i < clips::Intro::LAST_FRAME; ++i) {
+            auto frameBegin = Clock::now();
+            double cpuBegin = cpuSeconds();
+            std::size_t drawnBefore = g.rt->library().rastersCached();
             g.rt->scheduler().runTicks(1);
             w.present(r, g.rt->stage());
+            // A frame that drew art into the cache is a first drawing; the rest only compose.
+            double took = seconds(Clock::now() - frameBegin);
+            if (g.rt->library().rastersCached() != drawnBefore) {
+                drawing += took;
+                ++drawingFrames;
+            } else {
+                composing += took;
+                composingCpu += cpuSeconds() - cpuBegin;
+                ++composingFrames;
+            }
         }
         w.finish();
         state.SetIterationTime(seconds(Clock::now() - begin) / clips::Intro::LAST_FRAME);
     }
+    auto meanMs = [](double total, int frames) { return frames ? 1000 * total / frames : 0.0; };
+    state.counters["drawing_frames"] = drawingFrames;
+    state.counters["drawing_ms"] = meanMs(drawing, drawingFrames);
+    state.counters["composing_frames"] = composingFrames;
+    state.counters["composing_ms"] = meanMs(composing, composingFrames);
+    // The CPU of every thread over a composing frame: the band threads' share of the work.
+    state.counters["composing_cpu_ms"] = meanMs(composingCpu, composingFrames);
 }
 BENCHMARK(BM_PrologueFrame)->UseManualTime()->Iterations(1);
 

@@ -157,4 +157,34 @@ void addRuns(cairo_t* cr, int row, int columnFrom, int columnTo, const PixelRect
     }
 }
 
+// Rectangles of the ink, within a row of blocks, of a raster whose pixel (0, 0) lies at the
+// device pixel (ox, oy): within each block that `want` takes, the boxes of ink of the raster's
+// blocks it overlaps, clipped to `limit`; boxes that meet along a row are joined.
+template <class Want>
+void addInk(cairo_t* cr, int row, int columnFrom, int columnTo, const PixelRect& limit, int ox,
+            int oy, const TileMap& map, Want want) {
+    constexpr int T = TileMap::kSide;
+    std::vector<PixelRect> boxes;
+    for (int c = columnFrom; c < columnTo; ++c) {
+        if (!want(c)) continue;
+        PixelRect block = clipped({c * T, row * T, T, T}, limit);
+        if (block.empty()) continue;
+        map.forInk(block.x - ox, block.y - oy, block.x + block.width - ox,
+                   block.y + block.height - oy, [&](int x0, int y0, int x1, int y1) {
+                       boxes.push_back({x0 + ox, y0 + oy, x1 - x0, y1 - y0});
+                   });
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const PixelRect& p, const PixelRect& q) {
+        return p.y != q.y ? p.y < q.y : p.height != q.height ? p.height < q.height : p.x < q.x;
+    });
+    for (std::size_t i = 0; i < boxes.size();) {
+        PixelRect run = boxes[i];
+        for (++i; i < boxes.size() && boxes[i].y == run.y && boxes[i].height == run.height &&
+                  boxes[i].x == run.x + run.width;
+             ++i)
+            run.width += boxes[i].width;
+        cairo_rectangle(cr, run.x, run.y, run.width, run.height);
+    }
+}
+
 }  // namespace rt

@@ -83,24 +83,38 @@ void Renderer::paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_pt
     };
     if (snapped) {
         int ox = static_cast<int>(place.tx), oy = static_cast<int>(place.ty);
+        // What each block of the target takes of the raster, found once for both passes.
+        int columns = c1 - c0;
+        std::vector<TileMap::Kind> kinds(static_cast<std::size_t>((r1 - r0) * columns));
+        for (int row = r0; row < r1; ++row)
+            for (int c = c0; c < c1; ++c)
+                kinds[static_cast<std::size_t>((row - r0) * columns + (c - c0))] =
+                    hidden(row, c)
+                        ? TileMap::Empty
+                        : map.over(c * T - ox, row * T - oy, (c + 1) * T - ox, (row + 1) * T - oy);
         auto kind = [&](int row, int c) {
-            if (hidden(row, c)) return TileMap::Empty;
-            return map.over(c * T - ox, row * T - oy, (c + 1) * T - ox, (row + 1) * T - oy);
+            return kinds[static_cast<std::size_t>((row - r0) * columns + (c - c0))];
         };
-        // Opaque blocks are copied; the others composed over what is below.
+        bool replace = &node == cover_;
+        // Opaque blocks are copied; the others composed over what is below, only where the
+        // raster has ink (composed, the rest would change nothing; copied, it must be written).
         for (bool opaquePass : {true, false}) {
             cairo_save(cr);
             cairo_new_path(cr);
             for (int row = r0; row < r1; ++row)
-                addRuns(cr, row, c0, c1, reach, [&](int c) {
-                    TileMap::Kind k = kind(row, c);
-                    return opaquePass ? k == TileMap::Opaque : k == TileMap::Mixed;
-                });
+                if (opaquePass || replace)
+                    addRuns(cr, row, c0, c1, reach, [&](int c) {
+                        TileMap::Kind k = kind(row, c);
+                        return opaquePass ? k == TileMap::Opaque : k == TileMap::Mixed;
+                    });
+                else
+                    addInk(cr, row, c0, c1, reach, ox, oy, map,
+                           [&](int c) { return kind(row, c) == TileMap::Mixed; });
             double x1, y1, x2, y2;
             cairo_path_extents(cr, &x1, &y1, &x2, &y2);
             if (x2 > x1 && y2 > y1) {
                 cairo_clip(cr);
-                paintRaster(cr, *r, m, alpha, f, &node == cover_ || (opaquePass && alpha >= 1));
+                paintRaster(cr, *r, m, alpha, f, replace || (opaquePass && alpha >= 1));
             } else {
                 cairo_new_path(cr);
             }

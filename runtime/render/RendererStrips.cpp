@@ -1,4 +1,5 @@
 // The strip drawing: large redraws drawn in bands of rows on the band threads.
+#include <algorithm>
 #include <thread>
 
 #include "display/Container.h"
@@ -80,36 +81,44 @@ bool Renderer::drawBands(Stage& stage, cairo_surface_t* target, const std::vecto
     Matrix base = stageMatrix_;
     for (auto& k : stage.children())
         if (!prepare(k, base, state.extents, leaves)) return false;
-    // A few bands a thread, in whole rows of blocks, so that an uneven frame still shares out.
-    int threads = pool_->workers() + 1;
-    int bandRows = std::max(T, (box.height / (3 * threads) + T - 1) / T * T);
+    // A thread per so many pixels redrawn: composing is bound by memory, and past a few
+    // threads each costs more CPU waiting on it than it saves (a 1920 x 1440 frame takes four).
+    constexpr long kPixelsPerThread = 768L * 1024;
+    int threads = static_cast<int>(
+        std::min<long>(pool_->workers() + 1, (pixels + kPixelsPerThread - 1) / kPixelsPerThread));
+    // A few bands a thread of the pool, in whole rows of blocks, so that an uneven frame still
+    // shares out; the bands are the same on however many threads they are drawn.
+    int bandRows = std::max(T, (box.height / (3 * (pool_->workers() + 1)) + T - 1) / T * T);
     int count = (box.height + bandRows - 1) / bandRows;
     unsigned char* data = cairo_image_surface_get_data(target);
     cairo_format_t format = cairo_image_surface_get_format(target);
     int stride = cairo_image_surface_get_stride(target);
     frozen_ = true;
-    pool_->run(count, [&](int i) {
-        int y0 = box.y + i * bandRows, y1 = std::min(box.y + box.height, y0 + bandRows);
-        // A surface of its own over the same pixels: the bands share no cairo object, and each
-        // writes only its own rows.
-        cairo_surface_t* s =
-            cairo_image_surface_create_for_data(data, format, width_, height_, stride);
-        cairo_t* cr = cairo_create(s);
-        for (auto& d : dirty) cairo_rectangle(cr, d.x, d.y, d.width, d.height);
-        cairo_clip(cr);
-        cairo_rectangle(cr, viewport.x, viewport.y, viewport.width, viewport.height);
-        cairo_clip(cr);
-        cairo_rectangle(cr, 0, y0, width_, y1 - y0);
-        cairo_clip(cr);
-        double x1, yy1, x2, y2;
-        cairo_clip_extents(cr, &x1, &yy1, &x2, &y2);
-        if (x2 > x1 && y2 > yy1) {
-            DrawState band{state.quality, Rect{x1, yy1, x2 - x1, y2 - yy1}};
-            for (auto& k : stage.children()) draw(cr, k, base, band.extents, false, band);
-        }
-        cairo_destroy(cr);
-        cairo_surface_destroy(s);
-    });
+    pool_->run(
+        count,
+        [&](int i) {
+            int y0 = box.y + i * bandRows, y1 = std::min(box.y + box.height, y0 + bandRows);
+            // A surface of its own over the same pixels: the bands share no cairo object, and each
+            // writes only its own rows.
+            cairo_surface_t* s =
+                cairo_image_surface_create_for_data(data, format, width_, height_, stride);
+            cairo_t* cr = cairo_create(s);
+            for (auto& d : dirty) cairo_rectangle(cr, d.x, d.y, d.width, d.height);
+            cairo_clip(cr);
+            cairo_rectangle(cr, viewport.x, viewport.y, viewport.width, viewport.height);
+            cairo_clip(cr);
+            cairo_rectangle(cr, 0, y0, width_, y1 - y0);
+            cairo_clip(cr);
+            double x1, yy1, x2, y2;
+            cairo_clip_extents(cr, &x1, &yy1, &x2, &y2);
+            if (x2 > x1 && y2 > yy1) {
+                DrawState band{state.quality, Rect{x1, yy1, x2 - x1, y2 - yy1}};
+                for (auto& k : stage.children()) draw(cr, k, base, band.extents, false, band);
+            }
+            cairo_destroy(cr);
+            cairo_surface_destroy(s);
+        },
+        threads);
     frozen_ = false;
     drawn_ += leaves;
     return true;

@@ -9,9 +9,9 @@ namespace rt {
 
 namespace {
 
-// Marks, for the block rows [row0, row1), the blocks with ink and the box of each block's
-// pixels that are not opaque (empty for opaque blocks).
-void measure(const Raster& r, int columns, int row0, int row1, std::vector<std::uint8_t>& ink,
+// Marks, for the block rows [row0, row1), the box of each block's pixels that hold ink (empty
+// for blocks without) and the box of those that are not opaque (empty for opaque blocks).
+void measure(const Raster& r, int columns, int row0, int row1, std::vector<TileMap::Gap>& ink,
              std::vector<TileMap::Gap>& gaps) {
     constexpr int T = TileMap::kSide;
     for (int y = row0 * T; y < std::min(r.height, row1 * T); ++y) {
@@ -33,14 +33,24 @@ void measure(const Raster& r, int columns, int row0, int row1, std::vector<std::
                 all &= p | 0x00ffffffu;
             }
             std::size_t i = base + static_cast<std::size_t>(c);
-            if (any) ink[i] = 1;
+            auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
+            if (any) {
+                // The first and last pixels of the row with ink widen the block's ink box.
+                int first = x0, last = x1 - 1;
+                while (!at(first)) ++first;
+                while (!at(last)) --last;
+                TileMap::Gap& k = ink[i];
+                k.x0 = std::min(k.x0, u8(first - x0));
+                k.x1 = std::max(k.x1, u8(last + 1 - x0));
+                k.y0 = std::min(k.y0, u8(y % T));
+                k.y1 = std::max(k.y1, u8(y % T + 1));
+            }
             if ((all >> 24) == 0xff) continue;
             // The first and last pixels of the row that are not opaque widen the block's gap.
             int first = x0, last = x1 - 1;
             while ((at(first) >> 24) == 0xff) ++first;
             while ((at(last) >> 24) == 0xff) --last;
             TileMap::Gap& g = gaps[i];
-            auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
             g.x0 = std::min(g.x0, u8(first - x0));
             g.x1 = std::max(g.x1, u8(last + 1 - x0));
             g.y0 = std::min(g.y0, u8(y % T));
@@ -55,19 +65,20 @@ TileMap::TileMap(const Raster& r, const Runner& run) : width_(r.width), height_(
     if (r.width <= 0 || r.height <= 0 || r.pixels.empty()) return;
     columns_ = (r.width + kSide - 1) / kSide;
     rows_ = (r.height + kSide - 1) / kSide;
-    // Per block: whether any pixel has ink, and where its pixels are not opaque.
-    std::vector<std::uint8_t> ink(static_cast<std::size_t>(columns_ * rows_), 0);
-    gaps_.assign(ink.size(), Gap{kSide, kSide, 0, 0});
+    // Per block: where its pixels have ink, and where they are not opaque.
+    ink_.assign(static_cast<std::size_t>(columns_ * rows_), Gap{kSide, kSide, 0, 0});
+    gaps_.assign(ink_.size(), Gap{kSide, kSide, 0, 0});
     constexpr int kStripRows = 4;  // block rows a job
     if (run && static_cast<long>(r.width) * r.height >= kSharedPixels && rows_ > kStripRows) {
         // Each strip writes only the blocks of its own rows.
         run((rows_ + kStripRows - 1) / kStripRows, [&](int i) {
-            measure(r, columns_, i * kStripRows, std::min(rows_, (i + 1) * kStripRows), ink, gaps_);
+            measure(r, columns_, i * kStripRows, std::min(rows_, (i + 1) * kStripRows), ink_,
+                    gaps_);
         });
     } else {
-        measure(r, columns_, 0, rows_, ink, gaps_);
+        measure(r, columns_, 0, rows_, ink_, gaps_);
     }
-    kinds_.resize(ink.size());
+    kinds_.resize(ink_.size());
     opaque_ = true;
     int c0 = columns_, r0 = rows_, c1 = 0, r1 = 0;
     for (int row = 0; row < rows_; ++row)
@@ -75,7 +86,7 @@ TileMap::TileMap(const Raster& r, const Runner& run) : width_(r.width), height_(
             std::size_t i = static_cast<std::size_t>(row * columns_ + c);
             const Gap& g = gaps_[i];
             bool solid = g.x0 >= g.x1;
-            kinds_[i] = !ink[i] ? Empty : solid ? Opaque : Mixed;
+            kinds_[i] = ink_[i].x0 >= ink_[i].x1 ? Empty : solid ? Opaque : Mixed;
             if (kinds_[i] != Opaque) opaque_ = false;
             // A mixed block whose gap is all of it has no opaque pixel `over` could find.
             int w = std::min(kSide, width_ - c * kSide), h = std::min(kSide, height_ - row * kSide);

@@ -76,6 +76,27 @@ class TileMap {
         std::uint8_t x0, y0, x1, y1;
     };
 
+    // Calls add(x0, y0, x1, y1) with the part of [x0, x1) x [y0, y1) (the raster's own pixels)
+    // that each block's ink lies in, a box per block that has ink there: composed over, the
+    // rest of the rectangle would leave what is below as it was. Sparse art (spray, streaks)
+    // inks a fraction of its mixed blocks.
+    template <class Add>
+    void forInk(int x0, int y0, int x1, int y1, Add add) const {
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, width_);
+        y1 = std::min(y1, height_);
+        if (x1 <= x0 || y1 <= y0) return;
+        for (int row = y0 / kSide; row <= (y1 - 1) / kSide; ++row)
+            for (int column = x0 / kSide; column <= (x1 - 1) / kSide; ++column) {
+                const Gap& ink = ink_[static_cast<std::size_t>(row * columns_ + column)];
+                int gx = column * kSide, gy = row * kSide;
+                int l = std::max(x0, gx + ink.x0), t = std::max(y0, gy + ink.y0);
+                int r = std::min(x1, gx + ink.x1), b = std::min(y1, gy + ink.y1);
+                if (l < r && t < b) add(l, t, r, b);
+            }
+    }
+
   private:
     int width_ = 0, height_ = 0;
     int columns_ = 0, rows_ = 0;
@@ -83,6 +104,7 @@ class TileMap {
     int opaqueColumn0_ = 0, opaqueColumn1_ = 0, opaqueRow0_ = 0, opaqueRow1_ = 0;
     std::vector<std::uint8_t> kinds_;
     std::vector<Gap> gaps_;  // per block; read for mixed ones only
+    std::vector<Gap> ink_;   // per block: the box of its pixels that are not transparent
 };
 
 }  // namespace rt

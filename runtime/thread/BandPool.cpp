@@ -1,8 +1,10 @@
 #include "thread/BandPool.h"
 
+#include <algorithm>
+
 namespace rt {
 
-BandPool::BandPool(int workers) {
+BandPool::BandPool(int workers) : wake_(static_cast<std::size_t>(std::max(workers, 0))) {
     for (int i = 1; i <= workers; ++i) threads_.emplace_back([this, i] { work(i); });
 }
 
@@ -11,7 +13,7 @@ BandPool::~BandPool() {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
-    wake_.notify_all();
+    for (auto& w : wake_) w.notify_one();
     for (auto& t : threads_) t.join();
 }
 
@@ -24,19 +26,23 @@ void BandPool::runOne(std::unique_lock<std::mutex>& lock, int thread) {
     if (--pending_ == 0) done_.notify_all();
 }
 
-void BandPool::run(int count, const std::function<void(int)>& job) {
-    runOnThreads(count, [&job](int i, int) { job(i); });
+void BandPool::run(int count, const std::function<void(int)>& job, int threads) {
+    runOnThreads(
+        count, [&job](int i, int) { job(i); }, threads);
 }
 
-void BandPool::runOnThreads(int count, const std::function<void(int, int)>& job) {
+void BandPool::runOnThreads(int count, const std::function<void(int, int)>& job, int threads) {
     if (count <= 0) return;
     std::unique_lock lock(mutex_);
     job_ = &job;
     count_ = count;
     next_ = 0;
     pending_ = count;
+    // No more threads than jobs: the caller takes one, and a woken thread with none to take
+    // would only go back to sleep.
+    limit_ = std::clamp(std::min(threads, count) - 1, 0, workers());
     lock.unlock();
-    wake_.notify_all();
+    for (int i = 0; i < limit_; ++i) wake_[static_cast<std::size_t>(i)].notify_one();
     lock.lock();
     while (next_ < count_) runOne(lock, 0);
     done_.wait(lock, [this] { return pending_ == 0; });
@@ -47,7 +53,8 @@ void BandPool::runOnThreads(int count, const std::function<void(int, int)>& job)
 void BandPool::work(int thread) {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || (job_ && next_ < count_); });
+        wake_[static_cast<std::size_t>(thread - 1)].wait(
+            lock, [this, thread] { return stop_ || hasJobFor(thread); });
         if (stop_) return;
         runOne(lock, thread);
     }

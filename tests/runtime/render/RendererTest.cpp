@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -327,6 +329,88 @@ TEST_F(RendererFixture, TurningArtInBandsMatchesTheWholeStageComposed) {
         whole.setSkipping(false);
         whole.render(*stage, reference.s);
         EXPECT_TRUE(s.sameAs(reference));
+    }
+}
+
+// Sparse strokes of translucent ink, as spray or streaks are, over a solid corner: most of its
+// blocks are mixed, and most of each mixed block's pixels hold nothing.
+class SparseArt : public rt::ArtSource {
+  public:
+    explicit SparseArt(rt::Rect r) : rect_(r) {}
+    rt::Rect bounds() const override { return rect_; }
+    std::shared_ptr<const rt::Raster> raster(double scale) const override {
+        auto r = std::make_shared<rt::Raster>();
+        r->scale = scale;
+        r->originX = rect_.x;
+        r->originY = rect_.y;
+        r->width = static_cast<int>(std::ceil(rect_.width * scale));
+        r->height = static_cast<int>(std::ceil(rect_.height * scale));
+        r->stride = r->width * 4;
+        r->pixels.assign(static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(r->height),
+                         0);
+        auto put = [&](int x, int y, std::uint32_t p) {
+            std::memcpy(r->pixels.data() + static_cast<std::size_t>(y) * r->stride +
+                            static_cast<std::size_t>(x) * 4,
+                        &p, 4);
+        };
+        for (int y = 0; y < r->height; ++y)
+            for (int x = 0; x < r->width; ++x) {
+                if (x < 80 && y < 70)
+                    put(x, y, 0xff2040c0);
+                else if ((x + 3 * y) % 37 == 0 || (x % 53 == 7 && y % 5 != 0))
+                    put(x, y, 0x80402010 + static_cast<std::uint32_t>(x % 16));
+            }
+        return r;
+    }
+    bool hit(rt::Point local) const override { return rect_.contains(local); }
+
+  private:
+    rt::Rect rect_;
+};
+
+// Sparse art moved across the blocks, faded and at rest, over art of every kind, drawn frame
+// after frame (in bands on the large target, in one piece on the small one), equals the stage
+// drawn whole to the last bit: composing only where it has ink leaves the rest as it was.
+TEST_F(RendererFixture, SparseArtComposedWhereItsInkIsEqualsTheWholeStage) {
+    for (int scale : {2, 1}) {
+        SCOPED_TRACE(scale == 2 ? "in bands" : "in one piece");
+        stage = std::make_shared<rt::Stage>();
+        rt::Renderer drawn;
+        auto spray = std::make_shared<rt::Shape>(
+            std::make_shared<SparseArt>(rt::Rect{-200, -150, 400, 300}));
+        stage->addChild(rect(0, 0, 640, 480, white));
+        stage->addChild(rect(100, 80, 300, 250, 0x8000ff00));
+        stage->addChild(spray);
+        stage->addChild(rect(420, 300, 100, 100, red));
+        spray->setPosition(300, 230);
+        const int w = 640 * scale, h = 480 * scale;
+        Surface s(w, h);
+        drawn.render(*stage, s.s);
+        std::vector<std::pair<const char*, std::function<void()>>> steps = {
+            {"moved off the blocks", [&] { spray->setPosition(313.3, 241.7); }},
+            {"moved again", [&] { spray->setPosition(291.6, 222.2); }},
+            {"at rest", [] {}},
+            {"faded", [&] { spray->setAlpha(0.6); }},
+            {"faded and moved", [&] { spray->setPosition(350.5, 260.25); }},
+            {"under the top one", [&] { spray->setPosition(400, 330); }},
+        };
+        for (auto& [name, change] : steps) {
+            SCOPED_TRACE(name);
+            change();
+            stage->tick();
+            drawn.render(*stage, s.s);
+            Surface reference(w, h);
+            rt::Renderer whole;
+            whole.setSkipping(false);
+            whole.render(*stage, reference.s);
+            int differ = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (s.at(x, y) != reference.at(x, y) && differ++ == 0)
+                        ADD_FAILURE() << "first difference at " << x << "," << y << std::hex << ": "
+                                      << s.at(x, y) << " vs " << reference.at(x, y);
+            EXPECT_EQ(differ, 0);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "display/ArtSource.h"
 
@@ -141,6 +142,54 @@ TEST(TileMap, AMixedBlockIsOpaqueWhereItsPixelsAre) {
     // Block (0, 1) is clear throughout; block (0, 0) has its opaque first row.
     EXPECT_EQ(map.opaqueColumn0(), 0);
     EXPECT_EQ(map.opaqueRow1(), 2);
+}
+
+// The ink of a rectangle: a box per block with ink there, bounding the block's pixels that are
+// not clear (opaque ones included) and cut to the rectangle and the raster.
+TEST(TileMap, InkIsBoxedPerBlockWithinTheRectangleAsked) {
+    rt::Raster r = filled(3 * T, 2 * T + 10, 0);
+    auto put = [&](int x, int y, std::uint8_t alpha) {
+        std::fill_n(r.pixels.begin() + static_cast<std::ptrdiff_t>(y) * r.stride + x * 4, 4, alpha);
+    };
+    // Block (0, 0): two faint pixels; block (1, 0) opaque throughout; block (2, 2) one pixel in
+    // its last row, cut by the raster's edge; the rest clear.
+    put(3, 5, 1);
+    put(20, 9, 0x80);
+    for (int y = 0; y < T; ++y)
+        for (int x = T; x < 2 * T; ++x) put(x, y, 0xff);
+    put(2 * T + 31, 2 * T + 9, 0x40);
+    TileMap map(r);
+    EXPECT_EQ(map.at(2, 2), TileMap::Mixed);
+    struct Box {
+        int x0, y0, x1, y1;
+        bool operator==(const Box&) const = default;
+    };
+    struct Case {
+        const char* name;
+        Box asked;
+        std::vector<Box> ink;
+    };
+    for (const Case& c : {
+             Case{"everything",
+                  {0, 0, 3 * T, 3 * T},
+                  {{3, 5, 21, 10}, {T, 0, 2 * T, T}, {2 * T + 31, 2 * T + 9, 3 * T, 2 * T + 10}}},
+             Case{"cut through the faint pixels",
+                  {4, 0, 2 * T, 8},
+                  {{4, 5, 21, 8}, {T, 0, 2 * T, 8}}},
+             Case{"beyond the raster", {-9, -9, 2, 2}, {}},
+             Case{"only clear blocks", {0, T, 2 * T, 2 * T + 10}, {}},
+             Case{"the edge pixel alone",
+                  {3 * T - 1, 2 * T + 9, 4 * T, 4 * T},
+                  {{3 * T - 1, 2 * T + 9, 3 * T, 2 * T + 10}}},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::vector<Box> found;
+        map.forInk(c.asked.x0, c.asked.y0, c.asked.x1, c.asked.y1,
+                   [&](int x0, int y0, int x1, int y1) {
+                       found.push_back({x0, y0, x1, y1});
+                   });
+        EXPECT_TRUE(found == c.ink) << found.size() << " boxes";
+    }
 }
 
 }  // namespace

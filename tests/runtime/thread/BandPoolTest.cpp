@@ -58,4 +58,29 @@ TEST(BandPool, AJobKnowsItsThreadAndNoThreadRunsTwoJobsAtOnce) {
     EXPECT_GT(ran[0].load(), 0) << "the caller takes jobs too";
 }
 
+// A task on fewer threads than the pool has runs every job once on those threads only, the
+// caller among them; the next task on all of them finds every thread ready.
+TEST(BandPool, ATaskOnFewerThreadsRunsOnThoseAlone) {
+    rt::BandPool pool(5);
+    for (int threads : {1, 2, 4, 6, 100}) {
+        SCOPED_TRACE(threads);
+        std::vector<std::atomic<int>> runs(40);
+        std::atomic<int> beyond{0};
+        pool.runOnThreads(
+            40,
+            [&](int i, int thread) {
+                runs[static_cast<std::size_t>(i)].fetch_add(1);
+                if (thread >= threads) beyond.fetch_add(1);
+                // Long enough that the woken threads take jobs too.
+                volatile int spin = 0;
+                for (int k = 0; k < 20000; ++k) spin = spin + k;
+            },
+            threads);
+        int once = 0;
+        for (auto& r : runs) once += r.load() == 1;
+        EXPECT_EQ(once, 40);
+        EXPECT_EQ(beyond.load(), 0);
+    }
+}
+
 }  // namespace
