@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "art/AheadStore.h"
 #include "art/StripPainter.h"
 #include "display/ArtSource.h"
 
@@ -72,6 +73,8 @@ class RasterCache {
 // threads that draw large art.
 struct ArtContext {
     RasterCache cache;
+    // Rasters drawn ahead and not shown yet, packed: the frame that shows one unpacks it.
+    AheadStore ahead;
     double hitScale = 1;
     StripPainter painter;
     // Rasters being drawn on another thread, by art and scale: the art source that needs one
