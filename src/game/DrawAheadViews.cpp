@@ -24,6 +24,7 @@ void drawAheadFrom(const View& current) {
     for (std::string_view direction : std::array<std::string_view, 3>{"back", "left", "right"})
         if (auto name = current.getTransit(direction); name && Game::isView(*name))
             add(Game::getViewStore(*name));
+    for (const auto& name : Game::viewsHotspotsLeadTo()) add(Game::getViewStore(name));
     rt->drawAhead().want({next.begin(), next.end()});
 }
 

@@ -99,7 +99,7 @@ std::shared_ptr<Game::Binding> Game::bindHotspot(const Hotspot& button, const ch
         },
         button);
     std::erase_if(run().bindings, [](const BoundHotspot& b) { return b.binding.expired(); });
-    run().bindings.push_back({button, binding});
+    run().bindings.push_back({button, binding, {}});
     return binding;
 }
 
@@ -134,6 +134,16 @@ std::vector<Game::Hotspot> Game::reactiveHotspots() {
     return out;
 }
 
+std::vector<std::string> Game::viewsHotspotsLeadTo() {
+    std::vector<std::string> out;
+    for (const auto& hotspot : reactiveHotspots())
+        for (const auto& b : run().bindings)
+            if (!b.view.empty() && b.hotspot.lock() == hotspot &&
+                std::find(out.begin(), out.end(), b.view) == out.end())
+                out.push_back(b.view);
+    return out;
+}
+
 void Game::addViewButton(const Hotspot& button, const std::string& view, Action funct,
                          Condition condition, const std::string& mode) {
     constexpr const char* op = "addViewButton";
@@ -147,6 +157,7 @@ void Game::addViewButton(const Hotspot& button, const std::string& view, Action 
                                    if (funct) funct();
                                    playView(view);
                                });
+    run().bindings.back().view = view;  // bindHotspot added it last
     binding->out = button->addEventListener(
         rt::Event::MOUSE_OUT,
         [](rt::Event&) {
