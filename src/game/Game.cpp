@@ -4,8 +4,8 @@
 
 #include "base/Log.h"
 #include "game/Cursor.h"
-#include "game/Hint.h"
 #include "game/DrawAheadViews.h"
+#include "game/Hint.h"
 #include "media/MusicPlayer.h"
 
 namespace game {
