@@ -7,6 +7,7 @@
 #include "Runtime.h"
 #include "base/Log.h"
 #include "game/Cursor.h"
+#include "game/DrawAheadViews.h"
 #include "game/Game.h"
 #include "game/HitArea.h"
 #include "game/Inventory.h"
@@ -96,6 +97,8 @@ std::shared_ptr<Game::Binding> Game::bindHotspot(const Hotspot& button, const ch
             }
             if (binding->gfx) sparkle(*hotspot);
             act();
+            // A click can open a way (a hotspot that now reacts) as well as take one.
+            if (const auto& view = run().currentView) drawAheadFrom(*view);
         },
         button);
     std::erase_if(run().bindings, [](const BoundHotspot& b) { return b.binding.expired(); });
@@ -158,6 +161,8 @@ void Game::addViewButton(const Hotspot& button, const std::string& view, Action 
                                    playView(view);
                                });
     run().bindings.back().view = view;  // bindHotspot added it last
+    // The current view's buttons are bound after it is shown.
+    if (const auto& current = run().currentView) drawAheadFrom(*current);
     binding->out = button->addEventListener(
         rt::Event::MOUSE_OUT,
         [](rt::Event&) {
