@@ -35,6 +35,12 @@ media::MusicPlayer& Game::musicPlayer() {
     return *player;
 }
 
+std::vector<std::string> Game::viewNames() {
+    std::vector<std::string> out;
+    for (const auto& [name, view] : run().viewsRegistry) out.push_back(name);
+    return out;
+}
+
 bool Game::registerView(std::string_view name, const std::optional<Transits>& transits) {
     if (isView(name)) {
         engineLog("[X]", "Game", "registerView",

@@ -48,6 +48,8 @@ class Game : public rt::Clip {
     static bool resetGame();
     static bool isView(std::string_view name);
     static ViewPtr getView(std::string_view name);
+    // The registered views' names, in the registry's order.
+    static std::vector<std::string> viewNames();
     static std::shared_ptr<rt::Clip> getViewStore(std::string_view name);
     static std::shared_ptr<rt::DisplayObject> getViewStoreChild(std::string_view name,
                                                                 std::string_view childName);
