@@ -471,8 +471,9 @@ class SvgArt::AheadJob : public RasterJob {
         drawn_ = false;
         RasterCache& cache = art_.context_->cache;
         if (cache.find(art_.key_, scale_)) return;
-        if (!raster_) raster_ = packed_.unpack();  // packed before the frame asked
-        cache.insert(art_.key_, scale_, std::move(raster_));
+        bool drawn = raster_ != nullptr;
+        if (!drawn) raster_ = packed_.unpack();  // packed before the frame asked
+        cache.insert(art_.key_, scale_, std::move(raster_), drawn);
     }
 
     std::size_t bytes() const override { return bytes_; }
@@ -503,7 +504,7 @@ std::shared_ptr<const Raster> SvgArt::raster(double scale) const {
     if (auto packed = context_->ahead.take(key_, scale)) {
         context_->cache.makeRoom(packed->rasterBytes());
         std::shared_ptr<const Raster> r = packed->unpack();
-        context_->cache.insert(key_, scale, r);
+        context_->cache.insert(key_, scale, r, false);
         return r;
     }
     if (!bounds_) {
