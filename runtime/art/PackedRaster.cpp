@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace rt {
 
@@ -12,6 +14,11 @@ constexpr int kOpShift = 30;
 constexpr std::uint32_t kCountMask = (1u << kOpShift) - 1;
 // Runs shorter than this are cheaper kept among the literal pixels around them.
 constexpr int kMinRun = 3;
+// Bands of rows unpacked apart begin at multiples of this; such rows refer to no row above.
+constexpr int kBandRows = 64;
+// Rasters of fewer pixels are unpacked on the caller's thread alone.
+constexpr std::size_t kBandedPixels = 1u << 20;
+constexpr unsigned kMaxBands = 4;
 
 std::uint32_t code(Op op, int count) {
     return (static_cast<std::uint32_t>(op) << kOpShift) | static_cast<std::uint32_t>(count);
@@ -59,7 +66,9 @@ PackedRaster PackedRaster::pack(const Raster& r) {
         Row& row = rows[y & 1];
         row.read(r.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.stride),
                  w);
-        const std::vector<std::uint32_t>* above = y > 0 ? &rows[(y - 1) & 1].px : nullptr;
+        const std::vector<std::uint32_t>* above =
+            y % kBandRows != 0 ? &rows[(y - 1) & 1].px : nullptr;
+        p.rowStart_.push_back(static_cast<std::uint32_t>(out.size()));
         const auto& px = row.px;
         int x = 0;
         while (x < w) {
@@ -93,6 +102,7 @@ PackedRaster PackedRaster::pack(const Raster& r) {
         }
     }
     out.shrink_to_fit();
+    p.rowStart_.shrink_to_fit();
     return p;
 }
 
@@ -106,12 +116,35 @@ std::shared_ptr<Raster> PackedRaster::unpack() const {
     r->scale = scale_;
     r->cropped = cropped_;
     r->pixels.resize(rasterBytes());  // calloc'd: what is skipped stays zero, never written
-    if (codes_.empty()) return r;
-    const std::uint32_t* c = codes_.data();
-    const std::uint32_t* end = c + codes_.size();
+    if (codes_.empty() || rowStart_.size() != static_cast<std::size_t>(height_)) return r;
+    const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    unsigned bands = 1;
+    if (pixels >= kBandedPixels && height_ >= 2 * kBandRows)
+        bands = std::clamp(std::min(std::thread::hardware_concurrency(), kMaxBands), 1u,
+                           static_cast<unsigned>(height_ / kBandRows));
+    const int rowsPerBand =
+        (height_ / static_cast<int>(bands) + kBandRows - 1) / kBandRows * kBandRows;
+    std::vector<std::thread> helpers;
+    for (unsigned b = 1; b < bands; ++b) {
+        int y0 = static_cast<int>(b) * rowsPerBand, y1 = std::min(height_, y0 + rowsPerBand);
+        if (y0 >= y1) break;
+        try {
+            helpers.emplace_back([this, &r, y0, y1] { unpackRows(*r, y0, y1); });
+        } catch (const std::system_error&) {
+            unpackRows(*r, y0, y1);  // no thread to be had: here
+        }
+    }
+    unpackRows(*r, 0, std::min(height_, bands > 1 ? rowsPerBand : height_));
+    for (auto& t : helpers) t.join();
+    return r;
+}
+
+void PackedRaster::unpackRows(Raster& r, int y0, int y1) const {
+    const std::uint32_t* end = codes_.data() + codes_.size();
     const std::size_t stride = static_cast<std::size_t>(stride_);
-    for (int y = 0; y < height_ && c < end; ++y) {
-        std::uint8_t* row = r->pixels.data() + static_cast<std::size_t>(y) * stride;
+    const std::uint32_t* c = codes_.data() + rowStart_[static_cast<std::size_t>(y0)];
+    for (int y = y0; y < y1 && c < end; ++y) {
+        std::uint8_t* row = r.pixels.data() + static_cast<std::size_t>(y) * stride;
         int x = 0;
         while (x < width_ && c < end) {
             const Op op = static_cast<Op>(*c >> kOpShift);
@@ -137,7 +170,6 @@ std::shared_ptr<Raster> PackedRaster::unpack() const {
             x += n;
         }
     }
-    return r;
 }
 
 }  // namespace rt

@@ -74,6 +74,10 @@ TEST(PackedRaster, UnpacksToThePixelsPacked) {
          [](int, int y) { return 0xff000000u | static_cast<std::uint32_t>(y << 8); }},
         {"runs of two and three", 23, 4,
          [](int x, int y) { return 0xff000000u | static_cast<std::uint32_t>((x / (2 + y % 2))); }},
+        {"large enough to be unpacked in bands, each row as the one above", 1100, 1000,
+         [](int x, int y) {
+             return 0xff000000u | (static_cast<std::uint32_t>(x * 7) ^ (y % 97 == 0 ? 0x10u : 0u));
+         }},
         {"shapes on empty ground, padded rows", 45, 30,
          [](int x, int y) {
              return (x - 20) * (x - 20) + (y - 15) * (y - 15) < 100 ? 0xffaa3300u
