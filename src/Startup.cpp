@@ -78,6 +78,8 @@ std::shared_ptr<AssetLoader> startGame(const std::shared_ptr<rt::Runtime>& rt,
     gui::PlayerAids::install(rt, aids);
     loader->start(loadAtOnce);
     GameApplication::setGameMusic(music);
+    // The first view is what the game screen shows first; its class sets nothing up when built.
+    GameApplication::setGameScreenAhead({"View_01"});
     return loader;
 }
 

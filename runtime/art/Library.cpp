@@ -551,8 +551,15 @@ std::size_t Library::cachedBytes() const {
 bool Library::cacheHasRoomFor(std::size_t bytes) const {
     return state_->context->cache.hasRoomFor(bytes);
 }
+bool Library::aheadHasRoomFor(std::size_t bytes) const {
+    return bytes <= state_->context->ahead.budget();
+}
+std::size_t Library::aheadBytes() const {
+    return state_->context->ahead.bytes();
+}
 void Library::clearCache() {
     state_->context->cache.clear();
+    state_->context->ahead.clear();
 }
 
 void Library::setRuntime(std::weak_ptr<Runtime> runtime) {

@@ -101,6 +101,10 @@ class Library {
     std::size_t cachedBytes() const;
     // Whether rasters of `bytes` more fit in the cache's budget beside those in use.
     bool cacheHasRoomFor(std::size_t bytes) const;
+    // Whether rasters of `bytes`, drawn ahead, fit in the budget of the store that keeps them
+    // until shown.
+    bool aheadHasRoomFor(std::size_t bytes) const;
+    std::size_t aheadBytes() const;
     void clearCache();
 
     void setRuntime(std::weak_ptr<Runtime> runtime);

@@ -26,9 +26,10 @@ std::shared_ptr<const Raster> RasterCache::find(std::uint64_t art, double scale)
     return it->second->raster;
 }
 
-void RasterCache::insert(std::uint64_t art, double scale, std::shared_ptr<const Raster> raster) {
+void RasterCache::insert(std::uint64_t art, double scale, std::shared_ptr<const Raster> raster,
+                         bool drawn) {
     if (!raster) return;
-    ++inserted_;
+    if (drawn) ++inserted_;
     Key key{art, scale};
     if (auto it = entries_.find(key); it != entries_.end()) {
         bytes_ -= it->second->raster->bytes();

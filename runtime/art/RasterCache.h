@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "art/AheadStore.h"
 #include "art/StripPainter.h"
 #include "display/ArtSource.h"
 
@@ -31,7 +32,9 @@ class RasterCache {
     explicit RasterCache(std::size_t budget = kDefaultBudget) : budget_(budget) {}
 
     std::shared_ptr<const Raster> find(std::uint64_t art, double scale);
-    void insert(std::uint64_t art, double scale, std::shared_ptr<const Raster> raster);
+    // `drawn`: drawn (or measured) just now, not unpacked from what was drawn ahead.
+    void insert(std::uint64_t art, double scale, std::shared_ptr<const Raster> raster,
+                bool drawn = true);
     void clear();
     // Lets go of what only the cache holds, least recently used first, until `bytes` more fit
     // in the budget: called before drawing a raster, so that the memory is free before the
@@ -45,7 +48,7 @@ class RasterCache {
     void setBudget(std::size_t bytes);
     std::size_t bytes() const { return bytes_; }
     std::size_t count() const { return entries_.size(); }
-    // Rasters handed to insert() so far: each one drawn (or measured) anew.
+    // Rasters handed to insert() so far as drawn: each one drawn (or measured) anew.
     std::size_t inserted() const { return inserted_; }
 
     // A fresh key for one art source.
@@ -72,6 +75,8 @@ class RasterCache {
 // threads that draw large art.
 struct ArtContext {
     RasterCache cache;
+    // Rasters drawn ahead and not shown yet, packed: the frame that shows one unpacks it.
+    AheadStore ahead;
     double hitScale = 1;
     StripPainter painter;
     // Rasters being drawn on another thread, by art and scale: the art source that needs one

@@ -62,6 +62,10 @@ SvgArt::SvgArt(std::shared_ptr<const SvgFile> file, std::vector<std::string> ids
     for (auto& id : ids) ids_.push_back("#" + id);
 }
 
+SvgArt::~SvgArt() {
+    context_->ahead.drop(key_);  // nobody will show it
+}
+
 Rect SvgArt::bounds() const {
     if (bounds_) return *bounds_;
     findClips();
@@ -490,6 +494,12 @@ class SvgArt::AheadJob : public RasterJob {
                     art_.draw(own, cr, said);
                 });
             raster_ = cropToInk(std::move(raster_));
+            // Packed here, off the game's thread, unless a frame waits for it.
+            if (!neededNow_) {
+                packed_ = PackedRaster::pack(*raster_);
+                raster_.reset();
+                packedBytes_ = packed_.bytes();
+            }
             drawn_ = true;  // else left to be drawn when shown
         }
         std::lock_guard<std::mutex> lock(mutex_);
@@ -498,28 +508,43 @@ class SvgArt::AheadJob : public RasterJob {
     }
 
     void install() override {
-        if (!drawn_ || !raster_) return;
+        if (!drawn_) return;
         for (auto& p : problems_) DebugLog::warn(p);
-        RasterCache& cache = art_.context_->cache;
-        if (!cache.find(art_.key_, scale_)) cache.insert(art_.key_, scale_, std::move(raster_));
-        raster_.reset();
+        problems_.clear();
+        drawn_ = false;
+        if (art_.context_->cache.find(art_.key_, scale_)) return;
+        art_.keepAhead(scale_, std::move(raster_), std::move(packed_));
     }
 
-    // Waits for the drawing (which its thread was handed) and keeps it in the cache.
+    // Waits for the drawing (which its thread was handed) and keeps it in the cache: it is
+    // needed now.
     void finishHere() {
+        neededNow_ = true;
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return finished_; });
         lock.unlock();
-        install();
+        if (!drawn_) return;
+        for (auto& p : problems_) DebugLog::warn(p);
+        problems_.clear();
+        drawn_ = false;
+        RasterCache& cache = art_.context_->cache;
+        if (cache.find(art_.key_, scale_)) return;
+        bool drawn = raster_ != nullptr;
+        if (!drawn) raster_ = packed_.unpack();  // packed before the frame asked
+        cache.insert(art_.key_, scale_, std::move(raster_), drawn);
     }
 
     std::size_t bytes() const override { return bytes_; }
+    std::size_t keptBytes() const override { return packedBytes_ ? packedBytes_ : bytes_; }
 
   private:
     const SvgArt& art_;
     double scale_;
     std::size_t bytes_;
     std::shared_ptr<Raster> raster_;
+    PackedRaster packed_;
+    std::size_t packedBytes_ = 0;
+    std::atomic<bool> neededNow_{false};
     std::vector<std::string> problems_;
     bool drawn_ = false;
     std::mutex mutex_;
@@ -532,6 +557,13 @@ std::shared_ptr<const Raster> SvgArt::raster(double scale) const {
     if (auto it = context_->drawingAhead.find({key_, scale}); it != context_->drawingAhead.end()) {
         static_cast<AheadJob*>(it->second)->finishHere();
         if (auto hit = context_->cache.find(key_, scale)) return hit;
+    }
+    // Drawn ahead: unpacked, which costs little more than copying its ink.
+    if (auto packed = context_->ahead.take(key_, scale)) {
+        context_->cache.makeRoom(packed->rasterBytes());
+        std::shared_ptr<const Raster> r = packed->unpack();
+        context_->cache.insert(key_, scale, r, false);
+        return r;
     }
     if (!bounds_) {
         Rect b = bounds();  // measuring may leave the raster of the display scale
@@ -546,15 +578,35 @@ std::shared_ptr<const Raster> SvgArt::raster(double scale) const {
 }
 
 bool SvgArt::hasRaster(double scale) const {
-    return context_->cache.find(key_, scale) != nullptr;
+    return keptBytes(scale) != 0;
+}
+
+std::size_t SvgArt::keptBytes(double scale) const {
+    if (auto hit = context_->cache.find(key_, scale)) return std::max<std::size_t>(1, hit->bytes());
+    return context_->ahead.find(key_, scale);
+}
+
+std::size_t SvgArt::aheadBytes(double scale) const {
+    // Packed, vector art keeps a fraction of its pixels' bytes (see docs/performance.md).
+    constexpr std::size_t kPackedPart = 4;
+    return ArtSource::aheadBytes(scale) / kPackedPart;
+}
+
+void SvgArt::keepAhead(double scale, std::shared_ptr<Raster> raster, PackedRaster packed) const {
+    if (raster) packed = PackedRaster::pack(*raster);
+    std::size_t rasterBytes = packed.rasterBytes();
+    if (!raster && packed.bytes() > context_->ahead.budget()) raster = packed.unpack();
+    if (context_->ahead.put(key_, scale, std::move(packed))) return;
+    context_->cache.makeRoom(rasterBytes);
+    context_->cache.insert(key_, scale, std::move(raster));
 }
 
 std::unique_ptr<RasterJob> SvgArt::rasterAhead(double scale) const {
-    if (context_->cache.find(key_, scale)) return nullptr;
+    if (keptBytes(scale)) return nullptr;
     Rect b = bounds();  // measuring may leave the raster of the display scale
-    if (context_->cache.find(key_, scale) || context_->drawingAhead.count({key_, scale}))
-        return nullptr;
-    auto r = blankRaster(b, scale, 0, 0, &context_->cache);
+    if (keptBytes(scale) || context_->drawingAhead.count({key_, scale})) return nullptr;
+    // Its pixels are packed once drawn: the cache's room is for the rasters frames use.
+    auto r = blankRaster(b, scale);
     if (r->width <= 0 || r->height <= 0 || !file_->handle()) {
         context_->cache.insert(key_, scale, cropToInk(std::move(r)));
         return nullptr;
@@ -563,7 +615,7 @@ std::unique_ptr<RasterJob> SvgArt::rasterAhead(double scale) const {
     // longer, and a frame that needs it meanwhile would wait for that.
     if (StripPainter::drawsInStrips(*file_, r->width, r->height, inStrips_)) {
         paint(*r);
-        context_->cache.insert(key_, scale, cropToInk(std::move(r)));
+        keepAhead(scale, cropToInk(std::move(r)), {});
         return nullptr;
     }
     return std::make_unique<AheadJob>(*this, scale, std::move(r));

@@ -40,8 +40,14 @@ class SvgArt : public ArtSource {
     bool hit(Point local) const override;
     // The job draws with a parse of the file that belongs to the thread it runs on; the art
     // must outlive it (whoever runs it holds the art).
+    // Drawn ahead, the raster is kept packed until shown (see ArtContext::ahead).
     std::unique_ptr<RasterJob> rasterAhead(double scale) const override;
     bool hasRaster(double scale) const override;
+    std::size_t keptBytes(double scale) const override;
+    std::size_t aheadBytes(double scale) const override;
+    ~SvgArt() override;
+    SvgArt(const SvgArt&) = delete;
+    SvgArt& operator=(const SvgArt&) = delete;
 
     const std::vector<std::string>& ids() const { return ids_; }
     bool layered() const { return layered_; }
@@ -60,6 +66,10 @@ class SvgArt : public ArtSource {
 
   private:
     class AheadJob;
+
+    // Keeps a raster drawn ahead packed until it is shown, or in the cache when it is too
+    // large for the store.
+    void keepAhead(double scale, std::shared_ptr<Raster> raster, PackedRaster packed) const;
 
     // Draws the piece's elements on `cr`, whose matrix places the piece's own units; what
     // librsvg refuses is added to `problems`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace rt {
@@ -16,6 +17,13 @@ double fitScale(const Rect& bounds, double scale) {
     double pixels = (bounds.width * s + 2) * (bounds.height * s + 2);
     if (pixels > kMaxRasterPixels) s *= std::sqrt(kMaxRasterPixels / pixels);
     return s;
+}
+
+std::size_t ArtSource::aheadBytes(double scale) const {
+    Rect b = bounds();
+    double bytes = std::ceil(b.width * scale + 1) * std::ceil(b.height * scale + 1) * 4;
+    if (!std::isfinite(bytes) || bytes < 0) return SIZE_MAX;
+    return static_cast<std::size_t>(std::min(bytes, static_cast<double>(SIZE_MAX / 2)));
 }
 
 std::shared_ptr<Raster> cropToInk(std::shared_ptr<Raster> r, int margin) {

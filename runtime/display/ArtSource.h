@@ -100,6 +100,8 @@ class RasterJob {
     virtual void install() = 0;
     // The pixels' bytes, taken before they are drawn.
     virtual std::size_t bytes() const = 0;
+    // The bytes the raster keeps once installed (packed, it may be fewer).
+    virtual std::size_t keptBytes() const { return bytes(); }
 };
 
 // Drawn art of one shape node: its bounds, its pixels at a scale, and the hit test of its
@@ -141,6 +143,13 @@ class ArtSource {
         (void)scale;
         return false;
     }
+    // The bytes kept for raster(scale) without drawing it (raw in a cache, or packed until
+    // shown), marking it as used now; 0 when it would be drawn.
+    virtual std::size_t keptBytes(double scale) const {
+        return hasRaster(scale) ? raster(scale)->bytes() : 0;
+    }
+    // The bytes drawing raster(scale) ahead is likely to keep: its pixels' unless packed.
+    virtual std::size_t aheadBytes(double scale) const;
     // raster(scale) as a job for another thread, or null when the raster is there already or
     // the source has no such split (then it was fetched by raster(scale) just now).
     virtual std::unique_ptr<RasterJob> rasterAhead(double scale) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 #include "display/Container.h"
@@ -69,7 +70,11 @@ void DrawAhead::finishJob() {
     auto art = std::move(jobArt_);  // outlives the job
     auto job = std::move(job_);
     // Only this holds the art: nothing would ever ask the cache for the raster.
-    if (jobWanted_ && art.use_count() > 1) job->install();
+    if (jobWanted_ && art.use_count() > 1) {
+        job->install();
+        // Counted as kept, not as drawn: packed, it may keep far fewer.
+        spent_ = spent_ - std::min(spent_, job->bytes()) + job->keptBytes();
+    }
 }
 
 bool DrawAhead::step(const Renderer& renderer, const Stage& stage, const Room& room) {
@@ -104,25 +109,28 @@ bool DrawAhead::step(const Renderer& renderer, const Stage& stage, const Room& r
     if (!art) return pending();
     double scale = renderer.cachedScaleOf(*node, *art, stage);
     if (!(scale > 0)) return pending();
-    // There already: it needs no room, and stays fresh in the cache.
-    if (art->hasRaster(scale)) {
-        spent_ += art->raster(scale)->bytes();
+    // There already: it needs no room, and stays fresh where it is kept.
+    if (std::size_t kept = art->keptBytes(scale)) {
+        spent_ += kept;
         ++fetched_;
         return pending();
     }
     // What went since is not drawn again: what a frame draws anew would push it out again.
     if (renewing_) return pending();
-    Rect b = art->bounds();
-    double bytes = std::ceil(b.width * scale + 1) * std::ceil(b.height * scale + 1) * 4;
-    if (!std::isfinite(bytes) || !room(spent_ + static_cast<std::size_t>(bytes))) return pending();
+    std::size_t bytes = art->aheadBytes(scale);
+    if (bytes > SIZE_MAX - spent_ || !room(spent_ + bytes)) return pending();
     ++fetched_;
-    if (!thread_) {
-        spent_ += art->raster(scale)->bytes();
-        return pending();
-    }
     auto job = art->rasterAhead(scale);
     if (!job) {
-        spent_ += art->raster(scale)->bytes();  // there now: found in the cache
+        // There now: drawn here or found (art that keeps no count of its own is fetched).
+        std::size_t kept = art->keptBytes(scale);
+        spent_ += kept ? kept : art->raster(scale)->bytes();
+        return pending();
+    }
+    if (!thread_) {
+        job->draw();
+        job->install();
+        spent_ += job->keptBytes();
         return pending();
     }
     spent_ += job->bytes();

@@ -15,11 +15,11 @@ class Stage;
 class WorkerThread;
 
 // Draws the art of display trees that are not showing yet (a view one click away, the next
-// screen) into the art's raster cache while the window has nothing else to do, so that the
-// frame that shows them copies pixels instead of drawing them first. The rasters are the
-// ones such a frame would fetch, drawn by the same call, so the pixels are the same. What is
-// drawn ahead for one want() stays within the room the cache has beside the rasters in use,
-// so that drawing a later tree never pushes out what was drawn for an earlier one. The
+// screen) while the window has nothing else to do, so that the frame that shows them takes
+// pixels kept for it instead of drawing them first. The rasters are the ones such a frame
+// would fetch, drawn by the same call, so the pixels are the same; the art keeps them (the
+// art library packed, in a store of their own, until shown). What is drawn ahead for one
+// want() stays within the room it is given (see Room), counted in the bytes kept. The
 // trees are held weakly: one gone before its turn is skipped. They may lie off the stage (a
 // copy of the next screen); each is drawn as if its top lay on the stage where it is.
 // In the background, librsvg's drawing of each raster runs on a thread of its own, a raster at
@@ -31,7 +31,7 @@ class DrawAhead {
     DrawAhead(const DrawAhead&) = delete;
     DrawAhead& operator=(const DrawAhead&) = delete;
 
-    // Whether rasters of `bytes` fit in the cache beside those in use.
+    // Whether rasters that keep `bytes` fit in what may be kept ahead.
     using Room = std::function<bool(std::size_t bytes)>;
 
     // The trees to draw ahead, the most wanted first. Replaces what was wanted before: what

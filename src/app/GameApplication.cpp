@@ -109,6 +109,21 @@ void GameApplication::dropScreenAhead() {
 
 void GameApplication::frame4() {
     stop();
+    drawGameScreenAhead();
+}
+
+void GameApplication::drawGameScreenAhead() {
+    auto rt = runtime();
+    if (!rt || !rt->drawAhead().active()) return;
+    screenAhead_.clear();
+    std::vector<std::weak_ptr<rt::DisplayObject>> wanted;
+    for (const auto& symbol : run().gameScreenAhead) {
+        if (!rt->library().hasSymbol(symbol)) continue;
+        auto copy = rt->library().build(symbol);
+        wanted.push_back(copy);
+        screenAhead_.push_back(std::move(copy));
+    }
+    rt->drawAhead().want(std::move(wanted));
 }
 
 void GameApplication::frame5() {

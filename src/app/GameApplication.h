@@ -34,6 +34,7 @@ class GameApplication : public rt::Clip {
         std::weak_ptr<GameApplication> instance;
         LinkSettings configured;
         MusicFactory gameMusic;
+        std::vector<std::string> gameScreenAhead;
     };
 
     // Settings of the walkthrough link, set on frame 1 from the configuration.
@@ -51,6 +52,12 @@ class GameApplication : public rt::Clip {
     static void configure(const LinkSettings& links) { run().configured = links; }
 
     static void setGameMusic(MusicFactory make) { run().gameMusic = std::move(make); }
+    // Symbols of the game screen's first sight that a window draws ahead while the intro
+    // plays: copies of them are built, not created (no script runs, no class is set up), so
+    // only symbols whose classes do nothing when built belong here.
+    static void setGameScreenAhead(std::vector<std::string> symbols) {
+        run().gameScreenAhead = std::move(symbols);
+    }
 
     static void gotoMainMenu();
     static void gotoIntro();
@@ -90,6 +97,8 @@ class GameApplication : public rt::Clip {
     // intro's art that comes later), so that the screen's first frames draw none.
     void drawScreenAhead(int frame, int alsoAt = 0);
     void dropScreenAhead();
+    // Copies of the game screen's first sight (see setGameScreenAhead), drawn ahead.
+    void drawGameScreenAhead();
 
     // The services hub attaches its start-up calls here (ads, device detection).
     void servicesStartup();

@@ -5,7 +5,7 @@ namespace game {
 class View;
 
 // Asks the window to draw ahead, while it idles, the art of the views the arrows of `current`
-// lead to (the other views would push those out of the raster cache's budget).
+// and its hotspots lead to (the arrows' first), then of the other views, nearest first.
 void drawAheadFrom(const View& current);
 
 }  // namespace game

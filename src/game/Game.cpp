@@ -4,8 +4,8 @@
 
 #include "base/Log.h"
 #include "game/Cursor.h"
-#include "game/Hint.h"
 #include "game/DrawAheadViews.h"
+#include "game/Hint.h"
 #include "media/MusicPlayer.h"
 
 namespace game {
@@ -33,6 +33,12 @@ media::MusicPlayer& Game::musicPlayer() {
     auto& player = run().musicPlayer;
     if (!player) player = media::MusicPlayer::create();
     return *player;
+}
+
+std::vector<std::string> Game::viewNames() {
+    std::vector<std::string> out;
+    for (const auto& [name, view] : run().viewsRegistry) out.push_back(name);
+    return out;
 }
 
 bool Game::registerView(std::string_view name, const std::optional<Transits>& transits) {

@@ -48,6 +48,8 @@ class Game : public rt::Clip {
     static bool resetGame();
     static bool isView(std::string_view name);
     static ViewPtr getView(std::string_view name);
+    // The registered views' names, in the registry's order.
+    static std::vector<std::string> viewNames();
     static std::shared_ptr<rt::Clip> getViewStore(std::string_view name);
     static std::shared_ptr<rt::DisplayObject> getViewStoreChild(std::string_view name,
                                                                 std::string_view childName);
@@ -96,12 +98,15 @@ class Game : public rt::Clip {
     // The bound hotspots of the current view that react to a click now and show (they and
     // their ancestors visible on the stage), bottom to top.
     static std::vector<Hotspot> reactiveHotspots();
+    // The views that those of them that lead to a view lead to, in their order, each once.
+    static std::vector<std::string> viewsHotspotsLeadTo();
 
   private:
     struct Binding;
     struct BoundHotspot {
         std::weak_ptr<rt::Container> hotspot;
         std::weak_ptr<Binding> binding;  // owned by the hotspot's click listener
+        std::string view;                // where a view button leads
     };
 
   public:

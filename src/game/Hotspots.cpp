@@ -7,6 +7,7 @@
 #include "Runtime.h"
 #include "base/Log.h"
 #include "game/Cursor.h"
+#include "game/DrawAheadViews.h"
 #include "game/Game.h"
 #include "game/HitArea.h"
 #include "game/Inventory.h"
@@ -96,10 +97,12 @@ std::shared_ptr<Game::Binding> Game::bindHotspot(const Hotspot& button, const ch
             }
             if (binding->gfx) sparkle(*hotspot);
             act();
+            // A click can open a way (a hotspot that now reacts) as well as take one.
+            if (const auto& view = run().currentView) drawAheadFrom(*view);
         },
         button);
     std::erase_if(run().bindings, [](const BoundHotspot& b) { return b.binding.expired(); });
-    run().bindings.push_back({button, binding});
+    run().bindings.push_back({button, binding, {}});
     return binding;
 }
 
@@ -134,6 +137,16 @@ std::vector<Game::Hotspot> Game::reactiveHotspots() {
     return out;
 }
 
+std::vector<std::string> Game::viewsHotspotsLeadTo() {
+    std::vector<std::string> out;
+    for (const auto& hotspot : reactiveHotspots())
+        for (const auto& b : run().bindings)
+            if (!b.view.empty() && b.hotspot.lock() == hotspot &&
+                std::find(out.begin(), out.end(), b.view) == out.end())
+                out.push_back(b.view);
+    return out;
+}
+
 void Game::addViewButton(const Hotspot& button, const std::string& view, Action funct,
                          Condition condition, const std::string& mode) {
     constexpr const char* op = "addViewButton";
@@ -147,6 +160,9 @@ void Game::addViewButton(const Hotspot& button, const std::string& view, Action 
                                    if (funct) funct();
                                    playView(view);
                                });
+    run().bindings.back().view = view;  // bindHotspot added it last
+    // The current view's buttons are bound after it is shown.
+    if (const auto& current = run().currentView) drawAheadFrom(*current);
     binding->out = button->addEventListener(
         rt::Event::MOUSE_OUT,
         [](rt::Event&) {

@@ -196,7 +196,7 @@ class SdlWindow {
         constexpr double kSpareMs = 12;
         DrawAhead& ahead = runtime_.drawAhead();
         Library& library = runtime_.library();
-        auto room = [&](std::size_t bytes) { return library.cacheHasRoomFor(bytes); };
+        auto room = [&](std::size_t bytes) { return library.aheadHasRoomFor(bytes); };
         while (ahead.pending() && !ahead.drawing() &&
                (!std::isfinite(due) || due - realNow() > kSpareMs) &&
                !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))

@@ -8,8 +8,8 @@
 namespace {
 
 // The shipped game in a window that draws ahead: with a view on show, the views its arrows
-// lead to are drawn into the raster cache, and the frame that shows one of them draws nothing
-// new; a view no arrow leads to is not drawn ahead.
+// lead to, and then the others, are drawn ahead and kept until shown, and the frame that shows
+// one of them draws nothing new.
 struct ShipViewsAheadTest : ShipFixture {
     rendertest::Surface surface{1280, 960};
     rt::Renderer renderer;
@@ -25,12 +25,13 @@ struct ShipViewsAheadTest : ShipFixture {
         while (ahead.step(renderer, runtime->stage(), [](std::size_t) { return true; }))
             if (ahead.drawing()) ahead.waitForDrawing();
     }
-    // The cache's bytes grown by showing the view and drawing a frame.
-    std::size_t grownByShowing(const std::string& view) {
-        const std::size_t before = runtime->library().cachedBytes();
+    // The rasters drawn (not unpacked from what was drawn ahead) by showing the view and
+    // drawing a frame.
+    std::size_t drawnByShowing(const std::string& view) {
+        const std::size_t before = runtime->library().rastersCached();
         mayday::GameAPI::playView(view);
         renderer.render(runtime->stage(), surface.s);
-        return runtime->library().cachedBytes() - before;
+        return runtime->library().rastersCached() - before;
     }
 };
 
@@ -41,9 +42,13 @@ TEST_F(ShipViewsAheadTest, TheViewsTheArrowsLeadToAreDrawnAheadAndUsed) {
     ASSERT_TRUE(left);
     EXPECT_TRUE(runtime->drawAhead().pending());
     drawAhead();
-    EXPECT_EQ(grownByShowing(*left), 0u) << *left << " was drawn again";
+    const std::size_t kept = runtime->library().aheadBytes();
+    EXPECT_GT(kept, 0u);
+    EXPECT_EQ(drawnByShowing(*left), 0u) << *left << " was drawn again";
+    EXPECT_LT(runtime->library().aheadBytes(), kept) << "what is shown leaves the store";
 
-    // From there the arrows lead elsewhere; a view that no arrow of it reaches was not drawn.
+    // From there the arrows lead elsewhere; a view that no arrow of it reaches is drawn ahead
+    // all the same, after those they reach.
     auto from = game::Game::currentView();
     std::string far;
     for (const char* name : {"view_05", "view_06", "view_08", "view_09"})
@@ -54,7 +59,7 @@ TEST_F(ShipViewsAheadTest, TheViewsTheArrowsLeadToAreDrawnAheadAndUsed) {
         }
     ASSERT_FALSE(far.empty());
     drawAhead();
-    EXPECT_GT(grownByShowing(far), 0u) << far << " was drawn ahead";
+    EXPECT_EQ(drawnByShowing(far), 0u) << far << " was drawn again";
 }
 
 // Drawn on the thread of its own, with a parse of the files of its own, the views' art is the
