@@ -111,6 +111,13 @@ class Renderer {
                  const DrawState& state);
     const TileMap& tilesOf(const std::shared_ptr<const Raster>& r);
     void findCovered(const Frame& frame, const PixelRect& box);
+    // Drops the rasters this renderer holds for `object` (the cache may still keep them).
+    void letGoOf(const DisplayObject* object);
+    // Whether a raster of `art` at `scale` for `object` would have to be drawn now.
+    bool drawsAnew(const DisplayObject& object, const ArtSource& art, double scale) const;
+    // Lets go of the rasters of the entries below `above` that lie wholly within `area` (device
+    // pixels) or under blocks opaque art above already takes.
+    void letGoUnder(const Frame& frame, std::size_t above, const PixelRect& area);
     void findReach(Reach& out, const Raster& r, const TileMap& map, const Matrix& place) const;
     void paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_ptr<const Raster>& r,
                     const Matrix& m, double alpha, int filter, const DrawState& state);

@@ -540,4 +540,80 @@ TEST_F(RendererFixture, ArtPlacedOffTheBlocksCoversWhatItsSolidPartHides) {
     EXPECT_GT(art->asked, 0);
 }
 
+// New art that notes, as it is drawn, whether the raster of other art is still held; with a
+// `hole` (local units) left transparent.
+class WatchingArt : public rt::ArtSource {
+  public:
+    WatchingArt(rt::Rect r, const CountingArt& watched, rt::Rect hole = {})
+        : fill_(r, 0xff2080c0), watched_(watched), hole_(hole) {}
+    rt::Rect bounds() const override { return fill_.bounds(); }
+    std::shared_ptr<const rt::Raster> raster(double scale) const override {
+        ++asked;
+        heldWhenDrawn = !watched_.last.expired();
+        auto r = std::const_pointer_cast<rt::Raster>(fill_.raster(scale));
+        auto px = [&](double v, double o) { return static_cast<int>((v - o) * r->scale); };
+        for (int y = std::max(0, px(hole_.y, r->originY));
+             y < std::min(r->height, px(hole_.bottom(), r->originY)); ++y) {
+            int x0 = std::max(0, px(hole_.x, r->originX));
+            int x1 = std::min(r->width, px(hole_.right(), r->originX));
+            if (x1 > x0)
+                std::fill_n(r->pixels.begin() + static_cast<std::ptrdiff_t>(y) * r->stride + x0 * 4,
+                            (x1 - x0) * 4, 0);
+        }
+        return r;
+    }
+    bool hit(rt::Point local) const override { return fill_.hit(local); }
+    mutable int asked = 0;
+    mutable bool heldWhenDrawn = false;
+
+  private:
+    rt::RectArt fill_;
+    const CountingArt& watched_;
+    rt::Rect hole_;
+};
+
+// New opaque art drawn over old art (the next set of a scene over the last) is drawn once the
+// rasters of what lies wholly under it are let go, so that both sets never take their memory
+// at once; old art that still shows through is drawn again, the picture as a fresh renderer's.
+TEST_F(RendererFixture, ArtUnderNewOpaqueArtIsLetGoBeforeTheNewIsDrawn) {
+    struct Case {
+        const char* name;
+        rt::Rect over;
+        rt::Rect hole;
+        bool letGo;       // the old raster let go before the new art is drawn
+        bool drawnAgain;  // the old art asked for pixels again in that frame
+    };
+    std::vector<Case> cases = {
+        {"over the whole stage", {0, 0, 640, 480}, {}, true, false},
+        {"over the whole stage but a window onto it",
+         {0, 0, 640, 480},
+         {150, 120, 40, 40},
+         true,
+         true},
+        {"beside it", {400, 0, 240, 480}, {}, false, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage = std::make_shared<rt::Stage>();
+        rt::Renderer fresh;
+        auto old = std::make_shared<CountingArt>(rt::Rect{100, 100, 200, 150});
+        stage->addChild(std::make_shared<rt::Shape>(old));
+        Surface s(1280, 960);
+        fresh.render(*stage, s.s);
+        ASSERT_FALSE(old->last.expired());
+        int before = old->asked;
+        auto art = std::make_shared<WatchingArt>(c.over, *old, c.hole);
+        stage->addChild(std::make_shared<rt::Shape>(art));
+        fresh.render(*stage, s.s);
+        ASSERT_GT(art->asked, 0);
+        EXPECT_EQ(art->heldWhenDrawn, !c.letGo);
+        EXPECT_EQ(old->asked > before, c.drawnAgain);
+        EXPECT_EQ(old->last.expired(), c.letGo && !c.drawnAgain);
+        Surface whole(1280, 960);
+        rt::Renderer other;
+        other.render(*stage, whole.s);
+        EXPECT_TRUE(s.sameAs(whole));
+    }
+}
+
 }  // namespace
