@@ -35,6 +35,12 @@ class Renderer {
     // rectangles redrawn (none when nothing changed). The first call, and any call after the
     // target's size or the stage mapping changed, redraws the whole target.
     std::vector<PixelRect> render(Stage& stage, cairo_surface_t* target);
+    // Draws the whole stage as on a target of `frameWidth` x `frameHeight` pixels into `band`,
+    // an image surface that holds that target's rows from `firstRow` on (its device offset is
+    // set so): a capture drawn a band of rows at a time, the pixels those of the whole target.
+    // Each call draws its band whole.
+    void renderRows(Stage& stage, cairo_surface_t* band, int frameWidth, int frameHeight,
+                    int firstRow);
     // Redraws everything on the next call.
     void reset();
 
@@ -82,6 +88,8 @@ class Renderer {
     struct Frame;
     struct DrawState;
 
+    std::vector<PixelRect> renderOn(Stage& stage, cairo_surface_t* target, int w, int h,
+                                    bool whole);
     void collect(const std::shared_ptr<DisplayObject>& node, const Matrix& parent, double alpha,
                  std::uint64_t clipSig, const Rect& clip, Frame& frame);
     std::vector<PixelRect> diff(const Frame& frame, const PixelRect& viewport);

@@ -16,6 +16,7 @@
 #include "display/Stage.h"
 #include "display/TextField.h"
 #include "render/CapturedArt.h"
+#include "render/PngStream.h"
 #include "render/Renderer.h"
 #include "runtime/render/TestSurface.h"
 
@@ -397,6 +398,74 @@ TEST_F(RendererFixture, PngAndCaptureRenderTheWholeStage) {
     EXPECT_PIXEL(s, 100, 100, red);
     EXPECT_PIXEL(s, 200, 100, white);
     EXPECT_PIXEL(s, 500, 400, white);
+}
+
+std::string pngOf(const std::function<bool(int)>& write) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("mayday-rows-test-" + std::to_string(getpid()) + ".png");
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0);
+    bool ok = write(fd);
+    ::close(fd);
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    std::filesystem::remove(path);
+    return ok ? bytes : std::string();
+}
+
+// A screenshot drawn and encoded a band of rows at a time is the file of the whole frame drawn
+// at once, byte for byte, whatever the bands' height: turned art at rest, a group's alpha, a
+// mask, text, art off the pixel grid, and the bars beside the stage all cross the bands' edges.
+TEST_F(RendererFixture, AScreenshotInBandsOfRowsIsTheWholeFramesFile) {
+    auto turned = rect(0, 0, 300, 40, blue);
+    turned->setPosition(120, 60);
+    turned->setRotation(33);
+    auto group = std::make_shared<rt::Clip>();
+    group->addChild(rect(0, 0, 120, 120, red));
+    group->addChild(rect(60, 60, 120, 120, green));
+    group->setAlpha(0.6);
+    group->setPosition(330, 150);
+    auto masked = std::make_shared<rt::Clip>();
+    masked->addChild(rect(0, 300, 250, 150, 0xff806020));
+    auto mask = rect(40, 320, 90, 90, black);
+    masked->setMask(mask);
+    auto offGrid = rect(0, 0, 77, 51, 0xc0208080);
+    offGrid->setPosition(480.3, 401.7);
+    auto text = std::make_shared<rt::TextField>();
+    rt::TextFormat f;
+    f.size = 30;
+    text->setFormat(f);
+    text->setFieldSize(400, 50);
+    text->setText("Mayday in bands");
+    text->setPosition(150, 230);
+    for (auto& o : std::vector<std::shared_ptr<rt::DisplayObject>>{turned, group, masked, mask,
+                                                                   offGrid, text})
+        stage->addChild(o);
+    stage->tick();  // the turned art comes to rest
+
+    const int w = 750, h = 480;  // wider than the stage: bars left and right
+    std::string whole = pngOf([&](int fd) {
+        Surface s(w, h, CAIRO_FORMAT_RGB24);
+        rt::Renderer r;
+        r.setKeepingRasters(false);
+        r.render(*stage, s.s);
+        return rt::writePngTo(s.s, fd);
+    });
+    ASSERT_FALSE(whole.empty());
+    for (int rows : {h, 128, 7, 1}) {
+        SCOPED_TRACE(rows);
+        std::string banded = pngOf([&](int fd) { return rt::writePng(*stage, w, h, fd, rows); });
+        EXPECT_TRUE(banded == whole) << banded.size() << " bytes against " << whole.size();
+    }
+    // A file that takes no bytes fails the write, in bands as whole.
+    int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    EXPECT_FALSE(rt::writePng(*stage, w, h, full, 7));
+    ::close(full);
 }
 
 // Transforms and sizes no screen can show are drawn as far as they show, or not at all, and
