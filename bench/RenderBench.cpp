@@ -225,6 +225,7 @@ BENCHMARK(BM_PointerFramePresented);
 // src/main.cpp sets it, so that first touches cost here what they cost in the game.
 int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 2);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -267,6 +267,11 @@ int main(int argc, char** argv) {
 #ifdef M_MMAP_THRESHOLD
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    // Each thread that allocates (the band, strip and drawing-ahead threads, librsvg's) would
+    // otherwise get a heap of its own, and each keeps pages it freed: two heaps share them.
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, 2);
+#endif
     Options o;
     const mayday::DataFolders folders = mayday::defaultDataFolders();
     o.assets = folders.assets.string();

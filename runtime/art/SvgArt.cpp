@@ -28,7 +28,7 @@ double drawableScale(const Rect& bounds, double scale) {
 }
 
 std::shared_ptr<Raster> blankRaster(Rect bounds, double scale, double phaseX, double phaseY,
-                                    RasterCache* room) {
+                                    RasterCache* room, std::size_t scratch) {
     auto r = std::make_shared<Raster>();
     r->scale = scale;
     if (bounds.empty() || !(scale > 0) || !std::isfinite(bounds.x) || !std::isfinite(bounds.y) ||
@@ -45,7 +45,8 @@ std::shared_ptr<Raster> blankRaster(Rect bounds, double scale, double phaseX, do
     r->height = static_cast<int>(y1 - y0);
     r->stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, r->width);
     if (room)
-        room->makeRoom(static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(r->height));
+        room->makeRoom(static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(r->height) +
+                       scratch);
     r->pixels.resize(static_cast<std::size_t>(r->stride) * static_cast<std::size_t>(r->height));
     return r;
 }
@@ -139,6 +140,15 @@ void SvgArt::findClips() const {
         // As a loose ink rectangle (see inkBounds): librsvg's tolerance of one unit around.
         clips_[i] = Rect{ink.x + vb.x - 1, ink.y + vb.y - 1, ink.width + 2, ink.height + 2};
     }
+}
+
+std::size_t SvgArt::scratchBytes(double scale) const {
+    if (!layered_) return 0;
+    Rect doc = docToLocal_.apply(file_->viewBox());
+    double pixels = std::ceil(doc.width * scale) * std::ceil(doc.height * scale);
+    if (!(pixels > 0) || !std::isfinite(pixels)) return 0;
+    // Room for more than a raster's bound would empty the cache for nothing it could keep.
+    return static_cast<std::size_t>(std::min(pixels, kMaxRasterPixels)) * 4;
 }
 
 namespace {
@@ -570,7 +580,8 @@ std::shared_ptr<const Raster> SvgArt::raster(double scale) const {
         (void)b;
         if (auto hit = context_->cache.find(key_, scale)) return hit;
     }
-    auto r = blankRaster(bounds(), scale, 0, 0, &context_->cache);
+    // The scratch layer's pages are taken from what only the cache holds, not added to it.
+    auto r = blankRaster(bounds(), scale, 0, 0, &context_->cache, scratchBytes(scale));
     paint(*r);
     r = cropToInk(std::move(r));
     context_->cache.insert(key_, scale, r);

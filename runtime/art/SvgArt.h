@@ -87,6 +87,9 @@ class SvgArt : public ArtSource {
     // With `boxIfNoInk`, an element's geometry box counts as well as its ink (librsvg gives
     // an image none), and the rectangle is widened by librsvg's tolerance.
     Rect inkBounds(RsvgHandle* h, bool boxIfNoInk = false) const;
+    // What librsvg takes beside the raster while it draws the piece at `scale`: a layered
+    // piece's scratch surface of the whole document at that scale; nothing for the others.
+    std::size_t scratchBytes(double scale) const;
     Rect drawnBounds(Rect within) const;
     // Finds the areas of the ids drawn clipped, once, on the library's thread before any
     // drawing (threads that draw the piece then only read them).
@@ -133,8 +136,9 @@ bool drawsLayersAsIs(const Matrix& m);
 // aligned to whole pixels, all transparent.
 // With a phase, pixel edges lie at phase / scale off the whole multiples of 1 / scale. With a
 // cache, it makes room for the pixels first.
+// With `scratch`, room is made for that many bytes more, which the drawing takes for a while.
 std::shared_ptr<Raster> blankRaster(Rect bounds, double scale, double phaseX = 0, double phaseY = 0,
-                                    RasterCache* room = nullptr);
+                                    RasterCache* room = nullptr, std::size_t scratch = 0);
 // Whether art of these bounds fits whole in a raster of this scale.
 bool fitsWhole(const Rect& bounds, double scale);
 // The scale, at most `scale`, at which the whole art of `bounds` stays within the device

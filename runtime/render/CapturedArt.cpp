@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 #include "display/ArtSource.h"
 #include "display/Picture.h"
 #include "render/PngStream.h"
@@ -60,15 +62,23 @@ std::shared_ptr<PictureData> captureStagePicture(Stage& stage, int width, int he
                                          std::make_shared<CapturedArt>(raster, bounds));
 }
 
-bool writePng(Stage& stage, int width, int height, int fd) {
-    if (width <= 0 || height <= 0) return false;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+bool writePng(Stage& stage, int width, int height, int fd, int bandRows) {
+    if (width <= 0 || height <= 0 || bandRows <= 0) return false;
+    // A band of rows at a time, encoded as it is drawn: a screenshot of a large window would
+    // otherwise hold a whole frame of pixels beside the window's own.
+    int rows = std::min(height, bandRows);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, rows);
     bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
     if (ok) {
         Renderer renderer;
         renderer.setKeepingRasters(false);
-        renderer.render(stage, s);
-        ok = writePngTo(s, fd);
+        PngRows png(fd, width, height);
+        for (int y = 0; ok && y < height; y += rows) {
+            renderer.renderRows(stage, s, width, height, y);
+            ok = png.write(cairo_image_surface_get_data(s), std::min(rows, height - y),
+                           cairo_image_surface_get_stride(s));
+        }
+        ok = ok && png.finish();
     }
     cairo_surface_destroy(s);
     return ok;

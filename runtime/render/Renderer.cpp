@@ -77,7 +77,25 @@ Matrix Renderer::placed(const DisplayObject& node, const Matrix& m) const {
 std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
     drawn_ = 0;
     if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return {};
-    int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    return renderOn(stage, target, cairo_image_surface_get_width(target),
+                    cairo_image_surface_get_height(target), true);
+}
+
+void Renderer::renderRows(Stage& stage, cairo_surface_t* band, int frameWidth, int frameHeight,
+                          int firstRow) {
+    drawn_ = 0;
+    if (!band || cairo_surface_get_type(band) != CAIRO_SURFACE_TYPE_IMAGE || frameWidth <= 0 ||
+        frameHeight <= 0)
+        return;
+    cairo_surface_set_device_offset(band, 0, -firstRow);
+    valid_ = false;
+    renderOn(stage, band, frameWidth, frameHeight, false);
+    // Another band of the same frame is another target.
+    valid_ = false;
+}
+
+std::vector<PixelRect> Renderer::renderOn(Stage& stage, cairo_surface_t* target, int w, int h,
+                                          bool whole) {
     bool full = !valid_ || w != width_ || h != height_ || stage.scaleMode() != mode_ ||
                 stage.quality() != quality_ || stage.stageWidth() != stageW_ ||
                 stage.stageHeight() != stageH_;
@@ -172,7 +190,8 @@ std::vector<PixelRect> Renderer::render(Stage& stage, cairo_surface_t* target) {
     }
     DrawState state{stage.quality(), extents};
     Matrix base = stageMatrix_;
-    if (!drawBands(stage, target, dirty, viewport, state))
+    // Bands of the threads write the target's pixels directly: only on a whole target.
+    if (!whole || !drawBands(stage, target, dirty, viewport, state))
         for (auto& k : stage.children()) draw(cr, k, base, state.extents, false, state);
     cover_ = nullptr;
     cairo_destroy(cr);

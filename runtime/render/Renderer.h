@@ -35,6 +35,12 @@ class Renderer {
     // rectangles redrawn (none when nothing changed). The first call, and any call after the
     // target's size or the stage mapping changed, redraws the whole target.
     std::vector<PixelRect> render(Stage& stage, cairo_surface_t* target);
+    // Draws the whole stage as on a target of `frameWidth` x `frameHeight` pixels into `band`,
+    // an image surface that holds that target's rows from `firstRow` on (its device offset is
+    // set so): a capture drawn a band of rows at a time, the pixels those of the whole target.
+    // Each call draws its band whole.
+    void renderRows(Stage& stage, cairo_surface_t* band, int frameWidth, int frameHeight,
+                    int firstRow);
     // Redraws everything on the next call.
     void reset();
 
@@ -82,6 +88,8 @@ class Renderer {
     struct Frame;
     struct DrawState;
 
+    std::vector<PixelRect> renderOn(Stage& stage, cairo_surface_t* target, int w, int h,
+                                    bool whole);
     void collect(const std::shared_ptr<DisplayObject>& node, const Matrix& parent, double alpha,
                  std::uint64_t clipSig, const Rect& clip, Frame& frame);
     std::vector<PixelRect> diff(const Frame& frame, const PixelRect& viewport);
@@ -111,6 +119,13 @@ class Renderer {
                  const DrawState& state);
     const TileMap& tilesOf(const std::shared_ptr<const Raster>& r);
     void findCovered(const Frame& frame, const PixelRect& box);
+    // Drops the rasters this renderer holds for `object` (the cache may still keep them).
+    void letGoOf(const DisplayObject* object);
+    // Whether a raster of `art` at `scale` for `object` would have to be drawn now.
+    bool drawsAnew(const DisplayObject& object, const ArtSource& art, double scale) const;
+    // Lets go of the rasters of the entries below `above` that lie wholly within `area` (device
+    // pixels) or under blocks opaque art above already takes.
+    void letGoUnder(const Frame& frame, std::size_t above, const PixelRect& area);
     void findReach(Reach& out, const Raster& r, const TileMap& map, const Matrix& place) const;
     void paintTiles(cairo_t* cr, DisplayObject& node, const std::shared_ptr<const Raster>& r,
                     const Matrix& m, double alpha, int filter, const DrawState& state);

@@ -88,13 +88,7 @@ void Renderer::findCovered(const Frame& frame, const PixelRect& box) {
                     }
             if (all) {
                 hidden_[i] = 1;
-                if (here == clipped(reach, {0, 0, width_, height_}))
-                    if (auto it = records_.find(e.object); it != records_.end()) {
-                        it->second.art = nullptr;
-                        it->second.raster.reset();
-                        it->second.exactArt = nullptr;
-                        it->second.exact.reset();
-                    }
+                if (here == clipped(reach, {0, 0, width_, height_})) letGoOf(e.object);
                 continue;
             }
         }
@@ -106,6 +100,14 @@ void Renderer::findCovered(const Frame& frame, const PixelRect& box) {
         if (!keep_ && restingPhase(e.matrix, rasterScale(e.matrix))) continue;
         const ArtSource* art = artOf(e.object);
         if (!art || inPieces(*art, e.matrix)) continue;
+        // New opaque art over old (the next set of a scene drawn over the last) would otherwise
+        // be drawn while the old art's rasters are still held, and both sets take their memory
+        // at once. What lies wholly under it is let go first, so that the cache can give it
+        // back as the new pixels are drawn; art that turns out to show is found again in the
+        // cache (or drawn again, the same pixels).
+        if (drawsAnew(*e.object, *art, rasterScale(e.matrix)))
+            letGoUnder(frame, i,
+                       {e.bounds.x - 2, e.bounds.y - 2, e.bounds.width + 4, e.bounds.height + 4});
         auto r = rasterOf(*e.object, *art, rasterScale(e.matrix), e.matrix);
         if (!r || r->width <= 0) continue;
         Matrix place = rasterPlacement(*r, e.matrix);
@@ -127,6 +129,47 @@ void Renderer::findCovered(const Frame& frame, const PixelRect& box) {
                 if (map.over(c * T - ox, row * T - oy, x1 - ox, y1 - oy) == TileMap::Opaque)
                     taken = static_cast<int>(i);
             }
+    }
+}
+
+void Renderer::letGoOf(const DisplayObject* object) {
+    if (auto it = records_.find(object); it != records_.end()) {
+        it->second.art = nullptr;
+        it->second.raster.reset();
+        it->second.exactArt = nullptr;
+        it->second.exact.reset();
+    }
+}
+
+bool Renderer::drawsAnew(const DisplayObject& object, const ArtSource& art, double scale) const {
+    auto it = records_.find(&object);
+    if (it != records_.end() && it->second.raster && it->second.art == &art &&
+        it->second.rasterScale == scale)
+        return false;
+    return !art.hasRaster(scale);
+}
+
+void Renderer::letGoUnder(const Frame& frame, std::size_t above, const PixelRect& area) {
+    constexpr int T = TileMap::kSide;
+    PixelRect target{0, 0, width_, height_};
+    PixelRect inArea = clipped(area, target);
+    for (std::size_t j = 0; j < above; ++j) {
+        const Entry& e = frame.entries[j];
+        PixelRect reach = clipped(
+            {e.bounds.x - 2, e.bounds.y - 2, e.bounds.width + 4, e.bounds.height + 4}, target);
+        if (reach.empty()) continue;
+        // Every block of it either taken already by opaque art above, or under the new art.
+        bool under = true;
+        for (int row = reach.y / T; under && row <= (reach.y + reach.height - 1) / T; ++row)
+            for (int c = reach.x / T; c <= (reach.x + reach.width - 1) / T; ++c) {
+                PixelRect block = clipped({c * T, row * T, T, T}, reach);
+                bool inside = clipped(block, inArea) == block;
+                if (!inside && covered_[static_cast<std::size_t>(row * coverColumns_ + c)] < 0) {
+                    under = false;
+                    break;
+                }
+            }
+        if (under) letGoOf(e.object);
     }
 }
 

@@ -385,4 +385,49 @@ TEST(LayeredArt, ElementsDrawnEachWithinItsInkAreTheWholeDocument) {
     }
 }
 
+// librsvg draws a layered piece through a scratch surface of the whole document: before it
+// does, what only the cache holds makes room for that surface too, not for the raster alone,
+// so that the drawing does not take the surface's memory on top of a full cache.
+TEST(LayeredArt, ADrawingMakesRoomForItsScratchLayer) {
+    ArtDir art("scratch");
+    art.write("manifest.toml", "[symbols]\nA = { kind = \"clip\", file = \"a.svg\" }\n");
+    art.write("a.svg", svgFile(square(100),
+                               "<g inkscape:label=\"plain\"><rect width=\"80\" height=\"60\" "
+                               "fill=\"#345\"/></g>"
+                               "<g inkscape:label=\"dot\"><rect x=\"90\" width=\"10\" "
+                               "height=\"10\"/></g>"
+                               "<g inkscape:label=\"faded\"><rect x=\"90\" y=\"90\" "
+                               "width=\"10\" height=\"10\" opacity=\"0.5\"/></g>"));
+    struct Case {
+        const char* drawn;  // a piece of 10 x 10 units
+        bool layered;
+    };
+    for (const Case& c : std::vector<Case>{{"dot", false}, {"faded", true}}) {
+        SCOPED_TRACE(c.drawn);
+        rt::Library lib;
+        lib.load(art.dir);
+        auto a = std::dynamic_pointer_cast<rt::Container>(lib.create("A"));
+        ASSERT_TRUE(a);
+        auto artOf = [&](const char* name) -> std::shared_ptr<const rt::SvgArt> {
+            auto piece = a->child<rt::Container>(name);
+            if (!piece || piece->numChildren() < 1) return nullptr;
+            auto shape = std::dynamic_pointer_cast<rt::Shape>(piece->getChildAt(0));
+            return shape ? std::dynamic_pointer_cast<const rt::SvgArt>(shape->art()) : nullptr;
+        };
+        auto plain = artOf("plain"), drawn = artOf(c.drawn);
+        ASSERT_TRUE(plain && drawn);
+        ASSERT_EQ(drawn->layered(), c.layered);
+        ASSERT_FALSE(plain->layered());
+        constexpr double scale = 4;
+        (void)drawn->bounds();
+        // 320 x 240 pixels that only the cache holds, and room beside for a 40 x 40 raster but
+        // not for a 400 x 400 scratch layer.
+        std::size_t plainBytes = plain->raster(scale)->bytes();
+        lib.setCacheBudget(plainBytes + 64 * 1024);
+        ASSERT_TRUE(plain->hasRaster(scale));
+        ASSERT_TRUE(drawn->raster(scale));
+        EXPECT_EQ(plain->hasRaster(scale), !c.layered);
+    }
+}
+
 }  // namespace

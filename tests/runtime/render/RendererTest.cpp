@@ -18,6 +18,7 @@
 #include "display/Stage.h"
 #include "display/TextField.h"
 #include "render/CapturedArt.h"
+#include "render/PngStream.h"
 #include "render/Renderer.h"
 #include "runtime/render/TestSurface.h"
 
@@ -483,6 +484,74 @@ TEST_F(RendererFixture, PngAndCaptureRenderTheWholeStage) {
     EXPECT_PIXEL(s, 500, 400, white);
 }
 
+std::string pngOf(const std::function<bool(int)>& write) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("mayday-rows-test-" + std::to_string(getpid()) + ".png");
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0);
+    bool ok = write(fd);
+    ::close(fd);
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    std::filesystem::remove(path);
+    return ok ? bytes : std::string();
+}
+
+// A screenshot drawn and encoded a band of rows at a time is the file of the whole frame drawn
+// at once, byte for byte, whatever the bands' height: turned art at rest, a group's alpha, a
+// mask, text, art off the pixel grid, and the bars beside the stage all cross the bands' edges.
+TEST_F(RendererFixture, AScreenshotInBandsOfRowsIsTheWholeFramesFile) {
+    auto turned = rect(0, 0, 300, 40, blue);
+    turned->setPosition(120, 60);
+    turned->setRotation(33);
+    auto group = std::make_shared<rt::Clip>();
+    group->addChild(rect(0, 0, 120, 120, red));
+    group->addChild(rect(60, 60, 120, 120, green));
+    group->setAlpha(0.6);
+    group->setPosition(330, 150);
+    auto masked = std::make_shared<rt::Clip>();
+    masked->addChild(rect(0, 300, 250, 150, 0xff806020));
+    auto mask = rect(40, 320, 90, 90, black);
+    masked->setMask(mask);
+    auto offGrid = rect(0, 0, 77, 51, 0xc0208080);
+    offGrid->setPosition(480.3, 401.7);
+    auto text = std::make_shared<rt::TextField>();
+    rt::TextFormat f;
+    f.size = 30;
+    text->setFormat(f);
+    text->setFieldSize(400, 50);
+    text->setText("Mayday in bands");
+    text->setPosition(150, 230);
+    for (auto& o : std::vector<std::shared_ptr<rt::DisplayObject>>{turned, group, masked, mask,
+                                                                   offGrid, text})
+        stage->addChild(o);
+    stage->tick();  // the turned art comes to rest
+
+    const int w = 750, h = 480;  // wider than the stage: bars left and right
+    std::string whole = pngOf([&](int fd) {
+        Surface s(w, h, CAIRO_FORMAT_RGB24);
+        rt::Renderer r;
+        r.setKeepingRasters(false);
+        r.render(*stage, s.s);
+        return rt::writePngTo(s.s, fd);
+    });
+    ASSERT_FALSE(whole.empty());
+    for (int rows : {h, 128, 7, 1}) {
+        SCOPED_TRACE(rows);
+        std::string banded = pngOf([&](int fd) { return rt::writePng(*stage, w, h, fd, rows); });
+        EXPECT_TRUE(banded == whole) << banded.size() << " bytes against " << whole.size();
+    }
+    // A file that takes no bytes fails the write, in bands as whole.
+    int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    EXPECT_FALSE(rt::writePng(*stage, w, h, full, 7));
+    ::close(full);
+}
+
 // Transforms and sizes no screen can show are drawn as far as they show, or not at all, and
 // never overflow the renderer's arithmetic or ask for a raster larger than its bound.
 TEST_F(RendererFixture, ExtremeTransformsAndSizesDrawWithoutOverflow) {
@@ -622,6 +691,82 @@ TEST_F(RendererFixture, ArtPlacedOffTheBlocksCoversWhatItsSolidPartHides) {
     under->setX(-95);
     renderInto(s);
     EXPECT_GT(art->asked, 0);
+}
+
+// New art that notes, as it is drawn, whether the raster of other art is still held; with a
+// `hole` (local units) left transparent.
+class WatchingArt : public rt::ArtSource {
+  public:
+    WatchingArt(rt::Rect r, const CountingArt& watched, rt::Rect hole = {})
+        : fill_(r, 0xff2080c0), watched_(watched), hole_(hole) {}
+    rt::Rect bounds() const override { return fill_.bounds(); }
+    std::shared_ptr<const rt::Raster> raster(double scale) const override {
+        ++asked;
+        heldWhenDrawn = !watched_.last.expired();
+        auto r = std::const_pointer_cast<rt::Raster>(fill_.raster(scale));
+        auto px = [&](double v, double o) { return static_cast<int>((v - o) * r->scale); };
+        for (int y = std::max(0, px(hole_.y, r->originY));
+             y < std::min(r->height, px(hole_.bottom(), r->originY)); ++y) {
+            int x0 = std::max(0, px(hole_.x, r->originX));
+            int x1 = std::min(r->width, px(hole_.right(), r->originX));
+            if (x1 > x0)
+                std::fill_n(r->pixels.begin() + static_cast<std::ptrdiff_t>(y) * r->stride + x0 * 4,
+                            (x1 - x0) * 4, 0);
+        }
+        return r;
+    }
+    bool hit(rt::Point local) const override { return fill_.hit(local); }
+    mutable int asked = 0;
+    mutable bool heldWhenDrawn = false;
+
+  private:
+    rt::RectArt fill_;
+    const CountingArt& watched_;
+    rt::Rect hole_;
+};
+
+// New opaque art drawn over old art (the next set of a scene over the last) is drawn once the
+// rasters of what lies wholly under it are let go, so that both sets never take their memory
+// at once; old art that still shows through is drawn again, the picture as a fresh renderer's.
+TEST_F(RendererFixture, ArtUnderNewOpaqueArtIsLetGoBeforeTheNewIsDrawn) {
+    struct Case {
+        const char* name;
+        rt::Rect over;
+        rt::Rect hole;
+        bool letGo;       // the old raster let go before the new art is drawn
+        bool drawnAgain;  // the old art asked for pixels again in that frame
+    };
+    std::vector<Case> cases = {
+        {"over the whole stage", {0, 0, 640, 480}, {}, true, false},
+        {"over the whole stage but a window onto it",
+         {0, 0, 640, 480},
+         {150, 120, 40, 40},
+         true,
+         true},
+        {"beside it", {400, 0, 240, 480}, {}, false, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage = std::make_shared<rt::Stage>();
+        rt::Renderer fresh;
+        auto old = std::make_shared<CountingArt>(rt::Rect{100, 100, 200, 150});
+        stage->addChild(std::make_shared<rt::Shape>(old));
+        Surface s(1280, 960);
+        fresh.render(*stage, s.s);
+        ASSERT_FALSE(old->last.expired());
+        int before = old->asked;
+        auto art = std::make_shared<WatchingArt>(c.over, *old, c.hole);
+        stage->addChild(std::make_shared<rt::Shape>(art));
+        fresh.render(*stage, s.s);
+        ASSERT_GT(art->asked, 0);
+        EXPECT_EQ(art->heldWhenDrawn, !c.letGo);
+        EXPECT_EQ(old->asked > before, c.drawnAgain);
+        EXPECT_EQ(old->last.expired(), c.letGo && !c.drawnAgain);
+        Surface whole(1280, 960);
+        rt::Renderer other;
+        other.render(*stage, whole.s);
+        EXPECT_TRUE(s.sameAs(whole));
+    }
 }
 
 }  // namespace
