@@ -592,6 +592,10 @@ bool SvgArt::hasRaster(double scale) const {
     return keptBytes(scale) != 0;
 }
 
+bool SvgArt::holdsPixels(double scale) const {
+    return context_->cache.find(key_, scale) != nullptr;
+}
+
 std::size_t SvgArt::keptBytes(double scale) const {
     if (auto hit = context_->cache.find(key_, scale)) return std::max<std::size_t>(1, hit->bytes());
     return context_->ahead.find(key_, scale);

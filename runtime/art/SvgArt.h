@@ -43,6 +43,7 @@ class SvgArt : public ArtSource {
     // Drawn ahead, the raster is kept packed until shown (see ArtContext::ahead).
     std::unique_ptr<RasterJob> rasterAhead(double scale) const override;
     bool hasRaster(double scale) const override;
+    bool holdsPixels(double scale) const override;
     std::size_t keptBytes(double scale) const override;
     std::size_t aheadBytes(double scale) const override;
     ~SvgArt() override;

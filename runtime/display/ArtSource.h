@@ -143,6 +143,9 @@ class ArtSource {
         (void)scale;
         return false;
     }
+    // Whether raster(scale) is held as pixels now, so that fetching it takes no new memory: a
+    // raster kept packed until shown is found without drawing but unpacked into new pixels.
+    virtual bool holdsPixels(double scale) const { return hasRaster(scale); }
     // The bytes kept for raster(scale) without drawing it (raw in a cache, or packed until
     // shown), marking it as used now; 0 when it would be drawn.
     virtual std::size_t keptBytes(double scale) const {

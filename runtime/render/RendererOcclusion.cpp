@@ -146,7 +146,7 @@ bool Renderer::drawsAnew(const DisplayObject& object, const ArtSource& art, doub
     if (it != records_.end() && it->second.raster && it->second.art == &art &&
         it->second.rasterScale == scale)
         return false;
-    return !art.hasRaster(scale);
+    return !art.holdsPixels(scale);  // drawn or unpacked: new pixels either way
 }
 
 void Renderer::letGoUnder(const Frame& frame, std::size_t above, const PixelRect& area) {

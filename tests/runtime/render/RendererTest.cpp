@@ -694,11 +694,12 @@ TEST_F(RendererFixture, ArtPlacedOffTheBlocksCoversWhatItsSolidPartHides) {
 }
 
 // New art that notes, as it is drawn, whether the raster of other art is still held; with a
-// `hole` (local units) left transparent.
+// `hole` (local units) left transparent; `packed`, it is found without drawing but unpacked
+// into new pixels, as art drawn ahead is.
 class WatchingArt : public rt::ArtSource {
   public:
-    WatchingArt(rt::Rect r, const CountingArt& watched, rt::Rect hole = {})
-        : fill_(r, 0xff2080c0), watched_(watched), hole_(hole) {}
+    WatchingArt(rt::Rect r, const CountingArt& watched, rt::Rect hole = {}, bool packed = false)
+        : fill_(r, 0xff2080c0), watched_(watched), hole_(hole), packed_(packed) {}
     rt::Rect bounds() const override { return fill_.bounds(); }
     std::shared_ptr<const rt::Raster> raster(double scale) const override {
         ++asked;
@@ -715,6 +716,8 @@ class WatchingArt : public rt::ArtSource {
         }
         return r;
     }
+    bool hasRaster(double) const override { return packed_ && asked == 0; }
+    bool holdsPixels(double) const override { return false; }
     bool hit(rt::Point local) const override { return fill_.hit(local); }
     mutable int asked = 0;
     mutable bool heldWhenDrawn = false;
@@ -723,6 +726,7 @@ class WatchingArt : public rt::ArtSource {
     rt::RectArt fill_;
     const CountingArt& watched_;
     rt::Rect hole_;
+    bool packed_;
 };
 
 // New opaque art drawn over old art (the next set of a scene over the last) is drawn once the
@@ -733,8 +737,9 @@ TEST_F(RendererFixture, ArtUnderNewOpaqueArtIsLetGoBeforeTheNewIsDrawn) {
         const char* name;
         rt::Rect over;
         rt::Rect hole;
-        bool letGo;       // the old raster let go before the new art is drawn
-        bool drawnAgain;  // the old art asked for pixels again in that frame
+        bool letGo;           // the old raster let go before the new art is drawn
+        bool drawnAgain;      // the old art asked for pixels again in that frame
+        bool packed = false;  // the new art was drawn ahead and waits packed
     };
     std::vector<Case> cases = {
         {"over the whole stage", {0, 0, 640, 480}, {}, true, false},
@@ -744,6 +749,7 @@ TEST_F(RendererFixture, ArtUnderNewOpaqueArtIsLetGoBeforeTheNewIsDrawn) {
          true,
          true},
         {"beside it", {400, 0, 240, 480}, {}, false, false},
+        {"drawn ahead, over the whole stage", {0, 0, 640, 480}, {}, true, false, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -755,7 +761,7 @@ TEST_F(RendererFixture, ArtUnderNewOpaqueArtIsLetGoBeforeTheNewIsDrawn) {
         fresh.render(*stage, s.s);
         ASSERT_FALSE(old->last.expired());
         int before = old->asked;
-        auto art = std::make_shared<WatchingArt>(c.over, *old, c.hole);
+        auto art = std::make_shared<WatchingArt>(c.over, *old, c.hole, c.packed);
         stage->addChild(std::make_shared<rt::Shape>(art));
         fresh.render(*stage, s.s);
         ASSERT_GT(art->asked, 0);
