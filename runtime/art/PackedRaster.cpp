@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
-#include <thread>
+
+#include "thread/BandPool.h"
 
 namespace rt {
 
@@ -18,7 +18,7 @@ constexpr int kMinRun = 3;
 constexpr int kBandRows = 64;
 // Rasters of fewer pixels are unpacked on the caller's thread alone.
 constexpr std::size_t kBandedPixels = 1u << 20;
-constexpr unsigned kMaxBands = 4;
+constexpr int kMaxBands = 4;
 
 std::uint32_t code(Op op, int count) {
     return (static_cast<std::uint32_t>(op) << kOpShift) | static_cast<std::uint32_t>(count);
@@ -106,7 +106,7 @@ PackedRaster PackedRaster::pack(const Raster& r) {
     return p;
 }
 
-std::shared_ptr<Raster> PackedRaster::unpack() const {
+std::shared_ptr<Raster> PackedRaster::unpack(BandPool* pool) const {
     auto r = std::make_shared<Raster>();
     r->width = width_;
     r->height = height_;
@@ -118,24 +118,18 @@ std::shared_ptr<Raster> PackedRaster::unpack() const {
     r->pixels.resize(rasterBytes());  // calloc'd: what is skipped stays zero, never written
     if (codes_.empty() || rowStart_.size() != static_cast<std::size_t>(height_)) return r;
     const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    unsigned bands = 1;
-    if (pixels >= kBandedPixels && height_ >= 2 * kBandRows)
-        bands = std::clamp(std::min(std::thread::hardware_concurrency(), kMaxBands), 1u,
-                           static_cast<unsigned>(height_ / kBandRows));
-    const int rowsPerBand =
-        (height_ / static_cast<int>(bands) + kBandRows - 1) / kBandRows * kBandRows;
-    std::vector<std::thread> helpers;
-    for (unsigned b = 1; b < bands; ++b) {
-        int y0 = static_cast<int>(b) * rowsPerBand, y1 = std::min(height_, y0 + rowsPerBand);
-        if (y0 >= y1) break;
-        try {
-            helpers.emplace_back([this, &r, y0, y1] { unpackRows(*r, y0, y1); });
-        } catch (const std::system_error&) {
-            unpackRows(*r, y0, y1);  // no thread to be had: here
-        }
+    int bands = 1;
+    if (pool && pixels >= kBandedPixels && height_ >= 2 * kBandRows)
+        bands = std::clamp(std::min(pool->workers() + 1, kMaxBands), 1, height_ / kBandRows);
+    if (bands == 1) {
+        unpackRows(*r, 0, height_);
+        return r;
     }
-    unpackRows(*r, 0, std::min(height_, bands > 1 ? rowsPerBand : height_));
-    for (auto& t : helpers) t.join();
+    const int rowsPerBand = (height_ / bands + kBandRows - 1) / kBandRows * kBandRows;
+    pool->run(bands, [&](int b) {
+        int y0 = b * rowsPerBand;
+        if (y0 < height_) unpackRows(*r, y0, std::min(height_, y0 + rowsPerBand));
+    });
     return r;
 }
 

@@ -64,8 +64,11 @@ class StripPainter {
                                                unsigned char* data, int width, int height,
                                                int stride, bool strips, const Draw& draw);
 
-  private:
+    // The painter's threads, made on first use; null when there are none. Work of the
+    // caller's that splits into bands may borrow them between drawings.
     BandPool* pool();
+
+  private:
     // Makes room for the file's parses within the budget and says how many threads may have
     // one, at most `threads`.
     int keepParses(const std::shared_ptr<const SvgFile>& file, int threads);

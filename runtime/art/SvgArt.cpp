@@ -518,12 +518,7 @@ class SvgArt::AheadJob : public RasterJob {
     }
 
     void install() override {
-        if (!drawn_) return;
-        for (auto& p : problems_) DebugLog::warn(p);
-        problems_.clear();
-        drawn_ = false;
-        if (art_.context_->cache.find(art_.key_, scale_)) return;
-        art_.keepAhead(scale_, std::move(raster_), std::move(packed_));
+        if (settle()) art_.keepAhead(scale_, std::move(raster_), std::move(packed_));
     }
 
     // Waits for the drawing (which its thread was handed) and keeps it in the cache: it is
@@ -533,21 +528,27 @@ class SvgArt::AheadJob : public RasterJob {
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return finished_; });
         lock.unlock();
-        if (!drawn_) return;
-        for (auto& p : problems_) DebugLog::warn(p);
-        problems_.clear();
-        drawn_ = false;
-        RasterCache& cache = art_.context_->cache;
-        if (cache.find(art_.key_, scale_)) return;
-        bool drawn = raster_ != nullptr;
-        if (!drawn) raster_ = packed_.unpack();  // packed before the frame asked
-        cache.insert(art_.key_, scale_, std::move(raster_), drawn);
+        if (!settle()) return;
+        if (raster_)
+            art_.context_->cache.insert(art_.key_, scale_, std::move(raster_));
+        else
+            art_.unpackIntoCache(scale_, packed_);  // packed before the frame asked
     }
 
     std::size_t bytes() const override { return bytes_; }
     std::size_t keptBytes() const override { return packedBytes_ ? packedBytes_ : bytes_; }
 
   private:
+    // Says what librsvg refused, once; whether there is a drawing left to keep (none when it
+    // was not drawn, was kept already, or the cache has the raster meanwhile).
+    bool settle() {
+        if (!drawn_) return false;
+        for (auto& p : problems_) DebugLog::warn(p);
+        problems_.clear();
+        drawn_ = false;
+        return !art_.context_->cache.find(art_.key_, scale_);
+    }
+
     const SvgArt& art_;
     double scale_;
     std::size_t bytes_;
@@ -569,12 +570,7 @@ std::shared_ptr<const Raster> SvgArt::raster(double scale) const {
         if (auto hit = context_->cache.find(key_, scale)) return hit;
     }
     // Drawn ahead: unpacked, which costs little more than copying its ink.
-    if (auto packed = context_->ahead.take(key_, scale)) {
-        context_->cache.makeRoom(packed->rasterBytes());
-        std::shared_ptr<const Raster> r = packed->unpack();
-        context_->cache.insert(key_, scale, r, false);
-        return r;
-    }
+    if (auto packed = context_->ahead.take(key_, scale)) return unpackIntoCache(scale, *packed);
     if (!bounds_) {
         Rect b = bounds();  // measuring may leave the raster of the display scale
         (void)b;
@@ -607,10 +603,19 @@ std::size_t SvgArt::aheadBytes(double scale) const {
     return ArtSource::aheadBytes(scale) / kPackedPart;
 }
 
+std::shared_ptr<const Raster> SvgArt::unpackIntoCache(double scale,
+                                                      const PackedRaster& packed) const {
+    context_->cache.makeRoom(packed.rasterBytes());
+    std::shared_ptr<const Raster> r = packed.unpack(context_->painter.pool());
+    context_->cache.insert(key_, scale, r, false);
+    return r;
+}
+
 void SvgArt::keepAhead(double scale, std::shared_ptr<Raster> raster, PackedRaster packed) const {
     if (raster) packed = PackedRaster::pack(*raster);
     std::size_t rasterBytes = packed.rasterBytes();
-    if (!raster && packed.bytes() > context_->ahead.budget()) raster = packed.unpack();
+    if (!raster && packed.bytes() > context_->ahead.budget())
+        raster = packed.unpack(context_->painter.pool());
     if (context_->ahead.put(key_, scale, std::move(packed))) return;
     context_->cache.makeRoom(rasterBytes);
     context_->cache.insert(key_, scale, std::move(raster));

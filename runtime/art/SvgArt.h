@@ -71,6 +71,8 @@ class SvgArt : public ArtSource {
     // Keeps a raster drawn ahead packed until it is shown, or in the cache when it is too
     // large for the store.
     void keepAhead(double scale, std::shared_ptr<Raster> raster, PackedRaster packed) const;
+    // The raster drawn ahead and packed, unpacked into the cache (not counted as drawn).
+    std::shared_ptr<const Raster> unpackIntoCache(double scale, const PackedRaster& packed) const;
 
     // Draws the piece's elements on `cr`, whose matrix places the piece's own units; what
     // librsvg refuses is added to `problems`.

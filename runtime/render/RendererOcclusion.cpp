@@ -23,15 +23,16 @@ const ArtSource* artOf(const DisplayObject* o) {
     return nullptr;
 }
 
+// The pixels that art of device bounds `b` can touch: its raster rounds out to whole pixels.
+PixelRect reachOf(const PixelRect& b) {
+    return {b.x - 2, b.y - 2, b.width + 4, b.height + 4};
+}
+
 }  // namespace
 
 bool Renderer::coversOpaquely(const Entry& e, const Rect& extents) {
     if (e.alpha != 1 || e.clipSig != 0 || resampled(e.matrix)) return false;
-    const ArtSource* art = nullptr;
-    if (auto* shape = dynamic_cast<const Shape*>(e.object))
-        art = shape->art().get();
-    else if (auto* pic = dynamic_cast<const Picture*>(e.object))
-        art = pic->data() ? pic->data()->art().get() : nullptr;
+    const ArtSource* art = artOf(e.object);
     if (!art || inPieces(*art, e.matrix)) return false;
     auto r = rasterOf(*e.object, *art, rasterScale(e.matrix), e.matrix);
     if (!r || r->width <= 0) return false;
@@ -76,7 +77,7 @@ void Renderer::findCovered(const Frame& frame, const PixelRect& box) {
         // Art whose every block here is taken by opaque art above is not drawn, nor rasterised;
         // hidden on the whole stage, its rasters are let go (the margin holds its raster's
         // rounding out to whole pixels).
-        PixelRect reach{e.bounds.x - 2, e.bounds.y - 2, e.bounds.width + 4, e.bounds.height + 4};
+        PixelRect reach = reachOf(e.bounds);
         PixelRect here = clipped(reach, inBox);
         if (!here.empty()) {
             bool all = true;
@@ -106,8 +107,7 @@ void Renderer::findCovered(const Frame& frame, const PixelRect& box) {
         // back as the new pixels are drawn; art that turns out to show is found again in the
         // cache (or drawn again, the same pixels).
         if (drawsAnew(*e.object, *art, rasterScale(e.matrix)))
-            letGoUnder(frame, i,
-                       {e.bounds.x - 2, e.bounds.y - 2, e.bounds.width + 4, e.bounds.height + 4});
+            letGoUnder(frame, i, reachOf(e.bounds));
         auto r = rasterOf(*e.object, *art, rasterScale(e.matrix), e.matrix);
         if (!r || r->width <= 0) continue;
         Matrix place = rasterPlacement(*r, e.matrix);
@@ -155,8 +155,7 @@ void Renderer::letGoUnder(const Frame& frame, std::size_t above, const PixelRect
     PixelRect inArea = clipped(area, target);
     for (std::size_t j = 0; j < above; ++j) {
         const Entry& e = frame.entries[j];
-        PixelRect reach = clipped(
-            {e.bounds.x - 2, e.bounds.y - 2, e.bounds.width + 4, e.bounds.height + 4}, target);
+        PixelRect reach = clipped(reachOf(e.bounds), target);
         if (reach.empty()) continue;
         // Every block of it either taken already by opaque art above, or under the new art.
         bool under = true;

@@ -33,28 +33,20 @@ void measure(const Raster& r, int columns, int row0, int row1, std::vector<TileM
                 all &= p | 0x00ffffffu;
             }
             std::size_t i = base + static_cast<std::size_t>(c);
-            auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
-            if (any) {
-                // The first and last pixels of the row with ink widen the block's ink box.
+            // The first and last pixels of the row that `in` takes widen the block's `box`.
+            auto widen = [&](TileMap::Gap& box, auto in) {
+                auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
                 int first = x0, last = x1 - 1;
-                while (!at(first)) ++first;
-                while (!at(last)) --last;
-                TileMap::Gap& k = ink[i];
-                k.x0 = std::min(k.x0, u8(first - x0));
-                k.x1 = std::max(k.x1, u8(last + 1 - x0));
-                k.y0 = std::min(k.y0, u8(y % T));
-                k.y1 = std::max(k.y1, u8(y % T + 1));
-            }
-            if ((all >> 24) == 0xff) continue;
-            // The first and last pixels of the row that are not opaque widen the block's gap.
-            int first = x0, last = x1 - 1;
-            while ((at(first) >> 24) == 0xff) ++first;
-            while ((at(last) >> 24) == 0xff) --last;
-            TileMap::Gap& g = gaps[i];
-            g.x0 = std::min(g.x0, u8(first - x0));
-            g.x1 = std::max(g.x1, u8(last + 1 - x0));
-            g.y0 = std::min(g.y0, u8(y % T));
-            g.y1 = std::max(g.y1, u8(y % T + 1));
+                while (!in(at(first))) ++first;
+                while (!in(at(last))) --last;
+                box.x0 = std::min(box.x0, u8(first - x0));
+                box.x1 = std::max(box.x1, u8(last + 1 - x0));
+                box.y0 = std::min(box.y0, u8(y % T));
+                box.y1 = std::max(box.y1, u8(y % T + 1));
+            };
+            if (any) widen(ink[i], [](std::uint32_t p) { return p != 0; });
+            if ((all >> 24) != 0xff)
+                widen(gaps[i], [](std::uint32_t p) { return (p >> 24) != 0xff; });
         }
     }
 }

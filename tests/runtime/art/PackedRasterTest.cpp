@@ -12,6 +12,7 @@
 #include "art/Library.h"
 #include "display/Container.h"
 #include "display/Shape.h"
+#include "thread/BandPool.h"
 
 namespace {
 
@@ -86,12 +87,14 @@ TEST(PackedRaster, UnpacksToThePixelsPacked) {
          },
          8},
     };
+    rt::BandPool pool(3);  // the large case in bands on it, the rest on this thread alone
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto raster = rasterOf(c.w, c.h, c.px, c.pad);
         raster->cropped = rt::Rect{-4, 12, 50, 30};
         auto packed = rt::PackedRaster::pack(*raster);
         EXPECT_EQ(packed.rasterBytes(), raster->bytes());
+        expectSame(*packed.unpack(&pool), *raster);
         expectSame(*packed.unpack(), *raster);
     }
 }
